@@ -1,0 +1,3 @@
+#pragma once
+// Resource numbers of zwilix.exe.
+#define IDI_ZWILIX 100

@@ -1,0 +1,7 @@
+#include <windows.h>
+
+int main(void)
+{
+    for (;;)
+        Sleep(INFINITE);
+}

@@ -1,0 +1,61 @@
+# Shared helpers of the tools/ scripts. Source it; it defines functions only.
+
+ZW_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+ZW_WINE=/usr/lib/wine/wine64
+ZW_WINESERVER=/usr/lib/wine/wineserver
+
+zw_say() { printf 'zwilix: %s\n' "$*" >&2; }
+
+# zw_wine_env test|run — the quiet Wine environment of one of the two prefixes.
+# "test" uses Wine's null graphics driver (no X server needed); "run" draws in
+# the current X display.
+zw_wine_env() {
+  local kind=$1
+  if [ "$kind" = test ]; then
+    export WINEPREFIX=${ZW_WINE_TEST_PREFIX:-$ZW_ROOT/build/wine-test}
+  else
+    export WINEPREFIX=${ZW_WINE_RUN_PREFIX:-$ZW_ROOT/build/wine-run}
+  fi
+  export WINEDEBUG=${ZW_WINEDEBUG:--all}
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+}
+
+# zw_ensure_prefix test|run — creates the prefix once; later calls cost nothing.
+zw_ensure_prefix() {
+  local kind=$1
+  [ -f "$WINEPREFIX/.zwilix-ready" ] && return 0
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.zwilix-ready" ] && exit 0
+    zw_say "preparing the Wine prefix $WINEPREFIX (once)"
+    mkdir -p "$WINEPREFIX"
+    local log="$WINEPREFIX/../$(basename "$WINEPREFIX").setup.log"
+    env -u DISPLAY "$ZW_WINE" wineboot -i >"$log" 2>&1 </dev/null 9>&- || { zw_say "wineboot failed, see $log"; exit 1; }
+    if [ "$kind" = test ]; then
+      env -u DISPLAY "$ZW_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$log" 2>&1 </dev/null 9>&-
+    fi
+    "$ZW_WINESERVER" -k >/dev/null 2>&1 || true
+    touch "$WINEPREFIX/.zwilix-ready"
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# zw_start_keeper EXE — one long-lived Wine process whose output goes to a
+# file, so that Wine's background services do not inherit (and hold open) the
+# output pipes of the programs started after it.
+zw_start_keeper() {
+  local exe=$1 pidfile="$WINEPREFIX/keeper.pid"
+  (
+    flock 9
+    if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then exit 0; fi
+    # The keeper must not inherit the lock, or the next caller waits for ever.
+    setsid "$ZW_WINE" "$exe" >"$WINEPREFIX/keeper.log" 2>&1 </dev/null 9>&- &
+    echo $! >"$pidfile"
+  ) 9>"$WINEPREFIX.keeper.lock"
+}
+
+# zw_stop_wine test|run — ends every Wine process of that prefix.
+zw_stop_wine() {
+  ( zw_wine_env "$1"; [ -d "$WINEPREFIX" ] && "$ZW_WINESERVER" -k >/dev/null 2>&1; rm -f "$WINEPREFIX/keeper.pid" ) || true
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Ordered lists of UTF-16 lines. TStrings is the interface every line list
+// offers (the comparers read it; list controls and combo boxes expose one);
+// TStringList is the plain in-memory list.
+
+#include "Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zw {
+
+class TStrings : public TObject {
+public:
+    virtual int Count() const = 0;
+    virtual const std::u16string& Get(int index) const = 0;
+    virtual void Put(int index, std::u16string s) = 0;
+    virtual void Insert(int index, std::u16string s) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear() = 0;
+
+    // Objects attached to lines. A list that owns objects frees them when a
+    // line goes; SetObject replaces (and frees) what was attached.
+    virtual TObject* GetObject(int index) const;
+    virtual void SetObject(int index, std::unique_ptr<TObject> obj);
+
+    const std::u16string& operator[](int index) const { return Get(index); }
+    int Add(std::u16string s);
+    int AddObject(std::u16string s, std::unique_ptr<TObject> obj);
+    void AddStrings(const TStrings& source);
+
+    // Replaces every line by the source's lines: one change notification.
+    virtual void Assign(const TStrings& source);
+
+    // Case-insensitive (ASCII and Latin letters fold) index of a whole line, -1 if absent.
+    int IndexOf(std::u16string_view s) const;
+
+    // Change notifications are held back while an update is open; closing
+    // the outermost update notifies once.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    TNotifyEvent OnChanging;
+    TNotifyEvent OnChange;
+
+protected:
+    virtual void SetUpdateState(bool updating);
+    void Changing();
+    void Changed();
+
+private:
+    int FUpdateCount = 0;
+};
+
+class TStringList : public TStrings {
+public:
+    TStringList() = default;
+    ~TStringList() override;
+
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    const std::u16string& Get(int index) const override;
+    void Put(int index, std::u16string s) override;
+    void Insert(int index, std::u16string s) override;
+    void Delete(int index) override;
+    void Clear() override;
+    TObject* GetObject(int index) const override;
+    void SetObject(int index, std::unique_ptr<TObject> obj) override;
+
+    // Appends without notifying; for building large lists before one Assign.
+    void Reserve(int n) { FItems.reserve(static_cast<size_t>(n)); }
+
+protected:
+    void SetUpdateState(bool updating) override;
+
+private:
+    struct Item {
+        std::u16string Text;
+        std::unique_ptr<TObject> Object;
+    };
+    void CheckIndex(int index, bool allowEnd) const;
+    std::vector<Item> FItems;
+};
+
+// Case-insensitive equality used by list lookups (histories, control names).
+bool SameText(std::u16string_view a, std::u16string_view b);
+
+} // namespace zw
