@@ -1,0 +1,113 @@
+#pragma once
+// Top-level windows and the application object: the message loop and the
+// top-level error handling that shows an error's text and lets the program go on.
+
+#include "ui/Controls_win.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zw {
+
+enum class TPosition { poDesigned, poDefault, poDefaultPosOnly, poScreenCenter };
+
+// A top-level window. It owns its components (the TComponent ownership).
+//
+// OnCreate runs once, from DoCreate: the application runs it before it shows
+// the form, and a program may call it earlier. OnDestroy runs when the window
+// is destroyed; a derived form whose OnDestroy handler uses members of its own
+// calls DestroyHandle() at the start of its destructor.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    const std::u16string& Caption() const { return WindowText(); }
+    void SetCaption(std::u16string v) { SetWindowText(std::move(v)); }
+
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int v) override;
+    void SetClientHeight(int v) override;
+
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition v) { FPosition = v; }
+
+    // Shows the window (running DoCreate first if it has not run).
+    void Show();
+    // Asks the window to close (WM_CLOSE): the main form ends the message
+    // loop and keeps its window; other forms are hidden.
+    void Close();
+    // Runs the components' Loaded, then OnCreate; only the first call acts.
+    // An error in OnCreate goes to the application's error handling.
+    void DoCreate();
+    bool Created() const { return FCreated; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnClose;
+
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateWnd() override;
+
+private:
+    TPosition FPosition = TPosition::poDefaultPosOnly;
+    bool FCreated = false;
+    bool FDestroyFired = false;
+    int FClientWidth = 0;
+    int FClientHeight = 0;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Registers the common control classes.
+    void Initialize();
+    bool MainFormOnTaskbar() const { return FMainFormOnTaskbar; }
+    void SetMainFormOnTaskbar(bool v) { FMainFormOnTaskbar = v; }
+    const std::u16string& Title() const { return FTitle; }
+    void SetTitle(std::u16string v) { FTitle = std::move(v); }
+
+    TForm* MainForm() const { return FMainForm; }
+    void SetMainForm(TForm* form) { FMainForm = form; }
+
+    // Makes form the main form, shows it and runs the message loop until
+    // Terminate (closing the main form terminates).
+    void Run(TForm& main);
+    // Handles every pending message, then returns.
+    void ProcessMessages();
+    // Handles one message if one is pending; false if none was.
+    bool HandleMessage();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Clears the terminated state (for a program that runs the loop again).
+    void ResetTerminated() { FTerminated = false; }
+
+    // Shows the error's text (ExceptionText) in a message box with the
+    // title, or hands it to OnException when that is assigned.
+    void HandleException(const std::exception& E);
+    // For errors that are not std::exception.
+    void HandleUnknownException();
+
+    TExceptionEvent OnException;
+
+private:
+    bool ProcessMessage(MSG& msg);
+    TForm* FMainForm = nullptr;
+    std::u16string FTitle;
+    bool FMainFormOnTaskbar = false;
+    bool FTerminated = false;
+};
+
+TApplication& Application();
+
+} // namespace zw
