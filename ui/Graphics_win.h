@@ -80,6 +80,8 @@ protected:
     void Changed(bool handleChanged);
     HGDIOBJ CachedHandle() const { return FHandle.get(); }
     void SetCachedHandle(HGDIOBJ h) { FHandle.reset(h); }
+    // Lets the canvas deselect the handle, then deletes it.
+    void DropHandle();
 
 private:
     friend class TCanvas;
