@@ -1,0 +1,101 @@
+#include "ComparisonModel.h"
+
+#include "DisplayRow.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+namespace zw {
+
+namespace {
+
+std::u16string Decimal(long long value)
+{
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// The entries start at fixed places in the row when they are short; long
+// ones are found by decoding.
+std::u16string_view OwnEntry(const std::u16string& row) { return DecodeRow(row).Own.Entry; }
+
+} // namespace
+
+TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureLeft, const TMeasure& measureRight)
+{
+    TComparison c;
+    c.LeftRows.reserve(diffs.size());
+    c.RightRows.reserve(diffs.size());
+    for (const TLineDiff& d : diffs) {
+        TEntry left, right;
+        switch (d.LineStatus) {
+        case csChanged:
+            ++c.LChange;
+            ++c.RChange;
+            [[fallthrough]];
+        case csEqual:
+            ++c.LNumber;
+            ++c.RNumber;
+            left = {d.LineStatus, d.Line};
+            right = {d.LineStatus, d.LineStatus == csEqual ? std::u16string_view(d.Line) : std::u16string_view(d.Line_)};
+            break;
+        case csRemoved:
+            ++c.LAdd;
+            ++c.LNumber;
+            left = {csRemoved, d.Line};
+            break;
+        case csAdded:
+        default:
+            ++c.RAdd;
+            ++c.RNumber;
+            right = {csAdded, d.Line};
+            break;
+        }
+        const auto ln = static_cast<std::uint32_t>(c.LNumber), rn = static_cast<std::uint32_t>(c.RNumber);
+        std::u16string& lrow = c.LeftRows.emplace_back();
+        AppendRow(lrow, ln, left, rn, right);
+        std::u16string& rrow = c.RightRows.emplace_back();
+        AppendRow(rrow, rn, right, ln, left);
+        c.LMaxWidth = std::max(c.LMaxWidth, measureLeft(OwnEntry(lrow)));
+        c.RMaxWidth = std::max(c.RMaxWidth, measureRight(OwnEntry(rrow)));
+    }
+    return c;
+}
+
+std::array<std::u16string, 7> PanelTexts(const TComparison& c, std::u16string_view leftBoxText,
+                                         std::u16string_view rightBoxText)
+{
+    return {
+        std::u16string(leftBoxText),
+        Decimal(c.LAdd) + u" Zeile(n) hinzugefügt",
+        Decimal(c.LChange) + u" Zeile(n) geändert",
+        c.Identical() ? u"0" : u"1",
+        Decimal(c.RAdd) + u" Zeile(n) hinzugefügt",
+        Decimal(c.RChange) + u" Zeile(n) geändert",
+        std::u16string(rightBoxText),
+    };
+}
+
+int ContentWidth(int rowCount, int maxEntryWidth, const TMeasure& measureWindowFont)
+{
+    const long long sum = static_cast<long long>(measureWindowFont(Decimal(rowCount))) + maxEntryWidth + 4;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
+
+TViewMetrics ComputeViewMetrics(const TViewMetricsInput& in)
+{
+    TViewMetrics m;
+    const int rows = std::max(in.RowCount, 0);
+    const int height = std::max(in.OverviewClientHeight, 0);
+    m.Factor = rows > height ? static_cast<long double>(height) / rows : 1.0L;
+    m.TopLine = in.TopIndex;
+    m.TopLineEx = in.TopIndex;
+    if (in.ItemHeight > 0 && in.ListClientHeight > 0)
+        m.ShowCount = in.ListClientHeight / in.ItemHeight + (in.ListClientHeight % in.ItemHeight ? 1 : 0);
+    m.OverviewHeight = std::min(height, rows);
+    m.OverviewWidth = std::max(in.OverviewClientWidth, 0);
+    return m;
+}
+
+} // namespace zw

@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reading and writing by UTF-16 file name. Failures raise the
+// errors the top-level handling shows: EFOpenError / EFCreateError with the
+// full file name and the system's reason, EReadError / EWriteError when a
+// transfer breaks off part-way.
+
+#include <string>
+#include <string_view>
+
+namespace zw {
+
+// True only for an existing file; a directory does not count.
+bool FileExists(const std::u16string& path);
+
+std::string ReadFileBytes(const std::u16string& path);
+
+// The bytes go to a temporary file beside the target, which replaces the
+// target only once all of them are written; on any failure the temporary is
+// removed and an existing target is left as it was.
+void WriteFileSafely(const std::u16string& path, std::string_view bytes);
+
+// Message texts of the errors above.
+std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason);
+std::u16string CreateErrorText(std::u16string_view path, std::u16string_view reason);
+
+} // namespace zw

@@ -1,0 +1,41 @@
+#include "PathFit.h"
+
+namespace zw {
+
+std::u16string TrimTrailingBackslash(std::u16string_view text)
+{
+    const bool driveRoot = text.size() == 3 && text[1] == u':' && text[2] == u'\\';
+    if (driveRoot || text == u"\\\\")
+        return std::u16string(text);
+    if (!text.empty() && text.back() == u'\\')
+        text.remove_suffix(1);
+    return std::u16string(text);
+}
+
+size_t PosFrom(size_t start, std::u16string_view text, std::u16string_view what)
+{
+    if (start < 1)
+        start = 1;
+    if (what.empty() || start > text.size())
+        return 0;
+    const size_t at = text.find(what, start - 1);
+    return at == std::u16string_view::npos ? 0 : at + 1;
+}
+
+std::u16string FitPath(const TMeasure& measure, std::u16string_view path, int maxWidth)
+{
+    std::u16string s = TrimTrailingBackslash(path);
+    size_t p = PosFrom(1, s, u"\\");
+    if (p == 0)
+        return s;
+    while (measure(s) > maxWidth) {
+        const size_t b = PosFrom(p + 1, s, u"\\");
+        if (b == 0)
+            break;
+        s = s.substr(0, p) + u"..\\" + s.substr(b);
+        p += 3;
+    }
+    return s;
+}
+
+} // namespace zw

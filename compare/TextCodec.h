@@ -1,0 +1,45 @@
+#pragma once
+// Text files as the program reads and writes them: a byte-order mark selects
+// UTF-8, UTF-16 LE or UTF-16 BE, anything else is the ANSI code page; lines
+// end at CR LF, a lone CR or a lone LF, and are written back with CR LF.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zw {
+
+class TStrings;
+
+enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+struct TDecodedText {
+    std::vector<std::u16string> Lines;
+    TTextEncoding Encoding = TTextEncoding::Ansi;
+};
+
+// The encoding named by a leading byte-order mark (Ansi when there is none)
+// and the mark's length in bytes.
+TTextEncoding DetectEncoding(std::string_view bytes, size_t& bomLength);
+
+std::string_view ByteOrderMark(TTextEncoding encoding);
+
+// Bytes after the mark to UTF-16. Malformed input never throws: broken UTF-8
+// and a dangling odd byte of UTF-16 become U+FFFD.
+std::u16string DecodeBytes(std::string_view bytes, TTextEncoding encoding);
+
+// A break at the very end gives no extra empty line; empty text gives none.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+TDecodedText DecodeText(std::string_view bytes);
+
+// The mark (if the encoding has one), then every line followed by CR LF.
+// When lossless is given it tells whether every character survived (only
+// the ANSI code page can lose any).
+std::string EncodeLines(const std::vector<std::u16string>& lines, TTextEncoding encoding, bool* lossless = nullptr);
+std::string EncodeLines(const TStrings& lines, TTextEncoding encoding, bool* lossless = nullptr);
+
+// Text already joined (breaks included), without a mark.
+std::string EncodeText(std::u16string_view text, TTextEncoding encoding, bool* lossless = nullptr);
+
+} // namespace zw

@@ -1,0 +1,29 @@
+#pragma once
+// Text files by name: read into lines (with the encoding they were found
+// in) and written back safely.
+
+#include "TextCodec.h"
+
+#include <string>
+#include <vector>
+
+namespace zw {
+
+class TStrings;
+
+// Raises EFOpenError when the file cannot be opened.
+TDecodedText LoadTextFile(const std::u16string& path);
+
+// Replaces the list's lines with the file's in one update (one change
+// notification, no copies) and returns the encoding found.
+TTextEncoding LoadStringsFromFile(TStrings& strings, const std::u16string& path);
+
+// Replaces the list's lines with the given ones in one update.
+void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines);
+
+// Every line followed by CR LF, the encoding's mark first; replaces the file
+// only when all of it was written.
+void SaveTextFile(const std::u16string& path, const std::vector<std::u16string>& lines, TTextEncoding encoding);
+void SaveTextFile(const std::u16string& path, const TStrings& lines, TTextEncoding encoding);
+
+} // namespace zw
