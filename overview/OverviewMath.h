@@ -1,0 +1,54 @@
+#pragma once
+// The arithmetic of the difference overview: where a row lands on the bar,
+// the view frame, and the top row that a pointer position asks for.
+
+#include "ui/Types.h"
+
+#include <optional>
+
+namespace zw {
+
+// Halves go to the even neighbour; NaN gives 0 and values beyond the int
+// range give its ends.
+int RoundHalfEven(long double x);
+
+// Vertical position of row r on the bar: r * factor, rounded half to even.
+int OverviewRowY(int row, long double factor);
+
+// The first and one past the last row whose position lies within
+// [clipTop, clipBottom] (both inclusive), for painting only what is needed.
+struct TRowRange {
+    int First = 0;
+    int Last = 0;
+};
+TRowRange OverviewRowsInClip(int rowCount, long double factor, int clipTop, int clipBottom);
+
+// The frame for top row t: left 0, top y(t), right the bar's width,
+// bottom y(t + showCount - 1).
+TRect ViewFrameRect(int topLine, int showCount, long double factor, int barWidth);
+
+// While true the frame is shown and the pointer moves the view: the rows do
+// not all fit wholly into the left list.
+bool ListsOverflow(int rowCount, int listClientHeight, int itemHeight);
+
+struct TPointerTop {
+    long double TopLineEx = 0;
+    int TopLine = 0;
+};
+
+// The top row that centres the view on pointer height y, clamped to
+// [0, rowCount - showCount + 1].
+TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCount);
+
+// Colour of a row's line on the bar; none for equal rows and fillers.
+std::optional<TColor> OverviewLineColor(char16_t status);
+
+// Horizontal extent (end excluded) of the left and right halves' lines.
+struct TSpan {
+    int From = 0;
+    int To = 0;
+};
+TSpan OverviewLeftSpan(int clientWidth);
+TSpan OverviewRightSpan(int clientWidth);
+
+} // namespace zw

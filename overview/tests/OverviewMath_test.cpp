@@ -1,0 +1,104 @@
+#include "overview/OverviewMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace zw {
+namespace {
+
+TEST(OverviewMath, RoundsHalvesToTheEvenNeighbour)
+{
+    const struct {
+        long double X;
+        int Expected;
+    } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {12.5L, 12}, {13.5L, 14}, {2.4999L, 2}, {2.5001L, 3},
+                 {-0.5L, 0}, {-1.5L, -2}, {-2.6L, -3}, {7.0L, 7}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.X), c.Expected) << static_cast<double>(c.X);
+    EXPECT_EQ(RoundHalfEven(std::numeric_limits<long double>::quiet_NaN()), 0);
+    EXPECT_EQ(RoundHalfEven(1e30L), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundHalfEven(-1e30L), std::numeric_limits<int>::min());
+}
+
+TEST(OverviewMath, RowPositionsScaleByTheFactor)
+{
+    EXPECT_EQ(OverviewRowY(17, 1.0L), 17);
+    const long double f = 631.0L / 2000.0L;
+    EXPECT_EQ(OverviewRowY(1999, f), 631);  // 630.6845
+    EXPECT_EQ(OverviewRowY(2, 0.25L), 0);   // 0.5 goes to 0
+    EXPECT_EQ(OverviewRowY(6, 0.25L), 2);   // 1.5 goes to 2
+}
+
+TEST(OverviewMath, ClipRangeHoldsExactlyTheRowsInside)
+{
+    const long double f = 631.0L / 2000.0L;
+    const TRowRange r = OverviewRowsInClip(2000, f, 100, 120);
+    for (int row = 0; row < 2000; ++row) {
+        const int y = OverviewRowY(row, f);
+        EXPECT_EQ(row >= r.First && row < r.Last, y >= 100 && y <= 120) << row;
+    }
+    const TRowRange none = OverviewRowsInClip(0, 1.0L, 0, 100);
+    EXPECT_EQ(none.First, none.Last);
+    const TRowRange below = OverviewRowsInClip(10, 1.0L, 50, 60);
+    EXPECT_EQ(below.First, below.Last);
+}
+
+TEST(OverviewMath, ViewFrameSpansTheVisibleRows)
+{
+    EXPECT_EQ(ViewFrameRect(90, 20, 1.0L, 74), Rect(0, 90, 74, 109));
+    EXPECT_EQ(ViewFrameRect(1000, 34, 0.3155L, 73), Rect(0, 316, 73, 326));  // 315.5 -> 316, 325.9 -> 326
+}
+
+TEST(OverviewMath, ListsOverflowWhenRowsDoNotAllFitWholly)
+{
+    EXPECT_FALSE(ListsOverflow(33, 631, 19));  // 33 whole rows fit
+    EXPECT_TRUE(ListsOverflow(34, 631, 19));
+    EXPECT_FALSE(ListsOverflow(0, 0, 19));
+    EXPECT_FALSE(ListsOverflow(0, -5, 19));
+    EXPECT_FALSE(ListsOverflow(5, 100, 0));
+}
+
+TEST(OverviewMath, PointerCentresTheViewAndIsClamped)
+{
+    const struct {
+        int Y, ShowCount, Rows;
+        long double Factor, Ex;
+        int Top;
+    } cases[] = {
+        {100, 20, 200, 1.0L, 90.0L, 90},
+        {23, 21, 200, 1.0L, 12.5L, 12},
+        {24, 21, 200, 1.0L, 13.5L, 14},
+        {0, 20, 200, 1.0L, 0.0L, 0},
+        {5000, 20, 200, 1.0L, 181.0L, 181},
+        {-40, 20, 200, 1.0L, 0.0L, 0},
+    };
+    for (const auto& c : cases) {
+        const TPointerTop t = TopFromPointer(c.Y, c.ShowCount, c.Factor, c.Rows);
+        EXPECT_EQ(t.TopLineEx, c.Ex) << c.Y;
+        EXPECT_EQ(t.TopLine, c.Top) << c.Y;
+    }
+    const TPointerTop compressed = TopFromPointer(100, 34, 631.0L / 2000.0L, 2000);
+    EXPECT_NEAR(static_cast<double>(compressed.TopLineEx), 100 / 0.3155 - 17, 1e-9);
+    EXPECT_EQ(compressed.TopLine, 300);
+    // A bar of no height: the factor is 0 and the division gives no number.
+    EXPECT_EQ(TopFromPointer(0, 20, 0.0L, 200).TopLine, 0);
+    EXPECT_EQ(TopFromPointer(10, 20, 0.0L, 200).TopLine, 181);
+}
+
+TEST(OverviewMath, LineColoursAndHalves)
+{
+    EXPECT_EQ(OverviewLineColor(u'*'), RGBColor(255, 185, 185));
+    EXPECT_EQ(OverviewLineColor(u'+'), RGBColor(138, 255, 138));
+    EXPECT_EQ(OverviewLineColor(u'-'), RGBColor(154, 214, 250));
+    EXPECT_FALSE(OverviewLineColor(u'='));
+    EXPECT_FALSE(OverviewLineColor(u'#'));
+    EXPECT_EQ(OverviewLeftSpan(74).From, 0);
+    EXPECT_EQ(OverviewLeftSpan(74).To, 32);
+    EXPECT_EQ(OverviewRightSpan(74).From, 42);
+    EXPECT_EQ(OverviewRightSpan(74).To, 74);
+}
+
+} // namespace
+} // namespace zw
