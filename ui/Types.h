@@ -51,9 +51,9 @@ constexpr TColor RGBColor(int r, int g, int b)
     return static_cast<TColor>((static_cast<unsigned>(b & 0xFF) << 16) | (static_cast<unsigned>(g & 0xFF) << 8) |
                                static_cast<unsigned>(r & 0xFF));
 }
-constexpr int GetRValue(TColor c) { return static_cast<int>(static_cast<unsigned>(c) & 0xFF); }
-constexpr int GetGValue(TColor c) { return static_cast<int>((static_cast<unsigned>(c) >> 8) & 0xFF); }
-constexpr int GetBValue(TColor c) { return static_cast<int>((static_cast<unsigned>(c) >> 16) & 0xFF); }
+constexpr int GetRed(TColor c) { return static_cast<int>(static_cast<unsigned>(c) & 0xFF); }
+constexpr int GetGreen(TColor c) { return static_cast<int>((static_cast<unsigned>(c) >> 8) & 0xFF); }
+constexpr int GetBlue(TColor c) { return static_cast<int>((static_cast<unsigned>(c) >> 16) & 0xFF); }
 
 constexpr unsigned clSystemColorFlag = 0x80000000u;
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(clSystemColorFlag | static_cast<unsigned>(index)); }
