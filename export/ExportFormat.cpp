@@ -1,0 +1,118 @@
+#include "ExportFormat.h"
+
+#include "compare/AnsiCodePage.h"
+#include "compare/DisplayRow.h"
+#include "compare/FileAccess.h"
+#include "ui/Strings.h"
+
+namespace zw {
+
+namespace {
+
+constexpr char16_t kHex[] = u"0123456789ABCDEF";
+
+void AppendHex(std::u16string& out, size_t value, int digits)
+{
+    for (int k = digits - 1; k >= 0; --k)
+        out += kHex[(value >> (4 * k)) & 0xF];
+}
+
+void AppendField(std::u16string& out, const TRowSide& side)
+{
+    if (side.Status() == csFiller)
+        return;
+    const std::u16string_view text = side.Text();
+    if (text.size() >= 0xFFFF) {
+        AppendHex(out, 0xFFFF, 4);
+        AppendHex(out, text.size(), 8);
+    } else {
+        AppendHex(out, text.size(), 4);
+    }
+    out += u'"';
+    out += text;
+    out += u'"';
+}
+
+void AppendRowLine(std::u16string& out, std::u16string_view leftRow)
+{
+    const TDisplayRow row = DecodeRow(leftRow);
+    const char16_t l = row.Own.Status(), r = row.Other.Status();
+    AppendField(out, row.Own);
+    out += (l == u'=' && r == u'=') ? u'=' : (l == u'*' && r == u'*') ? u'*' : u'#';
+    AppendField(out, row.Other);
+}
+
+template <class Rows>
+std::u16string BuildText(const Rows& rows, size_t count, std::u16string_view dateTime, std::u16string_view leftName,
+                         std::u16string_view rightName)
+{
+    size_t total = 64 + dateTime.size() + leftName.size() + rightName.size();
+    for (size_t i = 0; i < count; ++i)
+        total += rows[i].size() + 8;
+    std::u16string out;
+    out.reserve(total);
+    out += u"ZWLX Export - ";
+    out += dateTime;
+    out += u"\r\n---\r\nFile Left: ";
+    out += leftName;
+    out += u"\r\nFile Right: ";
+    out += rightName;
+    out += u"\r\n---\r\n";
+    for (size_t i = 0; i < count; ++i) {
+        AppendRowLine(out, rows[i]);
+        out += u"\r\n";
+    }
+    return out;
+}
+
+struct TStringsIndexer {
+    const TStrings& List;
+    const std::u16string& operator[](size_t i) const { return List.Get(static_cast<int>(i)); }
+};
+
+} // namespace
+
+std::u16string ExportRowLine(std::u16string_view leftRow)
+{
+    std::u16string line;
+    AppendRowLine(line, leftRow);
+    return line;
+}
+
+std::u16string ExportText(const TStrings& leftRows, std::u16string_view dateTime, std::u16string_view leftName,
+                          std::u16string_view rightName)
+{
+    return BuildText(TStringsIndexer{leftRows}, static_cast<size_t>(leftRows.Count()), dateTime, leftName, rightName);
+}
+
+std::u16string ExportText(const std::vector<std::u16string>& leftRows, std::u16string_view dateTime,
+                          std::u16string_view leftName, std::u16string_view rightName)
+{
+    return BuildText(leftRows, leftRows.size(), dateTime, leftName, rightName);
+}
+
+std::u16string ExportFileName(std::u16string_view chosen)
+{
+    const size_t at = chosen.find_last_of(u".\\/:");
+    if (at != std::u16string_view::npos && chosen[at] == u'.')
+        chosen = chosen.substr(0, at);
+    std::u16string name(chosen);
+    name += u".txt";
+    return name;
+}
+
+void WriteExport(const std::u16string& path, const TStrings& leftRows, std::u16string_view leftName,
+                 std::u16string_view rightName, const TClock& clock)
+{
+    const std::u16string text = ExportText(leftRows, FormatExportDateTime(clock()), leftName, rightName);
+    WriteFileSafely(path, Utf16ToAnsi(text));
+}
+
+void WriteExport(const std::u16string& path, const std::vector<std::u16string>& leftRows,
+                 std::u16string_view leftName, std::u16string_view rightName, const TClock& clock)
+{
+    const std::u16string text = ExportText(leftRows, FormatExportDateTime(clock()), leftName, rightName);
+    WriteFileSafely(path, Utf16ToAnsi(text));
+}
+
+} // namespace zw

@@ -1,0 +1,17 @@
+// The native command-line program: only the headless export.
+#include "Headless.h"
+#include "ui/Unicode.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::u16string> args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(zw::Utf8ToUtf16(argv[i]));
+    std::u16string error;
+    const int code = zw::RunHeadlessExport(args, error);
+    if (code == 2)
+        std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(error).c_str());
+    return code;
+}

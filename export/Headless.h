@@ -1,0 +1,20 @@
+#pragma once
+// zwilix --export OUT LEFT RIGHT: compares two files as "Compare" does and
+// writes the export file OUT without opening a window.
+
+#include "ExportFormat.h"
+
+#include <string>
+#include <vector>
+
+namespace zw {
+
+// True when the arguments (after the program name) ask for the export.
+bool IsHeadlessExportCommand(const std::vector<std::u16string>& args);
+
+// Returns 0 when the files are identical, 1 when they differ, 2 on an error
+// (errorText then says what went wrong and OUT is left as it was).
+int RunHeadlessExport(const std::vector<std::u16string>& args, std::u16string& errorText,
+                      const TClock& clock = LocalNow);
+
+} // namespace zw

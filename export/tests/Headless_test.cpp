@@ -1,0 +1,79 @@
+#include "export/Headless.h"
+
+#include "compare/tests/TestFiles.h"
+#include "ui/Unicode.h"
+
+#include <gtest/gtest.h>
+
+namespace zw {
+namespace {
+
+using Args = std::vector<std::u16string>;
+using test::ReadBytes;
+using test::TTempDir;
+using test::WriteBytes;
+
+TLocalTime FixedMoment() { return {2024, 12, 13, 17, 43, 5}; }
+
+class HeadlessExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(Dir.File(u"a.txt"), "one\r\ntwo\r\n");
+        WriteBytes(Dir.File(u"same.txt"), "\xEF\xBB\xBFone\ntwo");
+        WriteBytes(Dir.File(u"b.txt"), "one\r\nthree\r\n");
+    }
+
+    int Run(const Args& args) { return RunHeadlessExport(args, Error, FixedMoment); }
+
+    TTempDir Dir;
+    std::u16string Out = Dir.File(u"out.csv");
+    std::u16string Error;
+};
+
+TEST_F(HeadlessExport, RecognisesItsCommand)
+{
+    EXPECT_TRUE(IsHeadlessExportCommand({u"--export", u"o", u"l", u"r"}));
+    EXPECT_TRUE(IsHeadlessExportCommand({u"--export"}));
+    EXPECT_FALSE(IsHeadlessExportCommand({}));
+    EXPECT_FALSE(IsHeadlessExportCommand({u"left.txt", u"right.txt"}));
+    EXPECT_FALSE(IsHeadlessExportCommand({u"--EXPORT", u"o", u"l", u"r"}));
+}
+
+TEST_F(HeadlessExport, IdenticalFilesGiveZeroAndDifferentOnesOne)
+{
+    EXPECT_EQ(Run({u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"same.txt")}), 0);
+    EXPECT_TRUE(Error.empty());
+    EXPECT_EQ(Run({u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"b.txt")}), 1);
+    const std::string bytes = ReadBytes(Out);  // the name as given, no ".txt" rule
+    EXPECT_NE(bytes.find("\r\nFile Left: " + Utf16ToUtf8(Dir.File(u"a.txt")) + "\r\n"), std::string::npos);
+    const std::string tail = bytes.substr(bytes.rfind("---\r\n") + 5);
+    EXPECT_EQ(tail, "0003\"one\"=0003\"one\"\r\n0003\"two\"*0005\"three\"\r\n");
+}
+
+TEST_F(HeadlessExport, ErrorsGiveTwoWithAMessageAndKeepTheOldFile)
+{
+    WriteBytes(Out, "kept");
+    const Args bad[] = {
+        {u"--export", Out, Dir.File(u"a.txt")},
+        {u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"b.txt"), u"extra"},
+        {u"--export", Out, Dir.File(u"missing.txt"), Dir.File(u"b.txt")},
+        {u"--export", Out, Dir.File(u"a.txt"), Dir.Dir().u16string()},
+        {u"--export", Dir.File(u"no folder") + u"/out.txt", Dir.File(u"a.txt"), Dir.File(u"b.txt")},
+        {u"--export", Dir.Dir().u16string(), Dir.File(u"a.txt"), Dir.File(u"b.txt")},
+    };
+    for (const Args& args : bad) {
+        Error.clear();
+        EXPECT_EQ(Run(args), 2) << args.size();
+        EXPECT_FALSE(Error.empty());
+    }
+    EXPECT_EQ(ReadBytes(Out), "kept");
+
+    Run({u"--export", Out, Dir.File(u"missing.txt"), Dir.File(u"b.txt")});
+    EXPECT_NE(Error.find(Dir.File(u"missing.txt")), std::u16string::npos);
+    Run({u"--export", Dir.File(u"no folder") + u"/out.txt", Dir.File(u"a.txt"), Dir.File(u"b.txt")});
+    EXPECT_NE(Error.find(u"kann nicht erstellt werden"), std::u16string::npos);
+}
+
+} // namespace
+} // namespace zw
