@@ -36,7 +36,7 @@ bool SameText(std::u16string_view a, std::u16string_view b)
     return true;
 }
 
-TObject* TStrings::GetObject(int) const { return nullptr; }
+TObject* TStrings::Objects(int) const { return nullptr; }
 void TStrings::SetObject(int, std::unique_ptr<TObject>) {}
 
 int TStrings::Add(std::u16string s)
@@ -161,7 +161,7 @@ void TStringList::Clear()
     Changed();
 }
 
-TObject* TStringList::GetObject(int index) const
+TObject* TStringList::Objects(int index) const
 {
     CheckIndex(index, false);
     return FItems[static_cast<size_t>(index)].Object.get();

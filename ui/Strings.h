@@ -23,7 +23,7 @@ public:
 
     // Objects attached to lines. A list that owns objects frees them when a
     // line goes; SetObject replaces (and frees) what was attached.
-    virtual TObject* GetObject(int index) const;
+    virtual TObject* Objects(int index) const;
     virtual void SetObject(int index, std::unique_ptr<TObject> obj);
 
     const std::u16string& operator[](int index) const { return Get(index); }
@@ -66,7 +66,7 @@ public:
     void Insert(int index, std::u16string s) override;
     void Delete(int index) override;
     void Clear() override;
-    TObject* GetObject(int index) const override;
+    TObject* Objects(int index) const override;
     void SetObject(int index, std::unique_ptr<TObject> obj) override;
 
     // Appends without notifying; for building large lists before one Assign.
