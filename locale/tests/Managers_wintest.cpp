@@ -5,10 +5,15 @@
 #include "locale/LocaleRuntime_win.h"
 #include "locale/ResourceManager_win.h"
 #include "locale/UserManager_win.h"
+#include "ui/Dialogs_win.h"
+#include "ui/Forms_win.h"
+#include "ui/Menus_win.h"
+#include "ui/StdCtrls_win.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace zw {
 namespace {
@@ -136,6 +141,75 @@ TEST(UserManager, ShutDownWipesNameAndPassword)
         EXPECT_EQ(password[i], u'\0') << i;
     TLocaleRuntime again;
     EXPECT_EQ(SharedUserManager()->User(), TUser{});
+}
+
+template <class T>
+T* Make(TForm& form, std::intptr_t tag)
+{
+    T* c = TComponent::Create<T>(&form);
+    c->SetTag(tag);
+    if constexpr (std::is_base_of_v<TControl, T>)
+        c->SetParent(&form);
+    return c;
+}
+
+TEST(LanguageManager, TextsByTag)
+{
+    TLocaleRuntime runtime;
+    SharedResourceManager()->OpenResourceDll(u"lgtest.dll");
+    TForm form(nullptr);
+    form.SetTag(50);
+    auto* button = Make<TButton>(form, 1);
+    auto* speed = Make<TSpeedButton>(form, 20);
+    auto* label = Make<TLabel>(form, 99); // no such text
+    auto* untagged = Make<TLabel>(form, 0);
+    auto* item = Make<TMenuItem>(form, 21);
+    auto* save = Make<TSaveDialog>(form, 1);
+    auto* combo = Make<TComboBox>(form, 30);
+    label->SetCaption(u"kept");
+    untagged->SetCaption(u"untagged");
+    for (auto t : {u"a", u"b", u"c"})
+        combo->Items().Add(t);
+    form.Handle();
+
+    TLanguageManager().SetStringResources(form);
+    EXPECT_EQ(form.Caption(), u"Test form");
+    EXPECT_EQ(button->Caption(), u"One");
+    EXPECT_EQ(speed->Caption(), u"Word|A whole sentence"); // no split by tag
+    EXPECT_EQ(label->Caption(), u"kept");
+    EXPECT_EQ(untagged->Caption(), u"untagged");
+    EXPECT_EQ(item->Caption(), u"Plain");
+    EXPECT_EQ(save->Title(), u"One");
+    ASSERT_EQ(combo->Items().Count(), 3);
+    EXPECT_EQ(combo->Items()[0], u"Alpha");
+    EXPECT_EQ(combo->Items()[2], u"Gamma");
+}
+
+TEST(UserManager, LevelsByTag)
+{
+    TLocaleRuntime runtime;
+    TForm form(nullptr);
+    std::vector<TButton*> buttons;
+    for (std::intptr_t tag : {-2, 0, 1, 2, 3, 4, 9})
+        buttons.push_back(Make<TButton>(form, tag));
+    auto* item = Make<TMenuItem>(form, 0);
+    form.Handle();
+    TUserManager um;
+    um.SetCtrlLevels(form);
+    for (TButton* b : buttons)
+        EXPECT_TRUE(b->Enabled()) << b->Tag();
+
+    um.SetUserLevel(ulSimpleUser);
+    um.SetCtrlLevels(form);
+    for (TButton* b : buttons)
+        EXPECT_EQ(b->Enabled(), b->Tag() >= 4) << b->Tag();
+    EXPECT_TRUE(item->Enabled());
+    EXPECT_TRUE(form.Enabled());
+
+    um.SetUserLevel(ulAdminUser);
+    um.SetCtrlLevels(form);
+    for (TButton* b : buttons)
+        EXPECT_EQ(b->Enabled(), b->Tag() >= 2) << b->Tag();
 }
 
 } // namespace
