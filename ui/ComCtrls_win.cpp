@@ -1,0 +1,290 @@
+#include "ui/ComCtrls_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace zw {
+
+namespace {
+
+const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
+
+// The canvas lets go of a borrowed DC however the drawing ends.
+struct CanvasBinding {
+    TCanvas& canvas;
+    CanvasBinding(TCanvas& c, HDC dc) : canvas(c) { canvas.SetHandle(dc); }
+    ~CanvasBinding() { canvas.SetHandle(nullptr); }
+    CanvasBinding(const CanvasBinding&) = delete;
+    CanvasBinding& operator=(const CanvasBinding&) = delete;
+};
+
+} // namespace
+
+// --- TStatusPanel / TStatusPanels ---------------------------------------------------
+
+void TStatusPanel::SetText(std::u16string text)
+{
+    if (text == FText)
+        return;
+    FText = std::move(text);
+    FOwner.UpdatePanelText(FIndex);
+}
+
+void TStatusPanel::SetWidth(int width)
+{
+    width = std::max(width, 0);
+    if (width == FWidth)
+        return;
+    FWidth = width;
+    FOwner.UpdatePanels();
+}
+
+void TStatusPanel::SetStyle(TStatusPanelStyle style)
+{
+    if (style == FStyle)
+        return;
+    FStyle = style;
+    FOwner.UpdatePanelText(FIndex);
+}
+
+void TStatusPanel::SetAlignment(TAlignment alignment)
+{
+    if (alignment == FAlignment)
+        return;
+    FAlignment = alignment;
+    FOwner.UpdatePanelText(FIndex);
+}
+
+TStatusPanel* TStatusPanels::Add()
+{
+    FItems.push_back(std::make_unique<TStatusPanel>(FOwner, Count()));
+    FOwner.UpdatePanels();
+    return FItems.back().get();
+}
+
+void TStatusPanels::Delete(int index)
+{
+    FItems.erase(FItems.begin() + index);
+    for (int i = 0; i < Count(); ++i)
+        FItems[static_cast<size_t>(i)]->FIndex = i;
+    FOwner.UpdatePanels();
+}
+
+void TStatusPanels::Clear()
+{
+    if (FItems.empty())
+        return;
+    FItems.clear();
+    FOwner.UpdatePanels();
+}
+
+// --- TStatusBar ----------------------------------------------------------------
+
+TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner), FPanels(*this)
+{
+    TControl::SetBounds(0, 0, 200, 19);
+    SetControlStyle(ControlStyle() & ~(csCaptureMouse | csClickEvents));
+    SetColor(clBtnFace);
+    // The system's status bar font rather than the parent's.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+        const LOGFONTW& lf = metrics.lfStatusFont;
+        Font().SetName(std::u16string(reinterpret_cast<const char16_t*>(lf.lfFaceName)));
+        if (lf.lfHeight != 0)
+            Font().SetHeight(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight);
+    }
+}
+
+TStatusBar::~TStatusBar()
+{
+    // While this object is whole: the parent's hook points at it.
+    DestroyHandle();
+    UnhookParent();
+}
+
+void TStatusBar::CreateParams(TCreateParams& Params)
+{
+    TWinControl::CreateParams(Params);
+    Params.WinClassName = u"msctls_statusbar32";
+    // Placed by Dock, not by the status window's own rules.
+    Params.Style |= CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER;
+    Params.Style &= ~(WS_TABSTOP | WS_CLIPCHILDREN);
+    if (FSizeGrip)
+        Params.Style |= SBARS_SIZEGRIP;
+    if (Parent()) {
+        Params.X = 0;
+        Params.Y = Parent()->ClientHeight() - Height();
+        Params.Width = Parent()->ClientWidth();
+    }
+}
+
+void TStatusBar::CreateHandleDone()
+{
+    TWinControl::CreateHandleDone();
+    UpdatePanels();
+    HookParent();
+    Dock();
+}
+
+void TStatusBar::DestroyWnd()
+{
+    UnhookParent();
+    TWinControl::DestroyWnd();
+}
+
+void TStatusBar::SetSizeGrip(bool v)
+{
+    if (v == FSizeGrip)
+        return;
+    FSizeGrip = v;
+    RecreateWnd();
+}
+
+void TStatusBar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    // Docked: only the height is the caller's to choose.
+    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    Dock();
+}
+
+void TStatusBar::Dock()
+{
+    if (!HandleAllocated() || !Parent() || !Parent()->HandleAllocated())
+        return;
+    RECT pc;
+    ::GetClientRect(Parent()->Handle(), &pc);
+    const int h = Height();
+    RECT now;
+    ::GetWindowRect(Handle(), &now);
+    ::MapWindowPoints(HWND_DESKTOP, Parent()->Handle(), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == 0 && now.top == pc.bottom - h && now.right == pc.right && now.bottom == pc.bottom)
+        return;
+    ::SetWindowPos(Handle(), nullptr, 0, pc.bottom - h, pc.right, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TStatusBar::HookParent()
+{
+    HWND parent = ::GetParent(Handle());
+    if (!parent || parent == FHookedParent)
+        return;
+    UnhookParent();
+    if (::SetWindowSubclass(parent, &TStatusBar::ParentProc, reinterpret_cast<UINT_PTR>(this),
+                            reinterpret_cast<DWORD_PTR>(this)))
+        FHookedParent = parent;
+}
+
+void TStatusBar::UnhookParent()
+{
+    if (FHookedParent && ::IsWindow(FHookedParent))
+        ::RemoveWindowSubclass(FHookedParent, &TStatusBar::ParentProc, reinterpret_cast<UINT_PTR>(this));
+    FHookedParent = nullptr;
+}
+
+LRESULT CALLBACK TStatusBar::ParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data)
+{
+    auto* self = reinterpret_cast<TStatusBar*>(data);
+    if (msg == WM_SIZE) {
+        // Placed before the parent's own resize handling runs, so its layout sees the bar in place.
+        self->Dock();
+    } else if (msg == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(wnd, &TStatusBar::ParentProc, id);
+        self->FHookedParent = nullptr;
+    }
+    return ::DefSubclassProc(wnd, msg, wp, lp);
+}
+
+void TStatusBar::UpdatePanels()
+{
+    if (!HandleAllocated())
+        return;
+    const int n = FPanels.Count();
+    std::vector<int> edges;
+    int pos = 0;
+    for (int i = 0; i < n; ++i) {
+        pos += FPanels[i]->Width();
+        edges.push_back(i == n - 1 ? -1 : pos);
+    }
+    if (edges.empty())
+        edges.push_back(-1);
+    ::SendMessageW(Handle(), SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    for (int i = 0; i < n; ++i)
+        UpdatePanelText(i);
+}
+
+void TStatusBar::UpdatePanelText(int index)
+{
+    if (!HandleAllocated() || index < 0 || index >= FPanels.Count())
+        return;
+    const TStatusPanel& p = *FPanels[index];
+    if (p.Style() == psOwnerDraw) {
+        // Sending it again makes the status window repaint the part.
+        ::SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(index) | SBT_OWNERDRAW, static_cast<LPARAM>(index));
+        return;
+    }
+    // The status window centres what follows one tab and right-aligns what follows two.
+    std::u16string text = p.Alignment() == taCenter         ? u"\t" + p.Text()
+                          : p.Alignment() == taRightJustify ? u"\t\t" + p.Text()
+                                                            : p.Text();
+    ::SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(W(text)));
+}
+
+TRect TStatusBar::PanelRect(int index)
+{
+    RECT r{};
+    ::SendMessageW(Handle(), SB_GETRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    return FromRECT(r);
+}
+
+void TStatusBar::PaintTo(HDC dc)
+{
+    const unsigned before = FDrawCount;
+    ::SendMessageW(Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    if (FDrawCount != before)
+        return;
+    // Wine's status window paints nothing while it is hidden; the owner-drawn
+    // panels are drawn all the same, as the window would ask for them.
+    for (int i = 0; i < FPanels.Count(); ++i) {
+        if (FPanels[i]->Style() != psOwnerDraw)
+            continue;
+        DRAWITEMSTRUCT d{};
+        d.CtlType = ODT_STATIC;
+        d.itemID = static_cast<UINT>(i);
+        d.itemAction = ODA_DRAWENTIRE;
+        d.hwndItem = Handle();
+        d.hDC = dc;
+        d.rcItem = ToRECT(PanelRect(i));
+        d.itemData = static_cast<ULONG_PTR>(i);
+        Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
+    }
+}
+
+void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect)
+{
+    if (OnDrawPanel)
+        OnDrawPanel(this, Panel, Rect);
+}
+
+void TStatusBar::WndProc(TMessage& m)
+{
+    if (m.Msg == CN_DRAWITEM) {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+        const int index = static_cast<int>(d->itemID);
+        if (index >= 0 && index < FPanels.Count()) {
+            ++FDrawCount;
+            CanvasBinding binding(FCanvas, d->hDC);
+            FCanvas.Font().Assign(Font());
+            FCanvas.Brush().SetBitmap(nullptr);
+            FCanvas.Brush().SetStyle(bsSolid);
+            FCanvas.Brush().SetColor(clBtnFace);
+            FCanvas.Pen().SetMode(pmCopy);
+            DrawPanel(FPanels[index], FromRECT(d->rcItem));
+        }
+        m.Result = TRUE;
+        return;
+    }
+    TWinControl::WndProc(m);
+}
+
+} // namespace zw

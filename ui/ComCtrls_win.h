@@ -1,0 +1,105 @@
+#pragma once
+// The status bar (native status window) with text and owner-drawn panels.
+// It docks itself along the bottom of its parent at its own Height.
+
+#include "ui/Controls_win.h"
+#include "ui/Graphics_win.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+class TStatusBar;
+
+enum TStatusPanelStyle { psText, psOwnerDraw };
+
+class TStatusPanel : public TObject {
+public:
+    TStatusPanel(TStatusBar& owner, int index) : FOwner(owner), FIndex(index) {}
+
+    int Index() const { return FIndex; }
+    // Drawn by the status bar (psText) or kept for OnDrawPanel (psOwnerDraw).
+    const std::u16string& Text() const { return FText; }
+    void SetText(std::u16string text);
+    int Width() const { return FWidth; }
+    void SetWidth(int width);
+    TStatusPanelStyle Style() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle style);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment alignment);
+
+private:
+    friend class TStatusPanels;
+    TStatusBar& FOwner;
+    int FIndex;
+    std::u16string FText;
+    int FWidth = 50;
+    TStatusPanelStyle FStyle = psText;
+    TAlignment FAlignment = taLeftJustify;
+};
+
+class TStatusPanels : public TObject {
+public:
+    explicit TStatusPanels(TStatusBar& owner) : FOwner(owner) {}
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TStatusPanel* Items(int index) const { return FItems.at(static_cast<size_t>(index)).get(); }
+    TStatusPanel* operator[](int index) const { return Items(index); }
+    TStatusPanel* Add();
+    void Delete(int index);
+    void Clear();
+
+private:
+    TStatusBar& FOwner;
+    std::vector<std::unique_ptr<TStatusPanel>> FItems;
+};
+
+using TDrawPanelEvent = std::function<void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)>;
+
+class TStatusBar : public TWinControl {
+public:
+    explicit TStatusBar(TComponent* AOwner);
+    ~TStatusBar() override;
+
+    TStatusPanels& Panels() { return FPanels; }
+    bool SizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool v);
+    // Prepared for OnDrawPanel: the status bar's font, a solid button-face brush.
+    TCanvas& Canvas() { return FCanvas; }
+    // The panel's rectangle in the status bar's client area (needs the window).
+    TRect PanelRect(int index);
+    // Paints the whole status bar into dc as WM_PAINT does, owner-drawn panels included.
+    void PaintTo(HDC dc);
+
+    TDrawPanelEvent OnDrawPanel;
+
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void WndProc(TMessage& Message) override;
+
+protected:
+    void CreateParams(TCreateParams& Params) override;
+    void CreateHandleDone() override;
+    void DestroyWnd() override;
+    virtual void DrawPanel(TStatusPanel* Panel, const TRect& Rect);
+
+private:
+    friend class TStatusPanel;
+    friend class TStatusPanels;
+    static LRESULT CALLBACK ParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
+    void UpdatePanels();
+    void UpdatePanelText(int index);
+    void Dock();
+    void HookParent();
+    void UnhookParent();
+
+    TStatusPanels FPanels;
+    TCanvas FCanvas;
+    bool FSizeGrip = true;
+    HWND FHookedParent = nullptr;
+    unsigned FDrawCount = 0; // owner-drawn panels painted so far
+};
+
+} // namespace zw
