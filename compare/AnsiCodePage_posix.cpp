@@ -38,21 +38,17 @@ std::u16string AnsiToUtf16(std::string_view bytes)
 std::string Utf16ToAnsi(std::u16string_view text, bool* lossless)
 {
     std::string out(text.size(), '\0');
-    size_t o = 0;
     bool all = true;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
+        // Each half of a surrogate pair is replaced on its own, as Windows does.
         int b = ToByte(c);
         if (b < 0) {
             all = false;
             b = '?';
-            // One replacement for a whole character, not one per half of a pair.
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-                ++i;
         }
-        out[o++] = static_cast<char>(b);
+        out[i] = static_cast<char>(b);
     }
-    out.resize(o);
     if (lossless)
         *lossless = all;
     return out;
