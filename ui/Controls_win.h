@@ -89,9 +89,6 @@ struct TCreateParams {
     HCURSOR Cursor = nullptr; // null: the arrow
     HBRUSH Background = nullptr;
     HICON Icon = nullptr;
-    // Instead of the class's procedure, a system class to derive from
-    // (its window procedure becomes the default handling); empty: none.
-    std::u16string BaseClassName;
 };
 
 // Shift state of the current input (keyboard modifiers and mouse buttons).
@@ -245,6 +242,10 @@ public:
     // The object of a window of this library, or null.
     static TWinControl* FindControl(HWND wnd);
 
+    // Clicks: csClickEvents makes the base fire Click on a left press and
+    // release inside the control; controls that learn of clicks from a
+    // native notification (CN_COMMAND) clear it and call Click themselves.
+
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
@@ -280,9 +281,10 @@ protected:
     void EnabledChanged() override;
     void VisibleChanged() override;
 
-    // The window's text (caption) kept while there is no window.
-    const std::u16string& WindowText() const { return FText; }
-    void SetWindowText(std::u16string text);
+    // The window's text (caption), kept while there is no window.
+    const std::u16string& CaptionText() const { return FText; }
+    void SetCaptionText(std::u16string text);
+    // The text the window holds now (a native control's may differ).
     std::u16string GetWindowTextNow() const;
 
 private:
@@ -296,6 +298,7 @@ private:
     bool ReflectToChild(TMessage& Message, HWND child);
     void HandleMouse(TMessage& Message);
     void HandleContextMenu(TMessage& Message);
+    void Bind(HWND wnd);
     void Detach();
 
     HWND FHandle = nullptr;

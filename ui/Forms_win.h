@@ -24,8 +24,8 @@ public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
 
-    const std::u16string& Caption() const { return WindowText(); }
-    void SetCaption(std::u16string v) { SetWindowText(std::move(v)); }
+    const std::u16string& Caption() const { return CaptionText(); }
+    void SetCaption(std::u16string v) { SetCaptionText(std::move(v)); }
 
     int ClientWidth() const override;
     int ClientHeight() const override;
@@ -54,9 +54,11 @@ public:
 protected:
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
+    void VisibleChanged() override;
 
 private:
     TPosition FPosition = TPosition::poDefaultPosOnly;
+    HWND FFocusedChild = nullptr;
     bool FCreated = false;
     bool FDestroyFired = false;
     int FClientWidth = 0;
@@ -76,6 +78,9 @@ public:
     void SetMainFormOnTaskbar(bool v) { FMainFormOnTaskbar = v; }
     const std::u16string& Title() const { return FTitle; }
     void SetTitle(std::u16string v) { FTitle = std::move(v); }
+    // The icon of every form's window (a shared resource icon, not owned).
+    HICON Icon() const { return FIcon; }
+    void SetIcon(HICON icon) { FIcon = icon; }
 
     TForm* MainForm() const { return FMainForm; }
     void SetMainForm(TForm* form) { FMainForm = form; }
@@ -101,8 +106,11 @@ public:
     TExceptionEvent OnException;
 
 private:
-    bool ProcessMessage(MSG& msg);
+    void ProcessMessage(MSG& msg);
+    // Tab moves the focus to the next tab stop unless the control wants it.
+    bool IsDialogKey(const MSG& msg);
     TForm* FMainForm = nullptr;
+    HICON FIcon = nullptr;
     std::u16string FTitle;
     bool FMainFormOnTaskbar = false;
     bool FTerminated = false;

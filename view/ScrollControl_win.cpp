@@ -1,0 +1,327 @@
+#include "view/ScrollControl_win.h"
+
+#include "view/ScrollMath.h"
+
+#include <cstdint>
+
+namespace zw {
+
+bool TScrollControl::LeftButtonPressed = false;
+
+TScrollControl::TScrollControl(TComponent* AOwner) : TCustomControl(AOwner), FItems(std::make_unique<TStringList>())
+{
+    SetControlStyle((ControlStyle() & ~csAcceptsControls) | csOpaque);
+    SetCtl3D(true);
+    SetParentColor(false);
+    SetParentFont(false);
+    SetColor(clWindow);
+    SetTabStop(true);
+    FItems->OnChanging = [this](TObject* Sender) { ItemsChanging(Sender); };
+    FItems->OnChange = [this](TObject* Sender) { ItemsChanged(Sender); };
+}
+
+TScrollControl::~TScrollControl()
+{
+    FItems->OnChanging = nullptr;
+    FItems->OnChange = nullptr;
+}
+
+void TScrollControl::CreateParams(TCreateParams& Params)
+{
+    TCustomControl::CreateParams(Params);
+    Params.WinClassName = u"ZwScrollControl";
+    if (FBorderStyle == TBorderStyle::bsSingle) {
+        if (Ctl3D()) {
+            Params.Style &= ~WS_BORDER;
+            Params.ExStyle |= WS_EX_CLIENTEDGE;
+        } else {
+            Params.Style |= WS_BORDER;
+        }
+    }
+}
+
+void TScrollControl::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    Resize();
+}
+
+void TScrollControl::SetBorderStyle(TBorderStyle v)
+{
+    if (v == FBorderStyle)
+        return;
+    FBorderStyle = v;
+    RecreateWnd();
+}
+
+void TScrollControl::SetItems(const TStrings& v) { FItems->Assign(v); }
+
+void TScrollControl::SetItemHeight(int v)
+{
+    // The height divides the geometry and the hit test.
+    if (v == FItemHeight || v < 1)
+        return;
+    FItemHeight = v;
+    Invalidate();
+    UpdateScrollInfo();
+}
+
+void TScrollControl::SetItemIndex(int v)
+{
+    if (v == FItemIndex || v < -1 || v >= FItems->Count())
+        return;
+    FItemIndex = v;
+    Invalidate();
+    UpdateScrollInfo();
+}
+
+void TScrollControl::SetLeftIndex(int v)
+{
+    if (v == FLeftIndex)
+        return;
+    FLeftIndex = v < 0 ? 0 : v;
+    FShowChars = ClientWidth() / FCharWidth;
+    if (FCharCount >= FShowChars && FLeftIndex > FCharCount - FShowChars)
+        FLeftIndex = FCharCount - FShowChars;
+    UpdateScrollBars();
+}
+
+void TScrollControl::SetTopIndex(int v)
+{
+    if (v == FTopIndex)
+        return;
+    FTopIndex = v < 0 ? 0 : v;
+    FShowItems = ClientHeight() / FItemHeight;
+    int count = FItems->Count();
+    if (count >= FShowItems && FTopIndex > count - FShowItems)
+        FTopIndex = count - FShowItems;
+    UpdateScrollBars();
+}
+
+void TScrollControl::SetCharCount(int v)
+{
+    if (v == FCharCount)
+        return;
+    FCharCount = v;
+    FLeftIndex = 0;
+    Invalidate();
+    UpdateScrollInfo();
+}
+
+void TScrollControl::Resize()
+{
+    FShowChars = ClientWidth() / FCharWidth;
+    FShowItems = ClientHeight() / FItemHeight;
+    if (FCharCount >= FShowChars && FLeftIndex > FCharCount - FShowChars)
+        FLeftIndex = FCharCount - FShowChars;
+    int count = FItems->Count();
+    if (count >= FShowItems && FTopIndex > count - FShowItems)
+        FTopIndex = count - FShowItems;
+    UpdateScrollBars();
+}
+
+void TScrollControl::UpdateScrollBars()
+{
+    bool horz = static_cast<std::int64_t>(ClientWidth()) < static_cast<std::int64_t>(FCharCount) * FCharWidth;
+    bool vert = static_cast<std::int64_t>(FItems->Count()) * FItemHeight > ClientHeight();
+    if (!horz)
+        FLeftIndex = 0;
+    if (!vert)
+        FTopIndex = 0;
+    if (HandleAllocated()) {
+        ShowScrollBar(Handle(), SB_HORZ, horz);
+        ShowScrollBar(Handle(), SB_VERT, vert);
+    }
+    Invalidate();
+    UpdateScrollInfo();
+}
+
+void TScrollControl::UpdateScrollInfo()
+{
+    if (!HandleAllocated())
+        return;
+    auto set = [this](int bar, const TScrollBarSetting& s) {
+        SCROLLINFO si{sizeof si};
+        si.fMask = SIF_ALL;
+        si.nMin = 0;
+        si.nMax = s.Max;
+        si.nPage = static_cast<UINT>(s.Page < 0 ? 0 : s.Page);
+        si.nPos = s.Pos;
+        si.nTrackPos = 0;
+        SetScrollInfo(Handle(), bar, &si, FALSE);
+    };
+    set(SB_HORZ, ScrollBarSetting(FCharCount, FShowChars, FLeftIndex));
+    set(SB_VERT, ScrollBarSetting(FItems->Count(), FShowItems, FTopIndex));
+    // The bars are redrawn with the next paint rather than by each call:
+    // drawing them at once costs milliseconds per call under Wine, and a
+    // scroll sets both bars for every message.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
+}
+
+void TScrollControl::ScrollVert(int newTop)
+{
+    newTop = ClampScrollIndex(newTop, FItems->Count(), FShowItems);
+    if (newTop == FTopIndex)
+        return;
+    FTopIndex = newTop;
+    UpdateScrollInfo();
+    Invalidate();
+}
+
+void TScrollControl::ScrollHorz(int newLeft)
+{
+    newLeft = ClampScrollIndex(newLeft, FCharCount, FShowChars);
+    if (newLeft == FLeftIndex)
+        return;
+    FLeftIndex = newLeft;
+    UpdateScrollInfo();
+    Invalidate();
+}
+
+void TScrollControl::WndProc(TMessage& m)
+{
+    switch (m.Msg) {
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+        int code = static_cast<short>(LOWORD(m.WParam));
+        int pos = static_cast<short>(HIWORD(m.WParam));
+        if (m.Msg == WM_VSCROLL) {
+            if (auto t = ScrollCodeTarget(code, FTopIndex, FItems->Count(), FShowItems, pos))
+                ScrollVert(*t);
+        } else {
+            if (auto t = ScrollCodeTarget(code, FLeftIndex, FCharCount, FShowChars, pos))
+                ScrollHorz(*t);
+        }
+        m.Result = 0;
+        return;
+    }
+    case WM_MOUSEWHEEL: {
+        int delta = GET_WHEEL_DELTA_WPARAM(m.WParam);
+        if (GetAsyncKeyState(VK_CONTROL) & 0xFF00)
+            ScrollHorz(WheelTarget(FLeftIndex, delta));
+        else
+            ScrollVert(WheelTarget(FTopIndex, delta));
+        m.Result = 0;
+        return;
+    }
+    case WM_GETDLGCODE:
+        DefaultHandler(m);
+        m.Result = DLGC_WANTARROWS;
+        return;
+    case WM_ERASEBKGND:
+        m.Result = 0;
+        return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        DefaultHandler(m);
+        return;
+    case CM_CTL3DCHANGED:
+        TCustomControl::WndProc(m);
+        if (FBorderStyle == TBorderStyle::bsSingle)
+            RecreateWnd();
+        return;
+    default:
+        break;
+    }
+    TCustomControl::WndProc(m);
+}
+
+void TScrollControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    LeftButtonPressed = Button == TMouseButton::mbLeft;
+    if (!LeftButtonPressed)
+        return;
+    if (GetFocus() != Handle())
+        ::SetFocus(Handle());
+    int row = Y / FItemHeight + FTopIndex;
+    if (row >= 0 && row < FItems->Count() && row != FItemIndex) {
+        FItemIndex = row;
+        Invalidate();
+        if (OnChange)
+            OnChange(this);
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TScrollControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!LeftButtonPressed)
+        return;
+    LeftButtonPressed = false;
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TScrollControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    int count = FItems->Count();
+    bool moved = false;
+    if (Key == VK_UP && FItemIndex > 0) {
+        --FItemIndex;
+        moved = true;
+    } else if (Key == VK_DOWN && FItemIndex < count - 1) {
+        ++FItemIndex;
+        moved = true;
+    }
+    if (moved) {
+        Invalidate();
+        if (FItemIndex < FTopIndex)
+            FTopIndex = FItemIndex;
+        if (FItemIndex >= FTopIndex + FShowItems)
+            FTopIndex = FItemIndex - FShowItems + 1;
+        UpdateScrollBars();
+        UpdateScrollInfo();
+        if (OnChange)
+            OnChange(this);
+    }
+    UpdateScrollInfo();
+    TCustomControl::KeyDown(Key, Shift);
+}
+
+void TScrollControl::ItemsChanging(TObject*) {}
+
+void TScrollControl::ItemsChanged(TObject*)
+{
+    if (OnChange)
+        OnChange(this);
+    Resize();
+}
+
+void TScrollControl::Paint()
+{
+    Canvas().Font().Assign(Font());
+    TRect clip = Canvas().ClipRect();
+    int first = clip.Top / FItemHeight;
+    int last = clip.Bottom / FItemHeight + 1;
+    for (int i = FTopIndex + first; i <= FTopIndex + last; ++i)
+        PaintRow(i);
+}
+
+void TScrollControl::PaintRow(int Index)
+{
+    if (Index < 0 || Index < FTopIndex || Index > FTopIndex + FShowItems)
+        return;
+    TCanvas& c = Canvas();
+    // A row handler may have left a pattern or a clear brush behind.
+    c.Brush().SetBitmap(nullptr);
+    c.Brush().SetStyle(bsSolid);
+    if (Index == FItemIndex) {
+        c.Font().SetColor(clHighlightText);
+        c.Brush().SetColor(clHighlight);
+    } else {
+        c.Font().SetColor(Font().Color());
+        c.Brush().SetColor(Color());
+    }
+    int top = (Index - FTopIndex) * FItemHeight;
+    int width = ClientWidth();
+    if (Index < FItems->Count()) {
+        if (OnDrawItem)
+            OnDrawItem(this, Index, TRect{-FLeftIndex * FCharWidth, top, width, top + FItemHeight}, 0);
+        else
+            c.TextRect(TRect{0, top, width, top + FItemHeight}, -FLeftIndex * FCharWidth + 2, top + 2,
+                       FItems->Get(Index));
+    } else {
+        c.FillRect(TRect{0, top, width, top + FItemHeight});
+    }
+}
+
+} // namespace zw
