@@ -1,51 +1,286 @@
 #include "Aligner.h"
 
+#include "AlignOracles.h"
 #include "ui/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
+#include <stdexcept>
+#include <unordered_map>
 
 namespace zw {
 
-EditScript AlignSequences(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b)
+using align::Index;
+
+namespace {
+
+// The part of the inputs between the common prefix and the common suffix,
+// over dense symbols, and the rows and columns of its table: the elements
+// that occur in the other part (or all of them when nothing is dropped).
+struct Core {
+    Index Prefix = 0, Suffix = 0;
+    std::vector<std::uint32_t> A, B;            // the middle parts, dense symbols
+    std::vector<std::uint8_t> KeptA, KeptB;     // 1: element is a row / column
+    std::vector<std::uint32_t> RowsA, ColsB;    // the kept elements in order
+    std::uint32_t Symbols = 0;
+};
+
+Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, const AlignOptions& options)
 {
-    const size_t m = a.size();
-    const size_t n = b.size();
-    const size_t cols = n + 1;
-    if (m + 1 > std::numeric_limits<size_t>::max() / sizeof(std::int32_t) / cols)
-        throw EOutOfMemory();
-
-    // T[i][j]: length of a longest common subsequence of a[0..i) and b[0..j).
-    std::vector<std::int32_t> T;
-    try {
-        T.assign((m + 1) * cols, 0);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
+    Core core;
+    const Index m = static_cast<Index>(a.size()), n = static_cast<Index>(b.size());
+    if (options.TrimEnds) {
+        while (core.Suffix < m && core.Suffix < n && a[m - 1 - core.Suffix] == b[n - 1 - core.Suffix])
+            ++core.Suffix;
+        while (core.Prefix < m - core.Suffix && core.Prefix < n - core.Suffix &&
+               a[core.Prefix] == b[core.Prefix])
+            ++core.Prefix;
     }
-    auto at = [&](size_t i, size_t j) -> std::int32_t& { return T[i * cols + j]; };
-    for (size_t i = 1; i <= m; ++i)
-        for (size_t j = 1; j <= n; ++j)
-            at(i, j) = a[i - 1] == b[j - 1] ? at(i - 1, j - 1) + 1 : std::max(at(i, j - 1), at(i - 1, j));
+    const auto midA = a.subspan(core.Prefix, m - core.Suffix - core.Prefix);
+    const auto midB = b.subspan(core.Prefix, n - core.Suffix - core.Prefix);
 
-    EditScript ops;
-    ops.reserve(std::max(m, n));
-    size_t i = m, j = n;
+    // Dense symbols: line ids and code units are small, so a direct map
+    // usually does; anything else goes through a hash map.
+    std::uint32_t maxValue = 0;
+    for (std::uint32_t v : midA) maxValue = std::max(maxValue, v);
+    for (std::uint32_t v : midB) maxValue = std::max(maxValue, v);
+    core.A.resize(midA.size());
+    core.B.resize(midB.size());
+    const Index total = static_cast<Index>(midA.size() + midB.size());
+    if (static_cast<Index>(maxValue) <= 4 * total + 65536) {
+        std::vector<std::uint32_t> dense(static_cast<size_t>(maxValue) + 1, ~0u);
+        auto map = [&](std::span<const std::uint32_t> in, std::vector<std::uint32_t>& out) {
+            for (size_t i = 0; i < in.size(); ++i) {
+                std::uint32_t& d = dense[in[i]];
+                if (d == ~0u)
+                    d = core.Symbols++;
+                out[i] = d;
+            }
+        };
+        map(midA, core.A);
+        map(midB, core.B);
+    } else {
+        std::unordered_map<std::uint32_t, std::uint32_t> dense;
+        dense.reserve(static_cast<size_t>(total));
+        auto map = [&](std::span<const std::uint32_t> in, std::vector<std::uint32_t>& out) {
+            for (size_t i = 0; i < in.size(); ++i)
+                out[i] = dense.try_emplace(in[i], core.Symbols).first->second, core.Symbols = static_cast<std::uint32_t>(dense.size());
+        };
+        map(midA, core.A);
+        map(midB, core.B);
+    }
+
+    core.KeptA.assign(core.A.size(), 1);
+    core.KeptB.assign(core.B.size(), 1);
+    if (options.DropUnmatched) {
+        std::vector<std::uint8_t> inA(core.Symbols, 0), inB(core.Symbols, 0);
+        for (std::uint32_t s : core.A) inA[s] = 1;
+        for (std::uint32_t s : core.B) inB[s] = 1;
+        for (size_t i = 0; i < core.A.size(); ++i) core.KeptA[i] = inB[core.A[i]];
+        for (size_t j = 0; j < core.B.size(); ++j) core.KeptB[j] = inA[core.B[j]];
+    }
+    for (size_t i = 0; i < core.A.size(); ++i)
+        if (core.KeptA[i]) core.RowsA.push_back(core.A[i]);
+    for (size_t j = 0; j < core.B.size(); ++j)
+        if (core.KeptB[j]) core.ColsB.push_back(core.B[j]);
+    return core;
+}
+
+// The walk from the end of the middle part back to the prefix. Between the
+// prefix and the suffix T = Prefix + T' with T' the table of the middle part;
+// a dropped row repeats the row above it and a dropped column the column
+// left of it, so T' is the table of the kept elements read at the kept
+// counts x and y. Records come in walk order (last first).
+template <class Source>
+std::pair<Index, Index> WalkCore(const Core& core, Source& source, EditScript& reversed)
+{
+    Index i = static_cast<Index>(core.A.size()), j = static_cast<Index>(core.B.size());
+    Index x = static_cast<Index>(core.RowsA.size()), y = static_cast<Index>(core.ColsB.size());
+    Index t = source.Lcs();  // T'[x][y]
+    while (i > 0 && j > 0) {
+        if (core.A[i - 1] == core.B[j - 1]) {
+            reversed.push_back(EditOp::Equal);
+            --i, --j, --x, --y, --t;
+            continue;
+        }
+        const bool row = core.KeptA[i - 1] != 0, col = core.KeptB[j - 1] != 0;
+        // T[i][j-1] - T[i-1][j] read from T': the two cells differ from
+        // (x, y) only where a kept element is stepped over.
+        int diff;
+        if (row && col)
+            diff = source.Dv(x, y, t) - source.Dh(x, y, t);
+        else if (col)
+            diff = x == 0 ? 0 : -source.Dh(x, y, t);
+        else if (row)
+            diff = y == 0 ? 0 : source.Dv(x, y, t);
+        else
+            diff = 0;
+        if (diff == 0) {
+            reversed.push_back(EditOp::Changed);
+            // On a tie T'[x][y-1] == T'[x-1][y] == t; only the diagonal
+            // step can lose one more.
+            if (row && col && y > 1)
+                t -= source.Dv(x, y - 1, t);
+            x -= row, y -= col, --i, --j;
+        } else if (diff > 0) {
+            reversed.push_back(EditOp::Added);
+            y -= col, --j;
+        } else {
+            reversed.push_back(EditOp::Removed);
+            x -= row, --i;
+        }
+    }
+    return {i, j};
+}
+
+// The walk where one index is inside the common prefix: T[i][j] = min(i, j).
+void WalkPrefix(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, Index i, Index j,
+                EditScript& reversed)
+{
     while (i > 0 || j > 0) {
-        if (i > 0 && j > 0 && (a[i - 1] == b[j - 1] || at(i, j - 1) == at(i - 1, j))) {
-            ops.push_back(a[i - 1] == b[j - 1] ? EditOp::Equal : EditOp::Changed);
-            --i;
-            --j;
-        } else if (j > 0 && (i == 0 || at(i, j - 1) > at(i - 1, j))) {
-            ops.push_back(EditOp::Added);
+        const Index left = std::min(i, j - 1), up = std::min(i - 1, j);
+        if (i > 0 && j > 0 && (a[i - 1] == b[j - 1] || left == up)) {
+            reversed.push_back(a[i - 1] == b[j - 1] ? EditOp::Equal : EditOp::Changed);
+            --i, --j;
+        } else if (j > 0 && (i == 0 || left > up)) {
+            reversed.push_back(EditOp::Added);
             --j;
         } else {
-            ops.push_back(EditOp::Removed);
+            reversed.push_back(EditOp::Removed);
             --i;
         }
     }
-    std::reverse(ops.begin(), ops.end());
-    return ops;
+}
+
+Index SquareRootInterval(Index work)
+{
+    return std::max<Index>(1, static_cast<Index>(std::sqrt(static_cast<double>(work) / 2.0)));
+}
+
+// The diagonals that hold every cell the walk reads when D(m, n) <= d: they
+// lie within |k| + |k - kEnd| <= d, and an optimal path to any of them or to
+// a neighbour stays within two of that range.
+std::pair<Index, Index> BandFor(Index d, Index m, Index n)
+{
+    const Index kEnd = m - n;
+    const Index spare = std::max<Index>(0, (d - (kEnd < 0 ? -kEnd : kEnd)) / 2);
+    return {std::max(-n, std::min<Index>(0, kEnd) - spare - 2), std::min(m, std::max<Index>(0, kEnd) + spare + 2)};
+}
+
+// Relative costs, measured on this kind of machine: a diagonal of one level
+// against a word of one bit-parallel row (both passes of each counted).
+constexpr double kLevelCost = 1.0;
+constexpr double kWordCost = 1.0;
+
+// The largest distance for which the levels are expected to beat a band of
+// the same width; beyond it the levels give up and the band takes over.
+Index LevelBudget(Index m, Index n)
+{
+    const double rows = static_cast<double>(std::min(m, n));
+    const double budget = 2.0 * rows * kWordCost / (64.0 * kLevelCost) + 256.0;
+    return static_cast<Index>(std::min(budget, static_cast<double>(m + n)));
+}
+
+std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source, Index firstGuess, bool fullWidth,
+                                  Index interval, AlignReport& report, EditScript& reversed)
+{
+    const Index m = static_cast<Index>(core.RowsA.size()), n = static_cast<Index>(core.ColsB.size());
+    const Index rowsInterval = interval > 0 ? interval : SquareRootInterval(m);
+    Index guess = std::max<Index>(firstGuess, 0);
+    for (;;) {
+        auto [lo, hi] = fullWidth ? std::pair<Index, Index>{-n, m} : BandFor(guess, m, n);
+        const Index distance = source.Run(lo, hi, rowsInterval);
+        ++report.BandPasses;
+        report.Distance = distance;
+        if (lo <= -n && hi >= m)
+            break;  // every column: nothing outside to be wrong about
+        // The band's distance bounds D(m, n) from above; when that bound's
+        // band fits inside this one, every cell the walk reads is exact.
+        const auto [needLo, needHi] = BandFor(distance, m, n);
+        if (needLo >= lo && needHi <= hi)
+            break;
+        guess = distance <= 2 * guess ? distance : 2 * guess + 8;
+    }
+    return WalkCore(core, source, reversed);
+}
+
+EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, const AlignOptions& options,
+                 AlignReport& report)
+{
+    if (a.size() >= static_cast<size_t>(std::numeric_limits<std::int32_t>::max() / 2) ||
+        b.size() >= static_cast<size_t>(std::numeric_limits<std::int32_t>::max() / 2))
+        throw EOutOfMemory();
+
+    const Core core = MakeCore(a, b, options);
+    const Index m = static_cast<Index>(core.RowsA.size()), n = static_cast<Index>(core.ColsB.size());
+    report.CoreFirst = m;
+    report.CoreSecond = n;
+
+    EditScript reversed;
+    reversed.reserve(a.size() + b.size());
+    reversed.insert(reversed.end(), static_cast<size_t>(core.Suffix), EditOp::Equal);
+
+    const std::uint32_t* rows = core.RowsA.data();
+    const std::uint32_t* cols = core.ColsB.data();
+    const Index kEnd = m - n;
+    AlignMethod method = options.Method;
+    if (method == AlignMethod::Auto) {
+        if (m == 0 || n == 0 || (m + 1) * (n + 1) <= 4096)
+            method = AlignMethod::Table;
+        else
+            method = AlignMethod::Levels;
+    }
+
+    bool done = false;
+    std::pair<Index, Index> rest;  // where the walk leaves the middle part
+    if (method == AlignMethod::Table) {
+        align::TableSource source(rows, m, cols, n);
+        report.Distance = m + n - 2 * source.Lcs();
+        rest = WalkCore(core, source, reversed);
+        done = true;
+    } else if (method == AlignMethod::Levels) {
+        const bool forced = options.Method == AlignMethod::Levels;
+        const Index budget = forced ? m + n : LevelBudget(m, n);
+        align::LevelSource source(rows, m, cols, n);
+        const Index interval = options.Interval > 0 ? options.Interval : SquareRootInterval(budget);
+        if ((forced || (kEnd < 0 ? -kEnd : kEnd) <= budget) && source.Build(budget, interval)) {
+            report.Distance = source.Distance();
+            rest = WalkCore(core, source, reversed);
+            done = true;
+        } else if (forced) {
+            throw std::logic_error("distance levels ended before the distance was reached");
+        } else {
+            method = AlignMethod::Banded;
+            report.Distance = budget + 1;
+        }
+    }
+    if (!done) {
+        align::BitRowSource source(rows, m, cols, n, core.Symbols);
+        const Index firstGuess = options.Method == AlignMethod::Auto ? 2 * report.Distance : 0;
+        rest = RunBanded(core, source, firstGuess, method == AlignMethod::FullWidth, options.Interval, report, reversed);
+    }
+    report.Method = method;
+
+    WalkPrefix(a, b, core.Prefix + rest.first, core.Prefix + rest.second, reversed);
+    std::reverse(reversed.begin(), reversed.end());
+    return reversed;
+}
+
+} // namespace
+
+EditScript AlignSequences(std::span<const std::uint32_t> first, std::span<const std::uint32_t> second,
+                          const AlignOptions& options, AlignReport* report)
+{
+    AlignReport local;
+    try {
+        return Align(first, second, options, report ? *report : local);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    } catch (const std::length_error&) {
+        throw EOutOfMemory();
+    }
 }
 
 } // namespace zw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Aligner.h"
 #include "Diff.h"
 
 #include <string_view>
@@ -14,5 +15,9 @@ public:
     // Throws EOutOfMemory when the working memory cannot be had.
     static TCharDiffList Compare(std::u16string_view aString1, std::u16string_view aString2);
 };
+
+// The same with the aligner's method chosen by the caller (benchmarks, tests).
+TCharDiffList CompareChars(std::u16string_view first, std::u16string_view second, const AlignOptions& options,
+                           AlignReport* report = nullptr);
 
 } // namespace zw

@@ -1,14 +1,27 @@
 #include "LineComparer.h"
 
-#include "Aligner.h"
 #include "LineIds.h"
+#include "ui/Exception.h"
+
+#include <new>
 
 namespace zw {
 
 TLineDiffList TLineComparer::Compare(const TStrings& aStrings1, const TStrings& aStrings2)
 {
-    const LineIds ids = InternLines(aStrings1, aStrings2);
-    const EditScript ops = AlignSequences(ids.First, ids.Second);
+    return CompareLines(aStrings1, aStrings2, {});
+}
+
+namespace {
+
+TLineDiffList BuildRecords(const TStrings& first, const TStrings& second, const AlignOptions& options,
+                           AlignReport* report)
+{
+    EditScript ops;
+    {
+        const LineIds ids = InternLines(first, second);
+        ops = AlignSequences(ids.First, ids.Second, options, report);
+    }
 
     TLineDiffList result;
     result.reserve(ops.size());
@@ -17,17 +30,29 @@ TLineDiffList TLineComparer::Compare(const TStrings& aStrings1, const TStrings& 
         switch (op) {
         case EditOp::Equal:
         case EditOp::Changed:
-            result.push_back({aStrings1.Get(i++), aStrings2.Get(j++), op == EditOp::Equal ? csEqual : csChanged});
+            result.push_back({first.Get(i++), second.Get(j++), op == EditOp::Equal ? csEqual : csChanged});
             break;
         case EditOp::Added:
-            result.push_back({aStrings2.Get(j++), {}, csAdded});
+            result.push_back({second.Get(j++), {}, csAdded});
             break;
         case EditOp::Removed:
-            result.push_back({aStrings1.Get(i++), {}, csRemoved});
+            result.push_back({first.Get(i++), {}, csRemoved});
             break;
         }
     }
     return result;
+}
+
+} // namespace
+
+TLineDiffList CompareLines(const TStrings& first, const TStrings& second, const AlignOptions& options,
+                           AlignReport* report)
+{
+    try {
+        return BuildRecords(first, second, options, report);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
 }
 
 } // namespace zw

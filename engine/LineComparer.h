@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Aligner.h"
 #include "Diff.h"
 #include "ui/Strings.h"
 
@@ -13,5 +14,9 @@ public:
     // Throws EOutOfMemory when the working memory cannot be had.
     static TLineDiffList Compare(const TStrings& aStrings1, const TStrings& aStrings2);
 };
+
+// The same with the aligner's method chosen by the caller (benchmarks, tests).
+TLineDiffList CompareLines(const TStrings& first, const TStrings& second, const AlignOptions& options,
+                           AlignReport* report = nullptr);
 
 } // namespace zw

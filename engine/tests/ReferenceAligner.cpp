@@ -62,4 +62,14 @@ TCharDiffList ReferenceCharCompare(const std::u16string& a, const std::u16string
     return out;
 }
 
+EditScript ReferenceAlign(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    EditScript out;
+    Walk(a, b, [&](char16_t s, size_t, size_t) {
+        out.push_back(s == u'=' ? EditOp::Equal : s == u'*' ? EditOp::Changed : s == u'+' ? EditOp::Added : EditOp::Removed);
+    });
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
 } // namespace zw::test

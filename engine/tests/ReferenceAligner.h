@@ -2,8 +2,10 @@
 // The comparison as literally defined: the whole length table, then the walk
 // back from (m, n). Kept here as the yardstick for the engine.
 
+#include "engine/Aligner.h"
 #include "engine/Diff.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,5 +13,6 @@ namespace zw::test {
 
 TLineDiffList ReferenceLineCompare(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b);
 TCharDiffList ReferenceCharCompare(const std::u16string& a, const std::u16string& b);
+EditScript ReferenceAlign(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
 
 } // namespace zw::test

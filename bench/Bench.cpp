@@ -1,0 +1,432 @@
+// Benchmarks of the comparison engine against `diff --minimal` on the same
+// generated file pairs. Each measurement runs in a child process so its peak
+// resident memory (getrusage) is its own; inside the child the heap is also
+// counted, which gives the engine's own working memory.
+//
+//   zwbench [--full] [--keep DIR] [--zwilix PATH]
+//
+// --full adds the 1,000,000-line pair with 20% edited (diff --minimal needs
+// minutes there); --keep writes the files to DIR and leaves them; --zwilix
+// names the headless program to time end to end (zwilix --export OUT L R).
+
+#include "SourceGen.h"
+#include "engine/CharComparer.h"
+#include "engine/CharDiffCache.h"
+#include "engine/LineComparer.h"
+#include "engine/LineIds.h"
+#include "ui/Strings.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// ---- heap accounting -------------------------------------------------------
+
+namespace {
+std::size_t gHeapNow = 0;
+std::size_t gHeapPeak = 0;
+
+void* Allocate(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    gHeapNow += malloc_usable_size(p);
+    gHeapPeak = std::max(gHeapPeak, gHeapNow);
+    return p;
+}
+
+void Release(void* p) noexcept
+{
+    if (!p)
+        return;
+    gHeapNow -= malloc_usable_size(p);
+    std::free(p);
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace zw::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double Mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// ---- the child: one method on one pair -------------------------------------
+
+std::unique_ptr<TStringList> ReadLines(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    auto list = std::make_unique<TStringList>();
+    list->Reserve(static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        list->Add(std::u16string(text.begin() + static_cast<std::ptrdiff_t>(start),
+                                 text.begin() + static_cast<std::ptrdiff_t>(end)));
+        start = end + 1;
+    }
+    return list;
+}
+
+const char* MethodName(AlignMethod m)
+{
+    switch (m) {
+    case AlignMethod::Auto: return "auto";
+    case AlignMethod::Table: return "table";
+    case AlignMethod::Levels: return "levels";
+    case AlignMethod::Banded: return "banded";
+    case AlignMethod::FullWidth: return "fullwidth";
+    }
+    return "?";
+}
+
+AlignMethod ParseMethod(const std::string& s)
+{
+    for (AlignMethod m : {AlignMethod::Auto, AlignMethod::Table, AlignMethod::Levels, AlignMethod::Banded,
+                          AlignMethod::FullWidth})
+        if (s == MethodName(m))
+            return m;
+    return AlignMethod::Auto;
+}
+
+// Prints: read intern align compare alignHeap compareHeap method distance.
+int ChildLines(const std::string& method, const std::string& left, const std::string& right)
+{
+    auto t = Clock::now();
+    const auto a = ReadLines(left);
+    const auto b = ReadLines(right);
+    const double read = Seconds(t);
+    const AlignOptions options{ParseMethod(method)};
+    AlignReport report;
+
+    std::size_t base = gHeapNow;
+    gHeapPeak = base;
+    t = Clock::now();
+    double intern = 0;
+    {
+        const LineIds ids = InternLines(*a, *b);
+        intern = Seconds(t);
+        AlignSequences(ids.First, ids.Second, options, &report);
+    }
+    const double align = Seconds(t);
+    const std::size_t alignHeap = gHeapPeak - base;
+
+    base = gHeapNow;
+    gHeapPeak = base;
+    t = Clock::now();
+    std::size_t records = 0;
+    {
+        const TLineDiffList diffs = CompareLines(*a, *b, options);
+        records = diffs.size();
+    }
+    const double compare = Seconds(t);
+    const std::size_t compareHeap = gHeapPeak - base;
+    std::printf("%.4f %.4f %.4f %.4f %.1f %.1f %s %lld %zu\n", read, intern, align, compare, Mb(alignHeap),
+                Mb(compareHeap), MethodName(report.Method), static_cast<long long>(report.Distance), records);
+    return 0;
+}
+
+// ---- the parent ------------------------------------------------------------
+
+struct Run {
+    bool Ok = false;
+    double Wall = 0;
+    double MaxRssMb = 0;
+    std::string Out;
+};
+
+Run RunChild(const std::vector<std::string>& args, bool keepOutput)
+{
+    Run r;
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return r;
+    const auto start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFd[0]);
+        if (keepOutput) {
+            dup2(pipeFd[1], 1);
+        } else {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+        }
+        close(pipeFd[1]);
+        std::vector<char*> argv;
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFd[1]);
+    char buf[4096];
+    ssize_t got;
+    while ((got = read(pipeFd[0], buf, sizeof buf)) > 0)
+        r.Out.append(buf, static_cast<std::size_t>(got));
+    close(pipeFd[0]);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    r.Wall = Seconds(start);
+    r.MaxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // diff exits with 1 when the files differ.
+    r.Ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+    return r;
+}
+
+std::string SelfPath()
+{
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string("zwbench");
+}
+
+struct Case {
+    std::string Name;
+    std::string Left, Right;
+    std::vector<AlignMethod> Methods;
+    bool EndToEnd = false;
+};
+
+void PrintHeader()
+{
+    std::printf("%-15s %-22s %8s %8s %9s %9s %9s  %s\n", "pair", "program", "time s", "x diff", "peak MB",
+                "work MB", "read s", "notes");
+    std::printf("%s\n", std::string(110, '-').c_str());
+}
+
+void MeasureCase(const Case& c, const std::string& self, const std::string& zwilix, const std::string& dir)
+{
+    const Run diff = RunChild({"/usr/bin/diff", "--minimal", c.Left, c.Right}, false);
+    std::printf("%-15s %-22s %8.3f %8s %9.1f %9s %9s  %s\n", c.Name.c_str(), "diff --minimal", diff.Wall, "1.00",
+                diff.MaxRssMb, "-", "-", diff.Ok ? "" : "FAILED");
+    std::fflush(stdout);
+    for (AlignMethod m : c.Methods) {
+        const Run r = RunChild({self, "child-lines", MethodName(m), c.Left, c.Right}, true);
+        double read = 0, intern = 0, align = 0, compare = 0, alignMb = 0, compareMb = 0;
+        char chosen[32] = "?";
+        long long distance = 0;
+        std::size_t records = 0;
+        if (!r.Ok || std::sscanf(r.Out.c_str(), "%lf %lf %lf %lf %lf %lf %31s %lld %zu", &read, &intern, &align,
+                                 &compare, &alignMb, &compareMb, chosen, &distance, &records) != 9) {
+            std::printf("%-15s %-22s FAILED\n", c.Name.c_str(), MethodName(m));
+            continue;
+        }
+        char program[64];
+        std::snprintf(program, sizeof program, "Compare %s", MethodName(m));
+        char notes[160];
+        std::snprintf(notes, sizeof notes, "align %.3f s (intern %.3f) %.1f MB; ran %s, D=%lld, %zu records",
+                      align, intern, alignMb, chosen, distance, records);
+        std::printf("%-15s %-22s %8.3f %8.2f %9.1f %9.1f %9.3f  %s\n", c.Name.c_str(), program, compare,
+                    compare / diff.Wall, r.MaxRssMb, compareMb, read, notes);
+        std::fflush(stdout);
+    }
+    if (c.EndToEnd) {
+        if (zwilix.empty()) {
+            std::printf("%-15s %-22s (no headless zwilix program found)\n", c.Name.c_str(), "zwilix --export");
+        } else {
+            const Run r = RunChild({zwilix, "--export", dir + "/export.out", c.Left, c.Right}, false);
+            std::printf("%-15s %-22s %8.3f %8.2f %9.1f %9s %9s  %s\n", c.Name.c_str(), "zwilix --export", r.Wall,
+                        r.Wall / diff.Wall, r.MaxRssMb, "-", "-", r.Ok ? "read, compare, rows, widths, write" : "FAILED");
+        }
+        std::fflush(stdout);
+    }
+}
+
+template <class F>
+double BestOf(int runs, F f)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto t = Clock::now();
+        f();
+        best = std::min(best, Seconds(t));
+    }
+    return best;
+}
+
+void MeasureCharacters()
+{
+    Rng rng(65534);
+    const std::string base = LongLine(rng, 65534);
+    std::string edited = EditChars(rng, base, 10);
+    edited.resize(std::min<std::size_t>(edited.size(), 65534));
+    const std::string other = LongLine(rng, 65534);
+    const std::u16string a(base.begin(), base.end()), b(edited.begin(), edited.end()), c(other.begin(), other.end());
+
+    std::printf("\n%-36s %-12s %10s %10s  %s\n", "character pair (65,534 units each)", "method", "time ms", "work MB",
+                "notes");
+    std::printf("%s\n", std::string(100, '-').c_str());
+    struct Pair {
+        const char* Name;
+        const std::u16string* First;
+        const std::u16string* Second;
+    } pairs[] = {{"1% of characters edited", &a, &b}, {"unrelated text", &a, &c}};
+    for (const Pair& p : pairs) {
+        for (AlignMethod m : {AlignMethod::Auto, AlignMethod::Levels, AlignMethod::Banded, AlignMethod::FullWidth}) {
+            AlignReport report;
+            const std::size_t base = gHeapNow;
+            gHeapPeak = base;
+            const double t = BestOf(3, [&] { CompareChars(*p.First, *p.Second, {m}, &report); });
+            std::printf("%-36s %-12s %10.2f %10.1f  ran %s, D=%lld\n", p.Name, MethodName(m), t * 1000,
+                        Mb(gHeapPeak - base), MethodName(report.Method), static_cast<long long>(report.Distance));
+        }
+    }
+    TCharDiffCache cache;
+    cache.Get(a, c);
+    const double hit = BestOf(5, [&] { cache.Get(a, c); });
+    const double mirrored = BestOf(1, [&] { cache.Get(c, a); });
+    std::printf("%-36s %-12s %10.2f %10s  the painter's second side of the row\n", "unrelated text, cached", "hit",
+                hit * 1000, "-");
+    std::printf("%-36s %-12s %10.2f %10s  other direction, derived once\n", "unrelated text, cached", "mirrored",
+                mirrored * 1000, "-");
+}
+
+std::string FindZwilix(const std::string& self)
+{
+    // Beside the benchmark in the same build tree.
+    const std::string dir = self.substr(0, self.rfind('/'));
+    for (const std::string& candidate : {dir + "/../export/zwilix", dir + "/../compare/zwilix"}) {
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && (st.st_mode & S_IXUSR))
+            return candidate;
+    }
+    return {};
+}
+
+int Main(int argc, char** argv)
+{
+    if (argc == 5 && std::strcmp(argv[1], "child-lines") == 0)
+        return ChildLines(argv[2], argv[3], argv[4]);
+
+    bool full = false;
+    std::string keep, zwilix;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--full")
+            full = true;
+        else if (arg == "--keep" && i + 1 < argc)
+            keep = argv[++i];
+        else if (arg == "--zwilix" && i + 1 < argc)
+            zwilix = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: zwbench [--full] [--keep DIR] [--zwilix PATH]\n");
+            return 2;
+        }
+    }
+    const std::string self = SelfPath();
+    if (zwilix.empty())
+        zwilix = FindZwilix(self);
+
+    std::string dir = keep;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/zwbench.XXXXXX";
+        if (!mkdtemp(tmpl)) {
+            std::perror("mkdtemp");
+            return 1;
+        }
+        dir = tmpl;
+    } else {
+        mkdir(dir.c_str(), 0755);
+    }
+
+    using M = AlignMethod;
+    const std::vector<M> all{M::Auto, M::Levels, M::Banded, M::FullWidth};
+    const std::vector<M> large{M::Auto, M::Levels, M::Banded};
+    std::vector<Case> cases;
+    struct Spec {
+        const char* Name;
+        std::size_t Lines;
+        unsigned Percent;
+        std::vector<M> Methods;
+        bool EndToEnd;
+    };
+    std::vector<Spec> specs{{"2k 1%", 2000, 1, all, false},        {"2k 20%", 2000, 20, all, false},
+                            {"10k 1%", 10000, 1, all, false},      {"10k 20%", 10000, 20, all, false},
+                            {"100k 1%", 100000, 1, all, true},     {"100k 20%", 100000, 20, all, true},
+                            {"1M 1%", 1000000, 1, large, false}};
+    if (full)
+        specs.push_back({"1M 20%", 1000000, 20, {M::Auto, M::Banded}, false});
+    std::printf("generating pairs in %s ...\n", dir.c_str());
+    std::fflush(stdout);
+    for (const Spec& s : specs) {
+        Rng rng(0x5A17 + s.Lines * 100 + s.Percent);
+        const Lines left = SourceLike(rng, s.Lines);
+        const Lines right = EditLines(rng, left, s.Percent);
+        const std::string base = dir + "/" + std::to_string(s.Lines) + "-" + std::to_string(s.Percent);
+        if (!WriteLines(base + "-left.txt", left) || !WriteLines(base + "-right.txt", right)) {
+            std::fprintf(stderr, "cannot write %s\n", base.c_str());
+            return 1;
+        }
+        cases.push_back({s.Name, base + "-left.txt", base + "-right.txt", s.Methods, s.EndToEnd});
+    }
+    {
+        Rng rng(20000);
+        const std::string base = dir + "/tiny";
+        if (!WriteLines(base + "-left.txt", TinyAlphabet(rng, 20000, 2)) ||
+            !WriteLines(base + "-right.txt", TinyAlphabet(rng, 20000, 2)))
+            return 1;
+        cases.push_back({"tiny 20k x 20k", base + "-left.txt", base + "-right.txt", all, false});
+    }
+
+    std::printf("time s: wall time of the program, or of Compare from lines in memory; x diff: that time over diff's;\n"
+                "peak MB: the process's peak resident memory (input lists and result included); work MB: heap peak\n"
+                "of Compare alone (records included); align: ids to steps, without the records.\n\n");
+    PrintHeader();
+    for (const Case& c : cases)
+        MeasureCase(c, self, zwilix, dir);
+    MeasureCharacters();
+
+    if (keep.empty()) {
+        for (const Case& c : cases) {
+            std::remove(c.Left.c_str());
+            std::remove(c.Right.c_str());
+        }
+        std::remove((dir + "/export.out").c_str());
+        rmdir(dir.c_str());
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace zw::bench
+
+int main(int argc, char** argv) { return zw::bench::Main(argc, argv); }
