@@ -24,20 +24,23 @@ zw_wine_env() {
 # zw_ensure_prefix test|run — creates the prefix once; later calls cost nothing.
 zw_ensure_prefix() {
   local kind=$1
-  [ -f "$WINEPREFIX/.zwilix-ready" ] && return 0
+  [ -f "$WINEPREFIX/.zwilix-ready-2" ] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [ -f "$WINEPREFIX/.zwilix-ready" ] && exit 0
+    [ -f "$WINEPREFIX/.zwilix-ready-2" ] && exit 0
     zw_say "preparing the Wine prefix $WINEPREFIX (once)"
     mkdir -p "$WINEPREFIX"
     local log="$WINEPREFIX/../$(basename "$WINEPREFIX").setup.log"
     env -u DISPLAY "$ZW_WINE" wineboot -i >"$log" 2>&1 </dev/null 9>&- || { zw_say "wineboot failed, see $log"; exit 1; }
+    # The lists draw in Courier New; where it is missing, the metric-compatible
+    # Liberation Mono stands in, so columns line up as on Windows.
+    env -u DISPLAY "$ZW_WINE" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /d "Liberation Mono" /f >>"$log" 2>&1 </dev/null 9>&-
     if [ "$kind" = test ]; then
       env -u DISPLAY "$ZW_WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >>"$log" 2>&1 </dev/null 9>&-
     fi
     "$ZW_WINESERVER" -k >/dev/null 2>&1 || true
-    touch "$WINEPREFIX/.zwilix-ready"
+    touch "$WINEPREFIX/.zwilix-ready-2"
   ) 9>"$WINEPREFIX.lock"
 }
 

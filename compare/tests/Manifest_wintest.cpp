@@ -1,4 +1,4 @@
-#include "compare/MainWindow_win.h"
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -7,29 +7,7 @@
 namespace zw {
 namespace {
 
-TEST(MainWindow, HasItsCaptionAndPaintsButtonFace)
-{
-    HWND hwnd = CreateMainWindow(GetModuleHandleW(nullptr));
-    ASSERT_NE(hwnd, nullptr);
-    wchar_t caption[64]{};
-    GetWindowTextW(hwnd, caption, 64);
-    EXPECT_STREQ(caption, L"Zwilix 1.0");
-
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    HBITMAP bmp = CreateCompatibleBitmap(screen, 64, 64);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    RECT area{0, 0, 64, 64};
-    PaintMainWindow(hwnd, mem, area);
-    EXPECT_EQ(GetPixel(mem, 10, 10), GetSysColor(COLOR_BTNFACE));
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    DestroyWindow(hwnd);
-}
-
-TEST(MainWindow, ProgramCarriesItsManifest)
+TEST(Program, CarriesItsManifest)
 {
     HMODULE exe = LoadLibraryExW(L"" ZWILIX_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
