@@ -2,6 +2,7 @@
 
 #include "compare/ComparisonModel.h"
 #include "compare/History.h"
+#include "compare/Layout.h"
 #include "compare/FileAccess.h"
 #include "compare/TextFile.h"
 #include "engine/CharDiffCache.h"
@@ -55,6 +56,12 @@ TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::
     SetClientWidth(999);
     SetClientHeight(693);
     BuildControls();
+    // The user cannot make the window smaller than its layout allows.
+    const TPoint minimum = MinimumClientSize(TLayoutInput{});
+    RECT frame{0, 0, minimum.X, minimum.Y};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    Constraints().MinWidth = frame.right - frame.left;
+    Constraints().MinHeight = frame.bottom - frame.top;
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnResize = [this](TObject* s) { FormResize(s); };

@@ -8,6 +8,8 @@
 #include "ui/StdCtrls_win.h"
 #include "view/ScrollControl_win.h"
 
+#include <algorithm>
+
 namespace zw {
 
 namespace {
@@ -36,6 +38,11 @@ void TMainForm::FormResize(TObject*)
     in.Panel2Width = StatusBar1->Panels()[2]->Width();
     in.Panel4Width = StatusBar1->Panels()[4]->Width();
     in.Panel5Width = StatusBar1->Panels()[5]->Width();
+    // Below the smallest size the layout would give negative widths: the
+    // controls keep the smallest layout and the window clips them.
+    const TPoint minimum = MinimumClientSize(in);
+    in.ClientWidth = std::max(in.ClientWidth, minimum.X);
+    in.ClientHeight = std::max(in.ClientHeight, minimum.Y);
     const TLayout l = ComputeLayout(in);
 
     Place(*ComboBox1, l.ComboBox1);
