@@ -72,14 +72,22 @@ private:
     Index FBlockStride = 0;
 };
 
+// The word loop of the bit-parallel rows' forward pass. The widest one the
+// processor has is used; tests ask for each. False when it cannot run here.
+enum class RowKernel { Scalar, Avx2, Avx512 };
+bool UseRowKernel(RowKernel kernel);
+RowKernel BestRowKernel();
+
 // Bit-parallel rows: bit y-1 of row x is set when T[x][y] == T[x][y-1]. Row
 // x follows from row x-1 by one multi-word addition whose carry into bit y
 // is T[x][y] - T[x-1][y], so the walk needs one stored bit and one carry per
 // question. A pass covers the diagonals kLo <= x - y <= kHi (every column
 // when the band is wide enough): cells outside get lower bounds, which leave
-// every cell with an optimal path inside the band exact. Every Interval-th
-// row is kept; a block of rows is recomputed, up to the walk's column, when
-// the walk enters it.
+// every cell with an optimal path inside the band exact.
+//
+// The walk gets its rows back by recomputation: every Interval-th row is
+// kept whole, and of every row the carry into every ColumnStep-th word, so a
+// block of rows is recomputed only over the columns the walk crosses in it.
 class BitRowSource {
 public:
     BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, std::uint32_t symbols);
@@ -88,49 +96,51 @@ public:
     Index Run(Index kLo, Index kHi, Index interval);
 
     Index Lcs() const { return FLcs; }
-    int Dh(Index x, Index y, Index) { return static_cast<int>(~(RowFor(x, y).V[Offset(x, y)] >> ((y - 1) & 63)) & 1); }
-    int Dv(Index x, Index y, Index) { return static_cast<int>((RowFor(x, y).Carry[Offset(x, y)] >> ((y - 1) & 63)) & 1); }
+    int Dh(Index x, Index y, Index)
+    {
+        const RowView& r = RowFor(x, y);
+        return static_cast<int>(~(r.V[(y - 1) / 64 - r.First] >> ((y - 1) & 63)) & 1);
+    }
+    int Dv(Index x, Index y, Index)
+    {
+        const RowView& r = RowFor(x, y);
+        return static_cast<int>((r.Carry[(y - 1) / 64 - r.First] >> ((y - 1) & 63)) & 1);
+    }
 
 private:
     struct RowView {
-        const Word* V;      // the row's words, indexed from its first stored word
+        const Word* V;      // the row's words, indexed from its first computed word
         const Word* Carry;  // carry out of each bit: T[x][y] - T[x-1][y] at bit y-1
-        Index First, Last;  // stored word range
+        Index First, Last;  // computed word range
     };
-    Index BitLo(Index x) const;
-    Index BitHi(Index x) const;
+    struct Edges {
+        Index Lo, Hi;        // words
+        Word LoMask, HiMask; // match bits inside the band in words Lo and Hi
+    };
+    Edges RowEdges(Index x) const;
     const Word* MaskFor(Index x, Index lo, Index hi);
     void ClearMask(Index x, Index lo, Index hi);
-    void LoadBlock(Index q, Index lastWord);
-    const RowView& RowFor(Index x, Index y)
-    {
-        if (x < FBlockFirstRow || x > FBlockLastRow)
-            LoadBlock((x - 1) / FInterval, (y - 1) >> 6);
-        return FRows[static_cast<size_t>(x - FBlockFirstRow)];
-    }
-    Index Offset(Index x, Index y) const
-    {
-        const RowView& r = FRows[static_cast<size_t>(x - FBlockFirstRow)];
-        const Index w = (y - 1) >> 6;
-        if (w < r.First || w > r.Last)
-            throw std::logic_error("bit-parallel row asked outside its computed words");
-        return w - r.First;
-    }
+    Word* ColumnCarries(Index x) { return &FColumnCarries[static_cast<size_t>((x - 1) * FColumnStride)]; }
+    void LoadBlock(Index q, Index from, Index cut);
+    const RowView& RowFor(Index x, Index y);
 
     const std::uint32_t* FA;
     const std::uint32_t* FB;
     Index FM, FN, FWords;
     std::vector<Index> FOccStart;   // positions in B of each symbol: FOccPos[FOccStart[s] ..]
     std::vector<std::int32_t> FOccPos;
-    std::vector<std::int32_t> FDenseMask;  // symbol -> index of its full mask, or -1
+    std::vector<std::int32_t> FDenseMask;  // symbol -> index of its whole mask, or -1
     std::vector<Word> FDenseMasks;
     std::vector<Word> FSparse;      // scratch mask, all zero between rows
     std::vector<Word> FRow;         // scratch row
 
     Index FKLo = 0, FKHi = 0, FInterval = 1, FLcs = 0;
-    std::vector<std::vector<Word>> FKept;  // row qI for q >= 1, words WordLo .. WordHi
+    std::vector<std::vector<Word>> FKept;  // row qI for q >= 1, its words from RowEdges(qI).Lo
+    Index FColumnStep = 8;                 // words; a power of two, at least 8
+    Index FColumnStride = 0;               // words of carry bits per row
+    std::vector<Word> FColumnCarries;      // per row: bit c = carry into word (Lo / step + c) * step
 
-    Index FBlockFirstRow = 1, FBlockLastRow = 0;
+    Index FBlock = -1, FBlockFirstRow = 1, FBlockLastRow = 0, FBlockFrom = 0, FBlockCut = -1;
     std::vector<RowView> FRows;
     std::vector<Word> FBlockWords;
 };

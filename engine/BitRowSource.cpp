@@ -10,18 +10,7 @@ namespace zw::align {
 
 namespace {
 
-// Row x from row x-1 over words lo..hi: V' = (V + (V & M)) | (V & ~M), with
-// the carry running from word to word. Match bits outside the band are
-// masked off (edgeLo for word lo, edgeHi for word hi): left of the band a
-// cell then keeps its value from the row above, right of it the row above's
-// last value goes on, both lower bounds.
-struct Edges {
-    Index Lo, Hi;
-    Word LoMask, HiMask;
-};
-
-// v + u + carry with the carry out: one add-with-carry on x86-64, so the
-// chain from word to word costs a cycle.
+// v + u + carry with the carry out.
 inline Word AddWithCarry(Word v, Word u, Word& carry)
 {
 #if defined(__x86_64__)
@@ -37,51 +26,186 @@ inline Word AddWithCarry(Word v, Word u, Word& carry)
 #endif
 }
 
-// One word: v the row above, m the match bits; carry in and out.
+// One word of row x from row x-1: V' = (V + (V & M)) | (V & ~M), v the word
+// above, m its match bits.
 inline Word Step(Word v, Word m, Word& carry)
 {
     return AddWithCarry(v, v & m, carry) | (v & ~m);
 }
 
-inline void StepRow(Word* row, const Word* mask, const Edges& e)
+inline void SetBit(Word* bits, Index at, Word value)
+{
+    bits[at >> 6] |= value << (at & 63);
+}
+
+// A forward row over words lo..hi. Match bits outside the band are masked
+// off in the edge words: left of the band a cell then keeps its value from
+// the row above, right of it the row above's last value goes on, both lower
+// bounds. The carry into the edge word is 0 for the same reason. The carry
+// into every step-th word is recorded for the walk's recomputation.
+struct ForwardRow {
+    Word* Row;
+    const Word* Mask;
+    Index Lo, Hi;
+    Word LoMask, HiMask;
+    Index Step;          // power of two, at least 8
+    Word* Carries;
+    Index CarryBase;     // Lo / Step
+};
+
+inline void ScalarWords(const ForwardRow& r, Index from, Index to, Word& carry)
+{
+    for (Index w = from; w < to; ++w) {
+        if ((w & (r.Step - 1)) == 0)
+            SetBit(r.Carries, w / r.Step - r.CarryBase, carry);
+        r.Row[w] = Step(r.Row[w], r.Mask[w], carry);
+    }
+}
+
+void ForwardScalar(const ForwardRow& r)
 {
     Word carry = 0;
-    if (e.Lo == e.Hi) {
-        row[e.Lo] = Step(row[e.Lo], mask[e.Lo] & e.LoMask & e.HiMask, carry);
+    if (r.Lo == r.Hi) {
+        r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask & r.HiMask, carry);
         return;
     }
-    row[e.Lo] = Step(row[e.Lo], mask[e.Lo] & e.LoMask, carry);
-    for (Index w = e.Lo + 1; w < e.Hi; ++w)
-        row[w] = Step(row[w], mask[w], carry);
-    row[e.Hi] = Step(row[e.Hi], mask[e.Hi] & e.HiMask, carry);
+    r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
+    ScalarWords(r, r.Lo + 1, r.Hi, carry);
+    if ((r.Hi & (r.Step - 1)) == 0)
+        SetBit(r.Carries, r.Hi / r.Step - r.CarryBase, carry);
+    r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 
-// The same, also keeping each new word and the carry out of each bit:
-// (v + u + carry in) ^ v ^ u holds the carry into each bit.
-inline Word StepKeep(Word v, Word m, Word& carry, Word& keepCarry)
+#if defined(__x86_64__)
+// Eight words at once. Each lane adds without carry; a lane overflows
+// (generates) or is all ones (passes a carry on), and the carries between
+// lanes follow from adding the two lane masks like one small number.
+__attribute__((target("avx512f,avx512dq,avx512bw"))) void ForwardAvx512(const ForwardRow& r)
 {
-    const Word u = v & m;
-    const Word sum = AddWithCarry(v, u, carry);
-    keepCarry = ((sum ^ v ^ u) >> 1) | (carry << 63);
-    return sum | (v & ~m);
-}
-
-inline void StepRowKeep(Word* row, const Word* mask, const Edges& e, Word* keepV, Word* keepCarry)
-{
-    Word carry = 0;
-    for (Index w = e.Lo; w <= e.Hi; ++w) {
-        Word m = mask[w];
-        if (w == e.Lo)
-            m &= e.LoMask;
-        if (w == e.Hi)
-            m &= e.HiMask;
-        const Word out = StepKeep(row[w], m, carry, keepCarry[w - e.Lo]);
-        row[w] = out;
-        keepV[w - e.Lo] = out;
+    if (r.Hi - r.Lo < 16) {
+        ForwardScalar(r);
+        return;
     }
+    Word carry = 0;
+    r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
+    Index w = r.Lo + 1;
+    const Index aligned = std::min((w + 7) & ~Index(7), r.Hi);
+    ScalarWords(r, w, aligned, carry);
+    w = aligned;
+    const __m512i ones = _mm512_set1_epi64(-1);
+    unsigned cin = static_cast<unsigned>(carry);
+    for (; w + 8 <= r.Hi; w += 8) {
+        if ((w & (r.Step - 1)) == 0)
+            SetBit(r.Carries, w / r.Step - r.CarryBase, cin);
+        const __m512i v = _mm512_loadu_si512(r.Row + w);
+        const __m512i m = _mm512_loadu_si512(r.Mask + w);
+        __m512i sum = _mm512_add_epi64(v, _mm512_and_si512(v, m));
+        const unsigned generate = _mm512_cmplt_epu64_mask(sum, v);
+        const unsigned pass = _mm512_cmpeq_epi64_mask(sum, ones);
+        const unsigned t = ((generate << 1) | cin) + pass;
+        sum = _mm512_mask_sub_epi64(sum, static_cast<__mmask8>(t ^ pass), sum, ones);
+        cin = t >> 8;
+        _mm512_storeu_si512(r.Row + w, _mm512_ternarylogic_epi64(sum, v, m, 0xF4));  // sum | (v & ~m)
+    }
+    carry = cin;
+    ScalarWords(r, w, r.Hi, carry);
+    if ((r.Hi & (r.Step - 1)) == 0)
+        SetBit(r.Carries, r.Hi / r.Step - r.CarryBase, carry);
+    r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
+
+// Four words at once, the same way.
+__attribute__((target("avx2"))) void ForwardAvx2(const ForwardRow& r)
+{
+    if (r.Hi - r.Lo < 8) {
+        ForwardScalar(r);
+        return;
+    }
+    Word carry = 0;
+    r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
+    Index w = r.Lo + 1;
+    const Index aligned = std::min((w + 7) & ~Index(7), r.Hi);
+    ScalarWords(r, w, aligned, carry);
+    w = aligned;
+    const __m256i ones = _mm256_set1_epi64x(-1);
+    const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(Word(1) << 63));
+    alignas(32) static const long long kLanes[16][4] = {
+        {0, 0, 0, 0},   {-1, 0, 0, 0},   {0, -1, 0, 0},   {-1, -1, 0, 0},   {0, 0, -1, 0},   {-1, 0, -1, 0},
+        {0, -1, -1, 0}, {-1, -1, -1, 0}, {0, 0, 0, -1},   {-1, 0, 0, -1},   {0, -1, 0, -1},  {-1, -1, 0, -1},
+        {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1}};
+    unsigned cin = static_cast<unsigned>(carry);
+    for (; w + 4 <= r.Hi; w += 4) {
+        if ((w & (r.Step - 1)) == 0)
+            SetBit(r.Carries, w / r.Step - r.CarryBase, cin);
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.Row + w));
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.Mask + w));
+        __m256i sum = _mm256_add_epi64(v, _mm256_and_si256(v, m));
+        const __m256i over = _mm256_cmpgt_epi64(_mm256_xor_si256(v, sign), _mm256_xor_si256(sum, sign));
+        const unsigned generate = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(over)));
+        const unsigned pass =
+            static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(sum, ones))));
+        const unsigned t = ((generate << 1) | cin) + pass;
+        sum = _mm256_sub_epi64(sum, _mm256_load_si256(reinterpret_cast<const __m256i*>(kLanes[(t ^ pass) & 15])));
+        cin = t >> 4;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.Row + w), _mm256_or_si256(sum, _mm256_andnot_si256(m, v)));
+    }
+    carry = cin;
+    ScalarWords(r, w, r.Hi, carry);
+    if ((r.Hi & (r.Step - 1)) == 0)
+        SetBit(r.Carries, r.Hi / r.Step - r.CarryBase, carry);
+    r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
+}
+#endif
+
+using ForwardFn = void (*)(const ForwardRow&);
+
+bool CanRun(RowKernel kernel)
+{
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    switch (kernel) {
+    case RowKernel::Scalar: return true;
+    case RowKernel::Avx2: return __builtin_cpu_supports("avx2");
+    case RowKernel::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+               __builtin_cpu_supports("avx512bw");
+    }
+    return false;
+#else
+    return kernel == RowKernel::Scalar;
+#endif
+}
+
+ForwardFn KernelFunction(RowKernel kernel)
+{
+#if defined(__x86_64__)
+    if (kernel == RowKernel::Avx512)
+        return ForwardAvx512;
+    if (kernel == RowKernel::Avx2)
+        return ForwardAvx2;
+#endif
+    return ForwardScalar;
+}
+
+ForwardFn gForward = KernelFunction(BestRowKernel());
 
 } // namespace
+
+RowKernel BestRowKernel()
+{
+    for (RowKernel k : {RowKernel::Avx512, RowKernel::Avx2})
+        if (CanRun(k))
+            return k;
+    return RowKernel::Scalar;
+}
+
+bool UseRowKernel(RowKernel kernel)
+{
+    if (!CanRun(kernel))
+        return false;
+    gForward = KernelFunction(kernel);
+    return true;
+}
 
 BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, std::uint32_t symbols)
     : FA(a), FB(b), FM(m), FN(n), FWords((n + 63) / 64)
@@ -97,40 +221,41 @@ BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t*
         for (Index j = 0; j < n; ++j)
             FOccPos[static_cast<size_t>(fill[b[j]]++)] = static_cast<std::int32_t>(j);
     }
-    // Symbols with at least one position per word on average get a whole
-    // mask: at most 64 of them, so at most 8 bytes per column.
-    FDenseMask.assign(symbols, -1);
-    std::int32_t dense = 0;
+    // Frequent symbols get a whole mask: setting and clearing their bits row
+    // by row would cost more than the row itself. At most 16 MB of them, or
+    // 64 masks (8 bytes per column).
+    std::vector<std::uint32_t> frequent;
     for (std::uint32_t s = 0; s < symbols; ++s)
-        if (FWords > 0 && FOccStart[s + 1] - FOccStart[s] >= FWords)
-            FDenseMask[s] = dense++;
-    FDenseMasks.assign(static_cast<size_t>(dense * FWords), 0);
-    for (Index j = 0; j < n; ++j)
-        if (const std::int32_t d = FDenseMask[b[j]]; d >= 0)
-            FDenseMasks[static_cast<size_t>(d * FWords + (j >> 6))] |= Word(1) << (j & 63);
+        if (FWords > 0 && (FOccStart[s + 1] - FOccStart[s]) * 8 >= FWords)
+            frequent.push_back(s);
+    std::sort(frequent.begin(), frequent.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return FOccStart[x + 1] - FOccStart[x] > FOccStart[y + 1] - FOccStart[y];
+    });
+    const Index maxDense = std::max<Index>(64, (Index(16) << 20) / (8 * std::max<Index>(FWords, 1)));
+    if (static_cast<Index>(frequent.size()) > maxDense)
+        frequent.resize(static_cast<size_t>(maxDense));
+    FDenseMask.assign(symbols, -1);
+    FDenseMasks.assign(frequent.size() * static_cast<size_t>(FWords), 0);
+    for (size_t d = 0; d < frequent.size(); ++d) {
+        const std::uint32_t s = frequent[d];
+        FDenseMask[s] = static_cast<std::int32_t>(d);
+        Word* mask = &FDenseMasks[d * static_cast<size_t>(FWords)];
+        for (Index k = FOccStart[s]; k < FOccStart[s + 1]; ++k)
+            SetBit(mask, FOccPos[static_cast<size_t>(k)], 1);
+    }
     FSparse.assign(static_cast<size_t>(FWords), 0);
 }
 
 // Row x holds the cells y with kLo <= x - y <= kHi: bits y-1.
-Index BitRowSource::BitLo(Index x) const
+BitRowSource::Edges BitRowSource::RowEdges(Index x) const
 {
-    return std::min(std::max<Index>(0, x - FKHi - 1), FN - 1);
-}
-
-Index BitRowSource::BitHi(Index x) const
-{
-    return std::min(FN - 1, x - FKLo - 1);
-}
-
-namespace {
-Edges MakeEdges(Index bitLo, Index bitHi, Index lastWord)
-{
-    Edges e{bitLo >> 6, std::min(bitHi >> 6, lastWord), ~Word(0) << (bitLo & 63), ~Word(0)};
-    if (e.Hi == bitHi >> 6 && (bitHi & 63) != 63)
+    const Index bitLo = std::min(std::max<Index>(0, x - FKHi - 1), FN - 1);
+    const Index bitHi = std::min(FN - 1, x - FKLo - 1);
+    Edges e{bitLo >> 6, bitHi >> 6, ~Word(0) << (bitLo & 63), ~Word(0)};
+    if ((bitHi & 63) != 63)
         e.HiMask = (Word(2) << (bitHi & 63)) - 1;
     return e;
 }
-} // namespace
 
 const Word* BitRowSource::MaskFor(Index x, Index lo, Index hi)
 {
@@ -140,7 +265,7 @@ const Word* BitRowSource::MaskFor(Index x, Index lo, Index hi)
     const std::int32_t* begin = FOccPos.data() + FOccStart[s];
     const std::int32_t* end = FOccPos.data() + FOccStart[s + 1];
     for (const std::int32_t* p = std::lower_bound(begin, end, lo * 64); p != end && *p < (hi + 1) * 64; ++p)
-        FSparse[static_cast<size_t>(*p >> 6)] |= Word(1) << (*p & 63);
+        SetBit(FSparse.data(), *p, 1);
     return FSparse.data();
 }
 
@@ -162,17 +287,27 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
     FInterval = std::max<Index>(1, interval);
     FKept.clear();
     FRows.clear();
+    FBlock = -1;
     FBlockFirstRow = 1;
     FBlockLastRow = 0;
     FLcs = 0;
     if (FM == 0 || FN == 0)
         return FM + FN;
 
+    // Column carries: one bit per step words per row, at most about 32 MB.
+    const Index widest = std::min(FWords, (FKHi - FKLo) / 64 + 2);
+    FColumnStep = 8;
+    while (FM * ((widest / FColumnStep + 2 + 63) / 64) * 8 > (Index(32) << 20) && FColumnStep < FWords)
+        FColumnStep *= 2;
+    FColumnStride = (widest / FColumnStep + 2 + 63) / 64;
+    FColumnCarries.assign(static_cast<size_t>(FM * FColumnStride), 0);
+
     FRow.assign(static_cast<size_t>(FWords), ~Word(0));
     Word* row = FRow.data();
     for (Index x = 1; x <= FM; ++x) {
-        const Edges e = MakeEdges(BitLo(x), BitHi(x), FWords - 1);
-        StepRow(row, MaskFor(x, e.Lo, e.Hi), e);
+        const Edges e = RowEdges(x);
+        const Word* mask = MaskFor(x, e.Lo, e.Hi);
+        gForward({row, mask, e.Lo, e.Hi, e.LoMask, e.HiMask, FColumnStep, ColumnCarries(x), e.Lo / FColumnStep});
         ClearMask(x, e.Lo, e.Hi);
         if (x % FInterval == 0 && x < FM)
             FKept.emplace_back(row + e.Lo, row + e.Hi + 1);
@@ -190,29 +325,30 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
     return FM + FN - 2 * FLcs;
 }
 
-void BitRowSource::LoadBlock(Index q, Index lastWord)
+// The rows of block q over words from .. cut: the walk stands at word cut
+// when it enters the block and only moves left from there.
+void BitRowSource::LoadBlock(Index q, Index from, Index cut)
 {
     const Index first = q * FInterval + 1;
     const Index last = std::min(q * FInterval + FInterval, FM);
-    FBlockFirstRow = 1;
-    FBlockLastRow = 0;  // stays invalid if an allocation below fails
+    FBlock = -1;  // stays invalid if an allocation below fails
 
     Index total = 0;
     for (Index x = first; x <= last; ++x) {
-        const Edges e = MakeEdges(BitLo(x), BitHi(x), lastWord);
-        total += std::max<Index>(0, e.Hi - e.Lo + 1);
+        const Edges e = RowEdges(x);
+        total += std::max<Index>(0, std::min(e.Hi, cut) - std::max(e.Lo, from) + 1);
     }
     FBlockWords.resize(static_cast<size_t>(2 * total));
     FRows.resize(static_cast<size_t>(last - first + 1));
 
     Word* row = FRow.data();
-    const Index from = BitLo(first) >> 6, to = std::min(BitHi(last) >> 6, lastWord);
+    const Index lo = std::max(from, RowEdges(first).Lo), hi = std::min(cut, RowEdges(last).Hi);
     if (q == 0) {
-        std::fill(row + from, row + to + 1, ~Word(0));
+        std::fill(row + lo, row + std::max(lo, hi + 1), ~Word(0));
     } else {
         const std::vector<Word>& kept = FKept[static_cast<size_t>(q - 1)];
-        const Index keptLo = BitLo(q * FInterval) >> 6;
-        for (Index w = from; w <= to; ++w) {
+        const Index keptLo = RowEdges(q * FInterval).Lo;
+        for (Index w = lo; w <= hi; ++w) {
             const Index at = w - keptLo;
             row[w] = at < static_cast<Index>(kept.size()) ? kept[static_cast<size_t>(at)] : ~Word(0);
         }
@@ -220,18 +356,64 @@ void BitRowSource::LoadBlock(Index q, Index lastWord)
 
     Word* out = FBlockWords.data();
     for (Index x = first; x <= last; ++x) {
-        const Edges e = MakeEdges(BitLo(x), BitHi(x), lastWord);
-        const Index count = std::max<Index>(0, e.Hi - e.Lo + 1);
-        RowView& view = FRows[static_cast<size_t>(x - first)];
-        view = {out, out + count, e.Lo, e.Lo + count - 1};
-        if (count > 0) {
-            StepRowKeep(row, MaskFor(x, e.Lo, e.Hi), e, out, out + count);
-            ClearMask(x, e.Lo, e.Hi);
+        const Edges e = RowEdges(x);
+        const Index s = std::max(e.Lo, from), t = std::min(e.Hi, cut);
+        const Index count = std::max<Index>(0, t - s + 1);
+        FRows[static_cast<size_t>(x - first)] = {out, out + count, s, s + count - 1};
+        if (count == 0)
+            continue;
+        // Left of the band the carry is 0; elsewhere `from` is a multiple
+        // of the column step and the forward pass kept the carry into it.
+        Word carry = 0;
+        if (s > e.Lo) {
+            const Index bit = s / FColumnStep - e.Lo / FColumnStep;
+            carry = (ColumnCarries(x)[bit >> 6] >> (bit & 63)) & 1;
         }
+        const Word* mask = MaskFor(x, s, t);
+        for (Index w = s; w <= t; ++w) {
+            Word mw = mask[w];
+            if (w == e.Lo)
+                mw &= e.LoMask;
+            if (w == e.Hi)
+                mw &= e.HiMask;
+            const Word v = row[w], u = v & mw;
+            const Word sum = AddWithCarry(v, u, carry);
+            const Word result = sum | (v & ~mw);
+            row[w] = result;
+            out[w - s] = result;
+            // sum ^ v ^ u holds the carry into each bit; shifted down, the carry out.
+            out[count + w - s] = ((sum ^ v ^ u) >> 1) | (carry << 63);
+        }
+        ClearMask(x, s, t);
         out += 2 * count;
     }
+    FBlock = q;
     FBlockFirstRow = first;
     FBlockLastRow = last;
+    FBlockFrom = from;
+    FBlockCut = cut;
+}
+
+const BitRowSource::RowView& BitRowSource::RowFor(Index x, Index y)
+{
+    const Index w = (y - 1) >> 6;
+    const Index step = FColumnStep;
+    if (FBlock < 0 || x < FBlockFirstRow || x > FBlockLastRow) {
+        // A first guess at the columns the walk crosses in this block: a
+        // diagonal run, and some room.
+        const Index span = std::max(step, FInterval / 32 + 2);
+        LoadBlock((x - 1) / FInterval, std::max<Index>(0, w - span) & ~(step - 1), w);
+    }
+    const RowView* r = &FRows[static_cast<size_t>(x - FBlockFirstRow)];
+    if (w < r->First && FBlockFrom > RowEdges(x).Lo) {
+        // The walk went further left than guessed: twice the width.
+        const Index from = std::max<Index>(0, w - 2 * (FBlockCut - FBlockFrom + 1)) & ~(step - 1);
+        LoadBlock(FBlock, from, FBlockCut);
+        r = &FRows[static_cast<size_t>(x - FBlockFirstRow)];
+    }
+    if (w < r->First || w > r->Last)
+        throw std::logic_error("bit-parallel row asked outside its computed words");
+    return *r;
 }
 
 } // namespace zw::align

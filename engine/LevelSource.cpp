@@ -1,6 +1,7 @@
 #include "AlignOracles.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zw::align {
 
@@ -122,6 +123,8 @@ bool LevelSource::AtMost(Index x, Index y, Index d)
         --d;  // D has the parity of k
     if (d < 0 || d < (k < 0 ? -k : k))
         return false;
+    if (d >= FDistance)
+        throw std::logic_error("distance level asked beyond the end's distance");
     const LevelView level = Level(d);
     return level.V[(k - level.KMin) / 2] >= x;
 }

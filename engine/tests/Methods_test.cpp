@@ -3,6 +3,7 @@
 // files of a few thousand lines.
 
 #include "ReferenceAligner.h"
+#include "engine/AlignOracles.h"
 #include "engine/Aligner.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,10 @@ const Config kConfigs[] = {
     {AlignMethod::Banded, false, true, 2},
     {AlignMethod::FullWidth, false, false, 0},
     {AlignMethod::FullWidth, true, true, 1},
+    // Long blocks: the walk crosses many words in one, so the recomputation
+    // has to widen to the left.
+    {AlignMethod::Banded, true, true, 700},
+    {AlignMethod::FullWidth, false, false, 1000},
 };
 
 std::string Name(const Config& c)
@@ -172,6 +177,29 @@ TEST(AlignMethods, DissimilarTinyAlphabetFiles)
     for (auto& v : a) v = rng() % 2;
     for (auto& v : b) v = rng() % 2;
     ASSERT_TRUE(AllMethodsMatch(a, b));
+}
+
+// The vector loops of the bit-parallel rows against the plain one, on rows
+// wide enough for them, where this processor has them.
+TEST(AlignMethods, EveryRowKernelGivesTheSameSteps)
+{
+    std::mt19937 rng(17);
+    std::uint32_t nextUnique = 1000;
+    const Seq source = SourceLikeLines(rng, 2000, nextUnique);
+    const Seq edited = Edit(rng, source, 20, nextUnique);
+    Seq x(1900), y(2100);
+    for (auto& v : x) v = rng() % 3;
+    for (auto& v : y) v = rng() % 3;
+    int ran = 0;
+    for (auto kernel : {align::RowKernel::Scalar, align::RowKernel::Avx2, align::RowKernel::Avx512}) {
+        if (!align::UseRowKernel(kernel))
+            continue;
+        ++ran;
+        EXPECT_TRUE(AllMethodsMatch(source, edited)) << "kernel " << static_cast<int>(kernel);
+        EXPECT_TRUE(AllMethodsMatch(x, y)) << "kernel " << static_cast<int>(kernel);
+    }
+    align::UseRowKernel(align::BestRowKernel());
+    EXPECT_GE(ran, 1);
 }
 
 // The cost model must send similar inputs to the levels and dissimilar ones
