@@ -540,9 +540,23 @@ void TWinControl::SetTabOrder(int v)
 {
     if (v == FTabOrder)
         return;
-    FTabOrder = v;
-    if (Parent())
-        Parent()->UpdateTabOrder();
+    if (!Parent()) {
+        FTabOrder = v;
+        return;
+    }
+    // The siblings keep their relative order and are numbered 0..n-1 again,
+    // with this control at position v.
+    std::vector<TWinControl*> list;
+    for (TControl* c : Parent()->FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c); w && w != this)
+            list.push_back(w);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const TWinControl* a, const TWinControl* b) { return a->FTabOrder < b->FTabOrder; });
+    size_t at = v < 0 ? list.size() : std::min(static_cast<size_t>(v), list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i]->FTabOrder = static_cast<int>(i);
+    Parent()->UpdateTabOrder();
 }
 
 // The dialog manager's Tab order is the windows' z-order: put the children
@@ -641,7 +655,8 @@ void TWinControl::HandleMouse(TMessage& m)
     }
     if (down) {
         DefaultHandler(m);
-        if ((ControlStyle() & csCaptureMouse) && FHandle) {
+        // Native classes hold the mouse themselves where they need it.
+        if ((ControlStyle() & csCaptureMouse) && FHandle && FDefWndProc == DefWindowProcW) {
             SetCapture(FHandle);
             FMouseCaptured = true;
         }
@@ -743,6 +758,7 @@ void TWinControl::WndProc(TMessage& m)
         DoExit();
         return;
     case WM_SIZE:
+        FSizeSeen = true;
         DefaultHandler(m);
         UpdateBoundsFromWindow();
         Resize();
@@ -753,10 +769,11 @@ void TWinControl::WndProc(TMessage& m)
         return;
     case WM_WINDOWPOSCHANGED: {
         int w = FWidth, h = FHeight;
+        FSizeSeen = false;
         DefaultHandler(m);
         UpdateBoundsFromWindow();
         // Native classes may not turn this into WM_SIZE.
-        if (w != FWidth || h != FHeight)
+        if (!FSizeSeen && (w != FWidth || h != FHeight))
             Resize();
         return;
     }

@@ -228,6 +228,8 @@ public:
     void SetFocus();
     bool Focused() const;
     bool TabStop() const { return FTabStop; }
+    // Position among the windowed siblings for Tab (0 first); setting it
+    // renumbers the siblings.
     void SetTabStop(bool v);
     int TabOrder() const { return FTabOrder; }
     void SetTabOrder(int v);
@@ -245,6 +247,8 @@ public:
     // Clicks: csClickEvents makes the base fire Click on a left press and
     // release inside the control; controls that learn of clicks from a
     // native notification (CN_COMMAND) clear it and call Click themselves.
+    // csCaptureMouse holds the mouse while a button is down (windows of the
+    // library's own classes; native classes capture for themselves).
 
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
@@ -311,6 +315,7 @@ private:
     bool FCtl3D = true;
     bool FDestroying = false;
     bool FMouseCaptured = false;
+    bool FSizeSeen = false;
 };
 
 // A windowed control that paints itself on a canvas.
