@@ -24,6 +24,9 @@ public:
 
     const std::u16string& Caption() const { return FCaption; }
     void SetCaption(std::u16string caption) { FCaption = std::move(caption); }
+    // Kept for the program's own use (a status line); the menu does not show it.
+    const std::u16string& Hint() const { return FHint; }
+    void SetHint(std::u16string hint) { FHint = std::move(hint); }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool v) { FEnabled = v; }
     bool Visible() const { return FVisible; }
@@ -50,6 +53,7 @@ public:
 
 private:
     std::u16string FCaption;
+    std::u16string FHint;
     bool FEnabled = true;
     bool FVisible = true;
     bool FChecked = false;
