@@ -22,11 +22,14 @@ std::u16string_view OwnEntry(const std::u16string& row) { return DecodeRow(row).
 
 } // namespace
 
-TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureLeft, const TMeasure& measureRight)
+TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureLeft, const TMeasure& measureRight,
+                            TRowLists lists)
 {
+    const bool both = lists == TRowLists::Both;
     TComparison c;
     c.LeftRows.reserve(diffs.size());
-    c.RightRows.reserve(diffs.size());
+    if (both)
+        c.RightRows.reserve(diffs.size());
     for (const TLineDiff& d : diffs) {
         TEntry left, right;
         switch (d.LineStatus) {
@@ -55,10 +58,14 @@ TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureL
         const auto ln = static_cast<std::uint32_t>(c.LNumber), rn = static_cast<std::uint32_t>(c.RNumber);
         std::u16string& lrow = c.LeftRows.emplace_back();
         AppendRow(lrow, ln, left, rn, right);
-        std::u16string& rrow = c.RightRows.emplace_back();
-        AppendRow(rrow, rn, right, ln, left);
         c.LMaxWidth = std::max(c.LMaxWidth, measureLeft(OwnEntry(lrow)));
-        c.RMaxWidth = std::max(c.RMaxWidth, measureRight(OwnEntry(rrow)));
+        if (both) {
+            std::u16string& rrow = c.RightRows.emplace_back();
+            AppendRow(rrow, rn, right, ln, left);
+            c.RMaxWidth = std::max(c.RMaxWidth, measureRight(OwnEntry(rrow)));
+        } else {
+            c.RMaxWidth = std::max(c.RMaxWidth, measureRight(DecodeRow(lrow).Other.Entry));
+        }
     }
     return c;
 }

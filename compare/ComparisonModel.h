@@ -28,8 +28,13 @@ struct TComparison {
     bool Identical() const { return LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0; }
 };
 
-// One left and one right row per record, in record order.
-TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureLeft, const TMeasure& measureRight);
+enum class TRowLists { Both, LeftOnly };
+
+// One left and one right row per record, in record order. LeftOnly leaves
+// RightRows empty (the export reads the left rows alone); everything else is
+// the same.
+TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureLeft, const TMeasure& measureRight,
+                            TRowLists lists = TRowLists::Both);
 
 // Texts of the seven status panels; the box texts are the compared names.
 std::array<std::u16string, 7> PanelTexts(const TComparison& c, std::u16string_view leftBoxText,

@@ -42,6 +42,18 @@ void AppendRowLine(std::u16string& out, std::u16string_view leftRow)
     AppendField(out, row.Other);
 }
 
+void AppendHeader(std::u16string& out, std::u16string_view dateTime, std::u16string_view leftName,
+                  std::u16string_view rightName)
+{
+    out += u"ZWLX Export - ";
+    out += dateTime;
+    out += u"\r\n---\r\nFile Left: ";
+    out += leftName;
+    out += u"\r\nFile Right: ";
+    out += rightName;
+    out += u"\r\n---\r\n";
+}
+
 template <class Rows>
 std::u16string BuildText(const Rows& rows, size_t count, std::u16string_view dateTime, std::u16string_view leftName,
                          std::u16string_view rightName)
@@ -51,18 +63,39 @@ std::u16string BuildText(const Rows& rows, size_t count, std::u16string_view dat
         total += rows[i].size() + 8;
     std::u16string out;
     out.reserve(total);
-    out += u"ZWLX Export - ";
-    out += dateTime;
-    out += u"\r\n---\r\nFile Left: ";
-    out += leftName;
-    out += u"\r\nFile Right: ";
-    out += rightName;
-    out += u"\r\n---\r\n";
+    AppendHeader(out, dateTime, leftName, rightName);
     for (size_t i = 0; i < count; ++i) {
         AppendRowLine(out, rows[i]);
         out += u"\r\n";
     }
     return out;
+}
+
+// The file's bytes, converted piece by piece so that the whole text never
+// exists twice.
+template <class Rows>
+std::string BuildBytes(const Rows& rows, size_t count, std::u16string_view dateTime, std::u16string_view leftName,
+                       std::u16string_view rightName)
+{
+    constexpr size_t kPiece = 128 * 1024;
+    size_t total = 64 + dateTime.size() + leftName.size() + rightName.size();
+    for (size_t i = 0; i < count; ++i)
+        total += rows[i].size();
+    std::string bytes;
+    bytes.reserve(total);
+    std::u16string piece;
+    piece.reserve(kPiece);
+    AppendHeader(piece, dateTime, leftName, rightName);
+    for (size_t i = 0; i < count; ++i) {
+        AppendRowLine(piece, rows[i]);
+        piece += u"\r\n";
+        if (piece.size() >= kPiece) {
+            bytes += Utf16ToAnsi(piece);
+            piece.clear();
+        }
+    }
+    bytes += Utf16ToAnsi(piece);
+    return bytes;
 }
 
 struct TStringsIndexer {
@@ -104,15 +137,14 @@ std::u16string ExportFileName(std::u16string_view chosen)
 void WriteExport(const std::u16string& path, const TStrings& leftRows, std::u16string_view leftName,
                  std::u16string_view rightName, const TClock& clock)
 {
-    const std::u16string text = ExportText(leftRows, FormatExportDateTime(clock()), leftName, rightName);
-    WriteFileSafely(path, Utf16ToAnsi(text));
+    WriteFileSafely(path, BuildBytes(TStringsIndexer{leftRows}, static_cast<size_t>(leftRows.Count()),
+                                     FormatExportDateTime(clock()), leftName, rightName));
 }
 
 void WriteExport(const std::u16string& path, const std::vector<std::u16string>& leftRows,
                  std::u16string_view leftName, std::u16string_view rightName, const TClock& clock)
 {
-    const std::u16string text = ExportText(leftRows, FormatExportDateTime(clock()), leftName, rightName);
-    WriteFileSafely(path, Utf16ToAnsi(text));
+    WriteFileSafely(path, BuildBytes(leftRows, leftRows.size(), FormatExportDateTime(clock()), leftName, rightName));
 }
 
 } // namespace zw

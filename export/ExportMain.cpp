@@ -3,9 +3,14 @@
 #include "ui/Unicode.h"
 
 #include <cstdio>
+#include <malloc.h>
 
 int main(int argc, char** argv)
 {
+    // One short run: keep freed memory for the next stage rather than handing
+    // it back to the system and faulting it in again.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, -1);
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(zw::Utf8ToUtf16(argv[i]));

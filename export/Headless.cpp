@@ -22,13 +22,18 @@ int FixedPitch(std::u16string_view s)
     return s.size() > static_cast<size_t>(INT_MAX / 8) ? INT_MAX : static_cast<int>(s.size() * 8);
 }
 
+// Each stage's input is released before the next stage allocates, so the
+// memory is reused instead of grown.
 TComparison Compare(const std::u16string& left, const std::u16string& right)
 {
-    TStringList leftLines, rightLines;
-    LoadStringsFromFile(leftLines, left);
-    LoadStringsFromFile(rightLines, right);
-    const TLineDiffList diffs = TLineComparer::Compare(leftLines, rightLines);
-    return BuildComparison(diffs, FixedPitch, FixedPitch);
+    TLineDiffList diffs;
+    {
+        TStringList leftLines, rightLines;
+        LoadStringsFromFile(leftLines, left);
+        LoadStringsFromFile(rightLines, right);
+        diffs = TLineComparer::Compare(leftLines, rightLines);
+    }
+    return BuildComparison(diffs, FixedPitch, FixedPitch, TRowLists::LeftOnly);
 }
 
 } // namespace

@@ -42,6 +42,12 @@ TEST(ComparisonModel, BuildsMirroredRowsWithTheDocumentedFields)
     EXPECT_EQ(c.LMaxWidth, 4);     // "*abc"
     EXPECT_EQ(c.RMaxWidth, 2 * 4); // "*abd" in the right list's font
     EXPECT_FALSE(c.Identical());
+
+    const TComparison leftOnly = BuildComparison(diffs, Chars, DoubleChars, TRowLists::LeftOnly);
+    EXPECT_EQ(leftOnly.LeftRows, c.LeftRows);
+    EXPECT_TRUE(leftOnly.RightRows.empty());
+    EXPECT_EQ(leftOnly.RMaxWidth, c.RMaxWidth);
+    EXPECT_EQ(leftOnly.LAdd + leftOnly.RAdd + leftOnly.LChange + leftOnly.RNumber, 1 + 1 + 1 + 3);
 }
 
 TEST(ComparisonModel, EmptyFilesGiveNoRowsAndZeroCounters)
