@@ -715,6 +715,12 @@ void TWinControl::WndProc(TMessage& m)
     case WM_CAPTURECHANGED:
         FMouseCaptured = false;
         break;
+    case WM_SHOWWINDOW:
+        // Shown or hidden by a call (ShowWindow, SetWindowPlacement), not
+        // with an owner window.
+        if (m.LParam == 0)
+            FVisible = m.WParam != 0;
+        break;
     case WM_MOUSEWHEEL: {
         TPoint pos{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
         if (DoMouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(m.WParam)), GET_WHEEL_DELTA_WPARAM(m.WParam), pos)) {

@@ -211,10 +211,6 @@ void TScrollControl::WndProc(TMessage& m)
     case WM_ERASEBKGND:
         m.Result = 0;
         return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        DefaultHandler(m);
-        return;
     case CM_CTL3DCHANGED:
         TCustomControl::WndProc(m);
         if (FBorderStyle == TBorderStyle::bsSingle)

@@ -452,6 +452,8 @@ TEST_F(CoreTest, FormHasCaptionAndClientSizeBeforeAndAfterItsWindowExists)
     form->Show();
     EXPECT_TRUE(IsWindowVisible(h));
     EXPECT_TRUE(form->Visible());
+    ShowWindow(h, SW_HIDE); // as a placement restore may
+    EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(CoreTest, OnCreateRunsOnceAndOnDestroyWhenTheWindowGoes)
