@@ -75,14 +75,9 @@ void TForm::CreateParams(TCreateParams& Params)
         Params.Width = s.cx;
         Params.Height = s.cy;
     }
-    if (Params.Width <= 0 || Params.Height <= 0) {
-        if (FPosition == TPosition::poDefault)
-            Params.Width = Params.Height = CW_USEDEFAULT;
-        else {
-            Params.Width = std::max(Params.Width, 0);
-            Params.Height = std::max(Params.Height, 0);
-        }
-    }
+    // No size given: the system's default size.
+    if (Params.Width <= 0 || Params.Height <= 0)
+        Params.Width = Params.Height = CW_USEDEFAULT;
 }
 
 void TForm::CreateWnd()
