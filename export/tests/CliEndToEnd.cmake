@@ -1,6 +1,12 @@
 # Runs the native "zwilix --export" on the fixtures (in the working directory)
 # and compares the file with expected.txt, the date in the first line aside.
 #   cmake -DZWILIX=<program> -DOUT=<file> -P CliEndToEnd.cmake
+# With -DWRAPPER=<tools/wine-test> -DKEEPER=<keepalive.exe> the program is the
+# Windows build run under Wine: both builds must write the same file.
+
+if(WRAPPER)
+  set(ZWILIX ${WRAPPER} --keeper=${KEEPER} ${ZWILIX})
+endif()
 
 function(expect_run code)
   execute_process(COMMAND ${ZWILIX} ${ARGN} RESULT_VARIABLE got ERROR_VARIABLE err)
