@@ -51,6 +51,15 @@ TEST_F(HeadlessExport, IdenticalFilesGiveZeroAndDifferentOnesOne)
     EXPECT_EQ(tail, "0003\"one\"=0003\"one\"\r\n0003\"two\"*0005\"three\"\r\n");
 }
 
+TEST_F(HeadlessExport, ALineOfAHundredThousandCharactersComesThroughWhole)
+{
+    const std::string longLine(100000, 'z');
+    WriteBytes(Dir.File(u"long.txt"), "one\r\n" + longLine + "\r\n");
+    EXPECT_EQ(Run({u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"long.txt")}), 1);
+    const std::string bytes = ReadBytes(Out);
+    EXPECT_NE(bytes.find("\r\n0003\"two\"*FFFF000186A0\"" + longLine + "\"\r\n"), std::string::npos);
+}
+
 TEST_F(HeadlessExport, ErrorsGiveTwoWithAMessageAndKeepTheOldFile)
 {
     WriteBytes(Out, "kept");
