@@ -44,6 +44,9 @@ public:
     // The forward pass. False when D(m, n) exceeds maxLevel (nothing kept then).
     bool Build(Index maxLevel, Index interval);
     Index Distance() const { return FDistance; }
+    // After a failed Build: the largest x + y that the last level reached,
+    // a measure of how far maxLevel edits get.
+    Index Reach() const { return FReach; }
 
     Index Lcs() const { return (FM + FN - FDistance) / 2; }
     int Dh(Index x, Index y, Index t) { return AtMost(x, y - 1, x + y - 2 * t - 1) ? 0 : 1; }
@@ -65,6 +68,7 @@ private:
     const std::uint32_t* FB;
     Index FM, FN;
     Index FDistance = -1;
+    Index FReach = 0;
     Index FInterval = 1;
     std::vector<std::vector<std::int32_t>> FKept;  // levels 0, I, 2I, ...
     std::vector<std::int32_t> FBlock;              // levels qI+1 .. qI+I-1 of block q
@@ -136,7 +140,8 @@ private:
 
     Index FKLo = 0, FKHi = 0, FInterval = 1, FLcs = 0;
     std::vector<std::vector<Word>> FKept;  // row qI for q >= 1, its words from RowEdges(qI).Lo
-    Index FColumnStep = 8;                 // words; a power of two, at least 8
+    int FColumnShift = 3;                  // the column step is 1 << FColumnShift words
+    Index FColumnStep() const { return Index(1) << FColumnShift; }
     Index FColumnStride = 0;               // words of carry bits per row
     std::vector<Word> FColumnCarries;      // per row: bit c = carry into word (Lo / step + c) * step
 

@@ -183,14 +183,27 @@ Index LevelBudget(Index m, Index n)
     return static_cast<Index>(std::min(budget, static_cast<double>(m + n)));
 }
 
+// Rows between kept rows: the walk recomputes a block only over the columns
+// it crosses, about a diagonal's worth, so kept rows (m / r of `words`) and
+// a block (r rows of r / 64 words, twice) weigh the same at r^3 = 16 m words.
+Index RowInterval(Index m, Index words)
+{
+    const double r = std::cbrt(16.0 * static_cast<double>(m) * static_cast<double>(std::max<Index>(words, 1)));
+    return std::clamp<Index>(static_cast<Index>(r), 1, std::max<Index>(m, 1));
+}
+
 std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source, Index firstGuess, bool fullWidth,
                                   Index interval, AlignReport& report, EditScript& reversed)
 {
     const Index m = static_cast<Index>(core.RowsA.size()), n = static_cast<Index>(core.ColsB.size());
-    const Index rowsInterval = interval > 0 ? interval : SquareRootInterval(m);
     Index guess = std::max<Index>(firstGuess, 0);
     for (;;) {
         auto [lo, hi] = fullWidth ? std::pair<Index, Index>{-n, m} : BandFor(guess, m, n);
+        // A band over most of the columns costs about what all of them do,
+        // and all of them need no second pass.
+        if (5 * (hi - lo) >= 3 * (m + n))
+            lo = -n, hi = m;
+        const Index rowsInterval = interval > 0 ? interval : RowInterval(m, std::min((hi - lo) / 64 + 2, n / 64 + 1));
         const Index distance = source.Run(lo, hi, rowsInterval);
         ++report.BandPasses;
         report.Distance = distance;
@@ -234,6 +247,7 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
     }
 
     bool done = false;
+    Index estimate = 0;
     std::pair<Index, Index> rest;  // where the walk leaves the middle part
     if (method == AlignMethod::Table) {
         align::TableSource source(rows, m, cols, n);
@@ -253,12 +267,17 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
             throw std::logic_error("distance levels ended before the distance was reached");
         } else {
             method = AlignMethod::Banded;
+            // The levels reached x + y = Reach with `budget` edits; at that
+            // rate the whole way takes about budget * (m + n) / Reach.
             report.Distance = budget + 1;
+            const double rate = static_cast<double>(m + n) / static_cast<double>(std::max<Index>(source.Reach(), 1));
+            estimate = static_cast<Index>(std::min(static_cast<double>(m + n), static_cast<double>(budget) * rate));
         }
     }
     if (!done) {
         align::BitRowSource source(rows, m, cols, n, core.Symbols);
-        const Index firstGuess = options.Method == AlignMethod::Auto ? 2 * report.Distance : 0;
+        const Index firstGuess =
+            options.Method == AlignMethod::Auto ? std::max(2 * report.Distance, estimate + estimate / 8) : 0;
         rest = RunBanded(core, source, firstGuess, method == AlignMethod::FullWidth, options.Interval, report, reversed);
     }
     report.Method = method;

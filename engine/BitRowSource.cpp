@@ -48,17 +48,24 @@ struct ForwardRow {
     const Word* Mask;
     Index Lo, Hi;
     Word LoMask, HiMask;
-    Index Step;          // power of two, at least 8
+    int StepShift;       // the step is 1 << StepShift words, at least 8
     Word* Carries;
-    Index CarryBase;     // Lo / Step
+    Index CarryBase;     // Lo >> StepShift
+
+    void Record(Index w, Word carry) const
+    {
+        if ((w & ((Index(1) << StepShift) - 1)) == 0)
+            SetBit(Carries, (w >> StepShift) - CarryBase, carry);
+    }
 };
 
 inline void ScalarWords(const ForwardRow& r, Index from, Index to, Word& carry)
 {
+    Word* const row = r.Row;
+    const Word* const mask = r.Mask;
     for (Index w = from; w < to; ++w) {
-        if ((w & (r.Step - 1)) == 0)
-            SetBit(r.Carries, w / r.Step - r.CarryBase, carry);
-        r.Row[w] = Step(r.Row[w], r.Mask[w], carry);
+        r.Record(w, carry);
+        row[w] = Step(row[w], mask[w], carry);
     }
 }
 
@@ -71,8 +78,7 @@ void ForwardScalar(const ForwardRow& r)
     }
     r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
     ScalarWords(r, r.Lo + 1, r.Hi, carry);
-    if ((r.Hi & (r.Step - 1)) == 0)
-        SetBit(r.Carries, r.Hi / r.Step - r.CarryBase, carry);
+    r.Record(r.Hi, carry);
     r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 
@@ -94,23 +100,25 @@ __attribute__((target("avx512f,avx512dq,avx512bw"))) void ForwardAvx512(const Fo
     w = aligned;
     const __m512i ones = _mm512_set1_epi64(-1);
     unsigned cin = static_cast<unsigned>(carry);
-    for (; w + 8 <= r.Hi; w += 8) {
-        if ((w & (r.Step - 1)) == 0)
-            SetBit(r.Carries, w / r.Step - r.CarryBase, cin);
-        const __m512i v = _mm512_loadu_si512(r.Row + w);
-        const __m512i m = _mm512_loadu_si512(r.Mask + w);
+    Word* const row = r.Row;
+    const Word* const mask = r.Mask;
+    const Index hi = r.Hi, stepMask = (Index(1) << r.StepShift) - 1;
+    for (; w + 8 <= hi; w += 8) {
+        if ((w & stepMask) == 0)
+            SetBit(r.Carries, (w >> r.StepShift) - r.CarryBase, cin);
+        const __m512i v = _mm512_loadu_si512(row + w);
+        const __m512i m = _mm512_loadu_si512(mask + w);
         __m512i sum = _mm512_add_epi64(v, _mm512_and_si512(v, m));
         const unsigned generate = _mm512_cmplt_epu64_mask(sum, v);
         const unsigned pass = _mm512_cmpeq_epi64_mask(sum, ones);
         const unsigned t = ((generate << 1) | cin) + pass;
         sum = _mm512_mask_sub_epi64(sum, static_cast<__mmask8>(t ^ pass), sum, ones);
         cin = t >> 8;
-        _mm512_storeu_si512(r.Row + w, _mm512_ternarylogic_epi64(sum, v, m, 0xF4));  // sum | (v & ~m)
+        _mm512_storeu_si512(row + w, _mm512_ternarylogic_epi64(sum, v, m, 0xF4));  // sum | (v & ~m)
     }
     carry = cin;
     ScalarWords(r, w, r.Hi, carry);
-    if ((r.Hi & (r.Step - 1)) == 0)
-        SetBit(r.Carries, r.Hi / r.Step - r.CarryBase, carry);
+    r.Record(r.Hi, carry);
     r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 
@@ -134,11 +142,14 @@ __attribute__((target("avx2"))) void ForwardAvx2(const ForwardRow& r)
         {0, -1, -1, 0}, {-1, -1, -1, 0}, {0, 0, 0, -1},   {-1, 0, 0, -1},   {0, -1, 0, -1},  {-1, -1, 0, -1},
         {0, 0, -1, -1}, {-1, 0, -1, -1}, {0, -1, -1, -1}, {-1, -1, -1, -1}};
     unsigned cin = static_cast<unsigned>(carry);
-    for (; w + 4 <= r.Hi; w += 4) {
-        if ((w & (r.Step - 1)) == 0)
-            SetBit(r.Carries, w / r.Step - r.CarryBase, cin);
-        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.Row + w));
-        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.Mask + w));
+    Word* const row = r.Row;
+    const Word* const mask = r.Mask;
+    const Index hi = r.Hi, stepMask = (Index(1) << r.StepShift) - 1;
+    for (; w + 4 <= hi; w += 4) {
+        if ((w & stepMask) == 0)
+            SetBit(r.Carries, (w >> r.StepShift) - r.CarryBase, cin);
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + w));
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + w));
         __m256i sum = _mm256_add_epi64(v, _mm256_and_si256(v, m));
         const __m256i over = _mm256_cmpgt_epi64(_mm256_xor_si256(v, sign), _mm256_xor_si256(sum, sign));
         const unsigned generate = static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(over)));
@@ -147,12 +158,11 @@ __attribute__((target("avx2"))) void ForwardAvx2(const ForwardRow& r)
         const unsigned t = ((generate << 1) | cin) + pass;
         sum = _mm256_sub_epi64(sum, _mm256_load_si256(reinterpret_cast<const __m256i*>(kLanes[(t ^ pass) & 15])));
         cin = t >> 4;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.Row + w), _mm256_or_si256(sum, _mm256_andnot_si256(m, v)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + w), _mm256_or_si256(sum, _mm256_andnot_si256(m, v)));
     }
     carry = cin;
     ScalarWords(r, w, r.Hi, carry);
-    if ((r.Hi & (r.Step - 1)) == 0)
-        SetBit(r.Carries, r.Hi / r.Step - r.CarryBase, carry);
+    r.Record(r.Hi, carry);
     r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 #endif
@@ -296,10 +306,10 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
 
     // Column carries: one bit per step words per row, at most about 32 MB.
     const Index widest = std::min(FWords, (FKHi - FKLo) / 64 + 2);
-    FColumnStep = 8;
-    while (FM * ((widest / FColumnStep + 2 + 63) / 64) * 8 > (Index(32) << 20) && FColumnStep < FWords)
-        FColumnStep *= 2;
-    FColumnStride = (widest / FColumnStep + 2 + 63) / 64;
+    FColumnShift = 3;
+    while (FM * ((widest / FColumnStep() + 2 + 63) / 64) * 8 > (Index(32) << 20) && FColumnStep() < FWords)
+        ++FColumnShift;
+    FColumnStride = (widest / FColumnStep() + 2 + 63) / 64;
     FColumnCarries.assign(static_cast<size_t>(FM * FColumnStride), 0);
 
     FRow.assign(static_cast<size_t>(FWords), ~Word(0));
@@ -307,7 +317,7 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
     for (Index x = 1; x <= FM; ++x) {
         const Edges e = RowEdges(x);
         const Word* mask = MaskFor(x, e.Lo, e.Hi);
-        gForward({row, mask, e.Lo, e.Hi, e.LoMask, e.HiMask, FColumnStep, ColumnCarries(x), e.Lo / FColumnStep});
+        gForward({row, mask, e.Lo, e.Hi, e.LoMask, e.HiMask, FColumnShift, ColumnCarries(x), e.Lo >> FColumnShift});
         ClearMask(x, e.Lo, e.Hi);
         if (x % FInterval == 0 && x < FM)
             FKept.emplace_back(row + e.Lo, row + e.Hi + 1);
@@ -366,7 +376,7 @@ void BitRowSource::LoadBlock(Index q, Index from, Index cut)
         // of the column step and the forward pass kept the carry into it.
         Word carry = 0;
         if (s > e.Lo) {
-            const Index bit = s / FColumnStep - e.Lo / FColumnStep;
+            const Index bit = (s >> FColumnShift) - (e.Lo >> FColumnShift);
             carry = (ColumnCarries(x)[bit >> 6] >> (bit & 63)) & 1;
         }
         const Word* mask = MaskFor(x, s, t);
@@ -397,7 +407,7 @@ void BitRowSource::LoadBlock(Index q, Index from, Index cut)
 const BitRowSource::RowView& BitRowSource::RowFor(Index x, Index y)
 {
     const Index w = (y - 1) >> 6;
-    const Index step = FColumnStep;
+    const Index step = FColumnStep();
     if (FBlock < 0 || x < FBlockFirstRow || x > FBlockLastRow) {
         // A first guess at the columns the walk crosses in this block: a
         // diagonal run, and some room.

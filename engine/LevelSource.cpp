@@ -88,6 +88,10 @@ bool LevelSource::Build(Index maxLevel, Index interval)
         }
         prev.swap(cur);
     }
+    FReach = 0;
+    for (size_t i = 0; i < prev.size(); ++i)
+        if (prev[i] >= 0)
+            FReach = std::max(FReach, 2 * prev[i] - (prevMin + 2 * static_cast<Index>(i)));
     FKept.clear();
     return false;
 }
