@@ -4,10 +4,30 @@
 // full file name and the system's reason, EReadError / EWriteError when a
 // transfer breaks off part-way.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace zw {
+
+// A file opened for reading front to back. Others may go on writing it (a
+// growing log): what is there is read.
+class TFileReader {
+public:
+    explicit TFileReader(const std::u16string& path);  // EFOpenError
+    ~TFileReader();
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+
+    // Up to size bytes; 0 at the end. EReadError when reading fails.
+    size_t Read(char* buffer, size_t size);
+    // The size when opened; the file may have changed since.
+    std::uint64_t Size() const { return FSize; }
+
+private:
+    std::intptr_t FHandle = -1;
+    std::uint64_t FSize = 0;
+};
 
 // True only for an existing file; a directory does not count.
 bool FileExists(const std::u16string& path);

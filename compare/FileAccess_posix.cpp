@@ -50,34 +50,36 @@ bool FileExists(const std::u16string& path)
     return ::stat(Utf16ToUtf8(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::string ReadFileBytes(const std::u16string& path)
+TFileReader::TFileReader(const std::u16string& path)
 {
-    TFd fd(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
+    const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         throw EFOpenError(OpenErrorText(path, Reason(errno)));
+    FHandle = fd;
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
-        throw EFOpenError(OpenErrorText(path, Reason(errno)));
-    if (S_ISDIR(st.st_mode))
-        throw EFOpenError(OpenErrorText(path, Reason(EISDIR)));
-    std::string bytes;
-    bytes.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
-    size_t got = 0;
-    for (;;) {
-        if (got == bytes.size())
-            bytes.resize(got + 65536);
-        const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw EReadError(u"Stream-Lesefehler");
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    if (error) {
+        ::close(fd);
+        throw EFOpenError(OpenErrorText(path, Reason(error)));
     }
-    bytes.resize(got);
-    return bytes;
+    FSize = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+TFileReader::~TFileReader() { ::close(static_cast<int>(FHandle)); }
+
+size_t TFileReader::Read(char* buffer, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(static_cast<int>(FHandle), buffer, size);
+        if (n >= 0)
+            return static_cast<size_t>(n);
+        if (errno != EINTR)
+            throw EReadError(u"Stream-Lesefehler");
+    }
 }
 
 void WriteFileSafely(const std::u16string& path, std::string_view bytes)

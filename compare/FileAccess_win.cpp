@@ -60,33 +60,31 @@ bool FileExists(const std::u16string& path)
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string ReadFileBytes(const std::u16string& path)
+TFileReader::TFileReader(const std::u16string& path)
 {
-    // Others may keep writing the file (a growing log): read what is there.
-    THandle file = Own(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file)
+    HANDLE h = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
         throw EFOpenError(OpenErrorText(path, Reason(GetLastError())));
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size))
-        throw EFOpenError(OpenErrorText(path, Reason(GetLastError())));
-    std::string bytes;
-    bytes.resize(size.QuadPart > 0 ? static_cast<size_t>(size.QuadPart) : 0);
-    size_t got = 0;
-    for (;;) {
-        if (got == bytes.size())
-            bytes.resize(got + 65536);
-        const size_t want = bytes.size() - got;
-        const DWORD chunk = want > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(want);
-        DWORD n = 0;
-        if (!ReadFile(file.get(), bytes.data() + got, chunk, &n, nullptr))
-            throw EReadError(u"Stream-Lesefehler");
-        if (n == 0)
-            break;
-        got += n;
+    if (!GetFileSizeEx(h, &size)) {
+        const DWORD error = GetLastError();
+        CloseHandle(h);
+        throw EFOpenError(OpenErrorText(path, Reason(error)));
     }
-    bytes.resize(got);
-    return bytes;
+    FHandle = reinterpret_cast<std::intptr_t>(h);
+    FSize = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+}
+
+TFileReader::~TFileReader() { CloseHandle(reinterpret_cast<HANDLE>(FHandle)); }
+
+size_t TFileReader::Read(char* buffer, size_t size)
+{
+    const DWORD chunk = size > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(size);
+    DWORD n = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(FHandle), buffer, chunk, &n, nullptr))
+        throw EReadError(u"Stream-Lesefehler");
+    return n;
 }
 
 void WriteFileSafely(const std::u16string& path, std::string_view bytes)

@@ -211,6 +211,24 @@ size_t PieceLength(std::string_view bytes, size_t size, TTextEncoding encoding)
     return bytes.size();
 }
 
+// The end of the last line feed in bytes[from, end), or 0 when there is none.
+size_t LastLineEnd(std::string_view bytes, size_t from, TTextEncoding encoding)
+{
+    const bool wide = encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE;
+    if (!wide) {
+        for (size_t i = bytes.size(); i > from; --i)
+            if (bytes[i - 1] == '\n')
+                return i;
+        return 0;
+    }
+    const char first = encoding == TTextEncoding::Utf16LE ? '\n' : '\0';
+    const char second = encoding == TTextEncoding::Utf16LE ? '\0' : '\n';
+    for (size_t i = bytes.size() & ~size_t(1); i >= from + 2 && i >= 2; i -= 2)
+        if (bytes[i - 2] == first && bytes[i - 1] == second)
+            return i;
+    return 0;
+}
+
 size_t CountLineFeeds(std::string_view bytes)
 {
     size_t n = 0;
@@ -248,6 +266,53 @@ TDecodedText DecodeText(std::string_view bytes)
         bytes.remove_prefix(n);
     }
     return result;
+}
+
+char* TTextDecoder::Append(size_t n)
+{
+    if (FBuffer.size() < FUsed + n)
+        FBuffer.resize(FUsed + n);
+    return FBuffer.data() + FUsed;
+}
+
+void TTextDecoder::Start()
+{
+    size_t bom = 0;
+    FResult.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
+    FBuffer.erase(0, bom);
+    FUsed -= bom;
+    FStarted = true;
+}
+
+void TTextDecoder::Commit(size_t n)
+{
+    FUsed += n;
+    if (!FStarted) {
+        if (FUsed < 3)
+            return;
+        Start();
+    }
+    const std::string_view text(FBuffer.data(), FUsed);
+    const size_t end = LastLineEnd(text, FScanned, FResult.Encoding);
+    if (end == 0) {
+        // A line longer than what has arrived: search only the new part next time.
+        FScanned = FUsed & ~size_t(1);
+        return;
+    }
+    AppendLines(FResult.Lines, DecodeBytes(text.substr(0, end), FResult.Encoding));
+    FBuffer.erase(0, end);
+    FUsed -= end;
+    FScanned = 0;
+}
+
+TDecodedText TTextDecoder::Finish()
+{
+    if (!FStarted)
+        Start();
+    AppendLines(FResult.Lines, DecodeBytes(std::string_view(FBuffer.data(), FUsed), FResult.Encoding));
+    FBuffer.clear();
+    FUsed = 0;
+    return std::move(FResult);
 }
 
 std::string EncodeText(std::u16string_view text, TTextEncoding encoding, bool* lossless)

@@ -33,6 +33,26 @@ std::vector<std::u16string> SplitLines(std::u16string_view text);
 
 TDecodedText DecodeText(std::string_view bytes);
 
+// The same decoding for a text that arrives in chunks (a file being read):
+// complete lines are decoded as they arrive, so only the lines themselves
+// are ever held, never the whole text as well.
+class TTextDecoder {
+public:
+    // Room for up to n more bytes; Commit says how many were put there.
+    char* Append(size_t n);
+    void Commit(size_t n);
+    void ReserveLines(size_t n) { FResult.Lines.reserve(n); }
+    TDecodedText Finish();
+
+private:
+    void Start();
+    std::string FBuffer;
+    size_t FUsed = 0;     // bytes of FBuffer holding text
+    size_t FScanned = 0;  // bytes already searched for a line feed
+    bool FStarted = false;
+    TDecodedText FResult;
+};
+
 // The mark (if the encoding has one), then every line followed by CR LF.
 // When lossless is given it tells whether every character survived (only
 // the ANSI code page can lose any).

@@ -7,7 +7,18 @@ namespace zw {
 
 TDecodedText LoadTextFile(const std::u16string& path)
 {
-    return DecodeText(ReadFileBytes(path));
+    constexpr size_t kChunk = 1 << 20;
+    TFileReader file(path);
+    TTextDecoder decoder;
+    // A guess that rather errs on the high side: untouched room costs nothing.
+    decoder.ReserveLines(static_cast<size_t>(file.Size() / 24) + 1);
+    for (;;) {
+        const size_t n = file.Read(decoder.Append(kChunk), kChunk);
+        if (n == 0)
+            break;
+        decoder.Commit(n);
+    }
+    return decoder.Finish();
 }
 
 void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines)

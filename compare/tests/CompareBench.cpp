@@ -11,15 +11,23 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-double Since(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+// Wall time and processor time in ms: on a busy machine only the second means much.
+struct TStopwatch {
+    std::chrono::steady_clock::time_point Wall = std::chrono::steady_clock::now();
+    std::clock_t Cpu = std::clock();
+    void Print(const char* what) const
+    {
+        const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Wall).count();
+        const double cpu = 1000.0 * static_cast<double>(std::clock() - Cpu) / CLOCKS_PER_SEC;
+        std::printf("%s: %.1f ms (processor %.1f ms)\n", what, wall, cpu);
+    }
+};
 
 } // namespace
 
@@ -33,19 +41,20 @@ int main(int argc, char** argv)
     const std::u16string name = file.u16string();
     zw::WriteFileSafely(name, bytes);
 
-    auto t = std::chrono::steady_clock::now();
+    TStopwatch read;
     zw::TStringList left;
     zw::LoadStringsFromFile(left, name);
-    std::printf("read %d lines (%zu bytes): %.1f ms\n", left.Count(), bytes.size(), Since(t));
+    std::printf("%d lines, %zu bytes\n", left.Count(), bytes.size());
+    read.Print("read");
 
     zw::TLineDiffList diffs;
     diffs.reserve(static_cast<size_t>(left.Count()));
     for (int i = 0; i < left.Count(); ++i)
         diffs.push_back({left[i], i % 10 ? left[i] : left[i] + u"x", i % 10 ? zw::csEqual : zw::csChanged});
-    t = std::chrono::steady_clock::now();
+    TStopwatch build;
     const auto width = [](std::u16string_view s) { return static_cast<int>(s.size() * 8); };
     const zw::TComparison c = zw::BuildComparison(diffs, width, width);
-    std::printf("rows for %zu records: %.1f ms\n", diffs.size(), Since(t));
+    build.Print("rows, both lists");
 
     std::filesystem::remove(file);
     return c.LeftRows.size() == diffs.size() ? 0 : 1;

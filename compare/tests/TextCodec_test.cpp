@@ -108,6 +108,30 @@ TEST(TextCodec, LargeTextsDecodeAsAWhole)
     EXPECT_EQ(DecodeText(padded).Lines.back(), u"\U0001F600");
 }
 
+// Files arrive in chunks: marks, characters and CR LF pairs cut by a chunk
+// boundary must decode as if whole.
+TEST(TextCodec, ChunkedDecodingMatchesTheWhole)
+{
+    const std::u16string text = u"ab\r\n\u00E4\u20AC\U0001F600\rx\n\ny\r\r\nlong line " + std::u16string(40, u'z') + u"\r";
+    for (TTextEncoding e : {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE, TTextEncoding::Ansi}) {
+        const std::u16string t = e == TTextEncoding::Ansi ? u"a\r\nb\rc\n\nd\r" : text;
+        const std::string bytes = std::string(ByteOrderMark(e)) + EncodeText(t, e);
+        const TDecodedText whole = DecodeText(bytes);
+        for (size_t chunk = 1; chunk <= 7; ++chunk) {
+            TTextDecoder decoder;
+            for (size_t at = 0; at < bytes.size(); at += chunk) {
+                const size_t n = std::min(chunk, bytes.size() - at);
+                std::copy_n(bytes.data() + at, n, decoder.Append(n));
+                decoder.Commit(n);
+            }
+            const TDecodedText parts = decoder.Finish();
+            EXPECT_EQ(parts.Encoding, whole.Encoding);
+            EXPECT_EQ(parts.Lines, whole.Lines) << static_cast<int>(e) << " " << chunk;
+        }
+    }
+    EXPECT_TRUE(TTextDecoder().Finish().Lines.empty());
+}
+
 TEST(TextCodec, EncodingWritesTheMarkAndCrLfAfterEveryLine)
 {
     const Lines lines{u"a", u"", u"€"};
