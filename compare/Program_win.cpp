@@ -4,6 +4,7 @@
 // the comparison without a window.
 
 #include "compare/MainForm_win.h"
+#include "compare/resource.h"
 #include "export/Headless.h"
 #include "formmanager/FormManager_win.h"
 #include "locale/LocaleRuntime_win.h"
@@ -87,6 +88,7 @@ int RunWindow(std::vector<std::u16string> args)
     app.Initialize();
     app.SetMainFormOnTaskbar(true);
     app.SetTitle(u"Zwilix 1.0");
+    app.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZWILIX)));
 
     auto main = std::make_unique<TMainForm>(nullptr, std::move(args), CurrentDirectory());
     main->DoCreate();
