@@ -4,6 +4,7 @@
 
 #include "MainFormFixture_win.h"
 
+#include "compare/DisplayRow.h"
 #include "overview/PaintTable_win.h"
 #include "ui/ExtCtrls_win.h"
 
@@ -47,8 +48,8 @@ TEST_F(NavigationTest, OverviewLinesPerSide)
     ASSERT_EQ(Form->State().Factor, 1.0L);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     for (int r = 0; r < Form->ListBox1->Items().Count(); ++r) {
-        const char16_t left = Form->ListBox1->Items()[r][12];
-        const char16_t right = Form->ListBox2->Items()[r][12];
+        const char16_t left = RowStatus(Form->ListBox1->Items()[r]);
+        const char16_t right = RowStatus(Form->ListBox2->Items()[r]);
         const COLORREF l = picture->At(2, r), rr = picture->At(width - 2, r);
         EXPECT_EQ(l, left == u'-' ? RGB(154, 214, 250) : left == u'*' ? RGB(255, 185, 185) : window) << r;
         EXPECT_EQ(rr, right == u'+' ? RGB(138, 255, 138) : right == u'*' ? RGB(255, 185, 185) : window) << r;
