@@ -28,9 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <ctime>
 #include <new>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,12 +84,17 @@ double Mb(std::size_t bytes) { return static_cast<double>(bytes) / (1024.0 * 102
 
 // ---- the child: one method on one pair -------------------------------------
 
+// The generated files are ASCII with LF line ends.
 std::unique_ptr<TStringList> ReadLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[1 << 16];
+        std::size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, got);
+        std::fclose(f);
+    }
     auto list = std::make_unique<TStringList>();
     list->Reserve(static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t start = 0;
@@ -103,6 +107,13 @@ std::unique_ptr<TStringList> ReadLines(const std::string& path)
         start = end + 1;
     }
     return list;
+}
+
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 const char* MethodName(AlignMethod m)
@@ -126,7 +137,8 @@ AlignMethod ParseMethod(const std::string& s)
     return AlignMethod::Auto;
 }
 
-// Prints: read intern align compare alignHeap compareHeap method distance.
+// Prints: read intern align compare alignHeap compareHeap method distance
+// records compareCpu.
 int ChildLines(const std::string& method, const std::string& left, const std::string& right)
 {
     auto t = Clock::now();
@@ -151,15 +163,17 @@ int ChildLines(const std::string& method, const std::string& left, const std::st
     base = gHeapNow;
     gHeapPeak = base;
     t = Clock::now();
+    const double cpu = CpuSeconds();
     std::size_t records = 0;
     {
         const TLineDiffList diffs = CompareLines(*a, *b, options);
         records = diffs.size();
     }
-    const double compare = Seconds(t);
+    const double compare = Seconds(t), compareCpu = CpuSeconds() - cpu;
     const std::size_t compareHeap = gHeapPeak - base;
-    std::printf("%.4f %.4f %.4f %.4f %.1f %.1f %s %lld %zu\n", read, intern, align, compare, Mb(alignHeap),
-                Mb(compareHeap), MethodName(report.Method), static_cast<long long>(report.Distance), records);
+    std::printf("%.4f %.4f %.4f %.4f %.1f %.1f %s %lld %zu %.4f\n", read, intern, align, compare, Mb(alignHeap),
+                Mb(compareHeap), MethodName(report.Method), static_cast<long long>(report.Distance), records,
+                compareCpu);
     return 0;
 }
 
@@ -168,6 +182,7 @@ int ChildLines(const std::string& method, const std::string& left, const std::st
 struct Run {
     bool Ok = false;
     double Wall = 0;
+    double Cpu = 0;
     double MaxRssMb = 0;
     std::string Out;
 };
@@ -206,6 +221,8 @@ Run RunChild(const std::vector<std::string>& args, bool keepOutput)
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
     r.Wall = Seconds(start);
+    r.Cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     r.MaxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     // diff exits with 1 when the files differ.
     r.Ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
@@ -228,57 +245,60 @@ struct Case {
 
 void PrintHeader()
 {
-    std::printf("%-15s %-22s %8s %8s %9s %9s %9s  %s\n", "pair", "program", "time s", "x diff", "peak MB",
-                "work MB", "read s", "notes");
-    std::printf("%s\n", std::string(110, '-').c_str());
+    std::printf("%-15s %-18s %8s %8s %7s %7s %8s %8s  %s\n", "pair", "program", "wall s", "cpu s", "x diff",
+                "x diff", "peak MB", "work MB", "notes");
+    std::printf("%-15s %-18s %8s %8s %7s %7s %8s %8s\n", "", "", "", "", "(wall)", "(cpu)", "", "");
+    std::printf("%s\n", std::string(118, '-').c_str());
 }
 
 void MeasureCase(const Case& c, const std::string& self, const std::string& zwilix, const std::string& dir)
 {
     const Run diff = RunChild({"/usr/bin/diff", "--minimal", c.Left, c.Right}, false);
-    std::printf("%-15s %-22s %8.3f %8s %9.1f %9s %9s  %s\n", c.Name.c_str(), "diff --minimal", diff.Wall, "1.00",
-                diff.MaxRssMb, "-", "-", diff.Ok ? "" : "FAILED");
+    std::printf("%-15s %-18s %8.3f %8.3f %7s %7s %8.1f %8s  %s\n", c.Name.c_str(), "diff --minimal", diff.Wall,
+                diff.Cpu, "1.00", "1.00", diff.MaxRssMb, "-", diff.Ok ? "reads, compares, prints" : "FAILED");
     std::fflush(stdout);
     for (AlignMethod m : c.Methods) {
         const Run r = RunChild({self, "child-lines", MethodName(m), c.Left, c.Right}, true);
-        double read = 0, intern = 0, align = 0, compare = 0, alignMb = 0, compareMb = 0;
+        double read = 0, intern = 0, align = 0, compare = 0, alignMb = 0, compareMb = 0, cpu = 0;
         char chosen[32] = "?";
         long long distance = 0;
         std::size_t records = 0;
-        if (!r.Ok || std::sscanf(r.Out.c_str(), "%lf %lf %lf %lf %lf %lf %31s %lld %zu", &read, &intern, &align,
-                                 &compare, &alignMb, &compareMb, chosen, &distance, &records) != 9) {
-            std::printf("%-15s %-22s FAILED\n", c.Name.c_str(), MethodName(m));
+        if (!r.Ok || std::sscanf(r.Out.c_str(), "%lf %lf %lf %lf %lf %lf %31s %lld %zu %lf", &read, &intern, &align,
+                                 &compare, &alignMb, &compareMb, chosen, &distance, &records, &cpu) != 10) {
+            std::printf("%-15s %-18s FAILED\n", c.Name.c_str(), MethodName(m));
             continue;
         }
         char program[64];
         std::snprintf(program, sizeof program, "Compare %s", MethodName(m));
-        char notes[160];
-        std::snprintf(notes, sizeof notes, "align %.3f s (intern %.3f) %.1f MB; ran %s, D=%lld, %zu records",
-                      align, intern, alignMb, chosen, distance, records);
-        std::printf("%-15s %-22s %8.3f %8.2f %9.1f %9.1f %9.3f  %s\n", c.Name.c_str(), program, compare,
-                    compare / diff.Wall, r.MaxRssMb, compareMb, read, notes);
+        char notes[200];
+        std::snprintf(notes, sizeof notes, "%s D=%lld; align %.3f s (intern %.3f) %.1f MB; read %.2f s", chosen,
+                      distance, align, intern, alignMb, read);
+        std::printf("%-15s %-18s %8.3f %8.3f %7.2f %7.2f %8.1f %8.1f  %s\n", c.Name.c_str(), program, compare, cpu,
+                    compare / diff.Wall, cpu / diff.Cpu, r.MaxRssMb, compareMb, notes);
         std::fflush(stdout);
     }
     if (c.EndToEnd) {
         if (zwilix.empty()) {
-            std::printf("%-15s %-22s (no headless zwilix program found)\n", c.Name.c_str(), "zwilix --export");
+            std::printf("%-15s %-18s (no headless zwilix program found)\n", c.Name.c_str(), "zwilix --export");
         } else {
             const Run r = RunChild({zwilix, "--export", dir + "/export.out", c.Left, c.Right}, false);
-            std::printf("%-15s %-22s %8.3f %8.2f %9.1f %9s %9s  %s\n", c.Name.c_str(), "zwilix --export", r.Wall,
-                        r.Wall / diff.Wall, r.MaxRssMb, "-", "-", r.Ok ? "read, compare, rows, widths, write" : "FAILED");
+            std::printf("%-15s %-18s %8.3f %8.3f %7.2f %7.2f %8.1f %8s  %s\n", c.Name.c_str(), "zwilix --export",
+                        r.Wall, r.Cpu, r.Wall / diff.Wall, r.Cpu / diff.Cpu, r.MaxRssMb, "-",
+                        r.Ok ? "read, compare, rows, widths, export" : "FAILED");
         }
         std::fflush(stdout);
     }
 }
 
+// Processor time, the best of some runs: the machine may be shared.
 template <class F>
 double BestOf(int runs, F f)
 {
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
-        const auto t = Clock::now();
+        const double t = CpuSeconds();
         f();
-        best = std::min(best, Seconds(t));
+        best = std::min(best, CpuSeconds() - t);
     }
     return best;
 }
@@ -292,7 +312,7 @@ void MeasureCharacters()
     const std::string other = LongLine(rng, 65534);
     const std::u16string a(base.begin(), base.end()), b(edited.begin(), edited.end()), c(other.begin(), other.end());
 
-    std::printf("\n%-36s %-12s %10s %10s  %s\n", "character pair (65,534 units each)", "method", "time ms", "work MB",
+    std::printf("\n%-36s %-12s %10s %10s  %s\n", "character pair (65,534 units each)", "method", "cpu ms", "work MB",
                 "notes");
     std::printf("%s\n", std::string(100, '-').c_str());
     struct Pair {
@@ -302,10 +322,12 @@ void MeasureCharacters()
     } pairs[] = {{"1% of characters edited", &a, &b}, {"unrelated text", &a, &c}};
     for (const Pair& p : pairs) {
         for (AlignMethod m : {AlignMethod::Auto, AlignMethod::Levels, AlignMethod::Banded, AlignMethod::FullWidth}) {
+            if (m == AlignMethod::Levels && p.First != p.Second && &p != &pairs[0])
+                continue;  // quadratic in a distance of 76,000: about 20 s
             AlignReport report;
             const std::size_t base = gHeapNow;
             gHeapPeak = base;
-            const double t = BestOf(3, [&] { CompareChars(*p.First, *p.Second, {m}, &report); });
+            const double t = BestOf(5, [&] { CompareChars(*p.First, *p.Second, {m}, &report); });
             std::printf("%-36s %-12s %10.2f %10.1f  ran %s, D=%lld\n", p.Name, MethodName(m), t * 1000,
                         Mb(gHeapPeak - base), MethodName(report.Method), static_cast<long long>(report.Distance));
         }
@@ -388,28 +410,36 @@ int Main(int argc, char** argv)
     std::printf("generating pairs in %s ...\n", dir.c_str());
     std::fflush(stdout);
     for (const Spec& s : specs) {
-        Rng rng(0x5A17 + s.Lines * 100 + s.Percent);
-        const Lines left = SourceLike(rng, s.Lines);
-        const Lines right = EditLines(rng, left, s.Percent);
         const std::string base = dir + "/" + std::to_string(s.Lines) + "-" + std::to_string(s.Percent);
-        if (!WriteLines(base + "-left.txt", left) || !WriteLines(base + "-right.txt", right)) {
-            std::fprintf(stderr, "cannot write %s\n", base.c_str());
-            return 1;
-        }
         cases.push_back({s.Name, base + "-left.txt", base + "-right.txt", s.Methods, s.EndToEnd});
     }
-    {
+    cases.push_back({"tiny 20k x 20k", dir + "/tiny-left.txt", dir + "/tiny-right.txt", all, false});
+    // In a child, so that the children forked later for the measurements do
+    // not start out with the generator's memory.
+    if (const pid_t pid = fork(); pid == 0) {
+        bool ok = true;
+        for (size_t i = 0; i < specs.size(); ++i) {
+            Rng rng(0x5A17 + specs[i].Lines * 100 + specs[i].Percent);
+            const Lines left = SourceLike(rng, specs[i].Lines);
+            ok = ok && WriteLines(cases[i].Left, left) && WriteLines(cases[i].Right, EditLines(rng, left, specs[i].Percent));
+        }
         Rng rng(20000);
-        const std::string base = dir + "/tiny";
-        if (!WriteLines(base + "-left.txt", TinyAlphabet(rng, 20000, 2)) ||
-            !WriteLines(base + "-right.txt", TinyAlphabet(rng, 20000, 2)))
+        ok = ok && WriteLines(cases.back().Left, TinyAlphabet(rng, 20000, 2)) &&
+             WriteLines(cases.back().Right, TinyAlphabet(rng, 20000, 2));
+        _exit(ok ? 0 : 1);
+    } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "cannot write the pairs in %s\n", dir.c_str());
             return 1;
-        cases.push_back({"tiny 20k x 20k", base + "-left.txt", base + "-right.txt", all, false});
+        }
     }
 
-    std::printf("time s: wall time of the program, or of Compare from lines in memory; x diff: that time over diff's;\n"
-                "peak MB: the process's peak resident memory (input lists and result included); work MB: heap peak\n"
-                "of Compare alone (records included); align: ids to steps, without the records.\n\n");
+    std::printf("wall s / cpu s: of the whole program, or of TLineComparer's work from lines in memory (interning,\n"
+                "alignment, records); x diff: over diff's; peak MB: the process's peak resident memory (input lists and\n"
+                "records included); work MB: heap peak of the comparison alone (records included); align: line ids to\n"
+                "steps, without the records (its MB: the aligner's own working memory).\n\n");
     PrintHeader();
     for (const Case& c : cases)
         MeasureCase(c, self, zwilix, dir);

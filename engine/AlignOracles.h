@@ -136,6 +136,13 @@ private:
     std::vector<std::int32_t> FDenseMask;  // symbol -> index of its whole mask, or -1
     std::vector<Word> FDenseMasks;
     std::vector<Word> FSparse;      // scratch mask, all zero between rows
+    // Per symbol, the first position at or right of the last row's words:
+    // rows run down and bands right, so it only moves forward. Valid when
+    // its stamp is the current one (a new pass or block starts afresh).
+    std::vector<std::int32_t> FCursor;
+    std::vector<std::uint32_t> FCursorStamp;
+    std::uint32_t FStamp = 0;
+    const std::int32_t* SparseBegin(std::uint32_t s, Index lo);
     std::vector<Word> FRow;         // scratch row
 
     Index FKLo = 0, FKHi = 0, FInterval = 1, FLcs = 0;

@@ -169,18 +169,22 @@ std::pair<Index, Index> BandFor(Index d, Index m, Index n)
     return {std::max(-n, std::min<Index>(0, kEnd) - spare - 2), std::min(m, std::max<Index>(0, kEnd) + spare + 2)};
 }
 
-// Relative costs, measured on this kind of machine: a diagonal of one level
-// against a word of one bit-parallel row (both passes of each counted).
-constexpr double kLevelCost = 1.0;
-constexpr double kWordCost = 1.0;
+// Costs measured on this kind of machine (forward pass and the walk's
+// recomputation together): the levels about 4.5 ns * D^2, a band about
+// 80 ns per row plus 0.5 ns per 64 columns of it.
+constexpr double kLevelNs = 4.5;
+constexpr double kRowNs = 80.0;
+constexpr double kWordNs = 0.5;
 
-// The largest distance for which the levels are expected to beat a band of
-// the same width; beyond it the levels give up and the band takes over.
+// The distance up to which the levels are expected to beat a band of the
+// same width: where kLevelNs * D^2 = m * (kRowNs + kWordNs * D / 64). Beyond
+// it the levels give up and the band takes over.
 Index LevelBudget(Index m, Index n)
 {
-    const double rows = static_cast<double>(std::min(m, n));
-    const double budget = 2.0 * rows * kWordCost / (64.0 * kLevelCost) + 256.0;
-    return static_cast<Index>(std::min(budget, static_cast<double>(m + n)));
+    const double rows = static_cast<double>(m);
+    const double b = rows * kWordNs / 64.0, c = rows * kRowNs;
+    const double d = (b + std::sqrt(b * b + 4.0 * kLevelNs * c)) / (2.0 * kLevelNs);
+    return static_cast<Index>(std::min(std::max(d, 64.0), static_cast<double>(m + n)));
 }
 
 // Rows between kept rows: the walk recomputes a block only over the columns

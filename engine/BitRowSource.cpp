@@ -254,6 +254,8 @@ BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t*
             SetBit(mask, FOccPos[static_cast<size_t>(k)], 1);
     }
     FSparse.assign(static_cast<size_t>(FWords), 0);
+    FCursor.assign(symbols, 0);
+    FCursorStamp.assign(symbols, 0);
 }
 
 // Row x holds the cells y with kLo <= x - y <= kHi: bits y-1.
@@ -267,14 +269,30 @@ BitRowSource::Edges BitRowSource::RowEdges(Index x) const
     return e;
 }
 
+const std::int32_t* BitRowSource::SparseBegin(std::uint32_t s, Index lo)
+{
+    const std::int32_t* begin = FOccPos.data() + FOccStart[s];
+    const std::int32_t* end = FOccPos.data() + FOccStart[s + 1];
+    const std::int32_t* p;
+    if (FCursorStamp[s] != FStamp) {
+        p = std::lower_bound(begin, end, lo * 64);
+        FCursorStamp[s] = FStamp;
+    } else {
+        p = begin + FCursor[s];
+        while (p != end && *p < lo * 64)
+            ++p;
+    }
+    FCursor[s] = static_cast<std::int32_t>(p - begin);
+    return p;
+}
+
 const Word* BitRowSource::MaskFor(Index x, Index lo, Index hi)
 {
     const std::uint32_t s = FA[x - 1];
     if (FDenseMask[s] >= 0)
         return &FDenseMasks[static_cast<size_t>(FDenseMask[s] * FWords)];
-    const std::int32_t* begin = FOccPos.data() + FOccStart[s];
     const std::int32_t* end = FOccPos.data() + FOccStart[s + 1];
-    for (const std::int32_t* p = std::lower_bound(begin, end, lo * 64); p != end && *p < (hi + 1) * 64; ++p)
+    for (const std::int32_t* p = SparseBegin(s, lo); p != end && *p < (hi + 1) * 64; ++p)
         SetBit(FSparse.data(), *p, 1);
     return FSparse.data();
 }
@@ -284,9 +302,8 @@ void BitRowSource::ClearMask(Index x, Index lo, Index hi)
     const std::uint32_t s = FA[x - 1];
     if (FDenseMask[s] >= 0)
         return;
-    const std::int32_t* begin = FOccPos.data() + FOccStart[s];
     const std::int32_t* end = FOccPos.data() + FOccStart[s + 1];
-    for (const std::int32_t* p = std::lower_bound(begin, end, lo * 64); p != end && *p < (hi + 1) * 64; ++p)
+    for (const std::int32_t* p = SparseBegin(s, lo); p != end && *p < (hi + 1) * 64; ++p)
         FSparse[static_cast<size_t>(*p >> 6)] = 0;
 }
 
@@ -301,6 +318,7 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
     FBlockFirstRow = 1;
     FBlockLastRow = 0;
     FLcs = 0;
+    ++FStamp;
     if (FM == 0 || FN == 0)
         return FM + FN;
 
@@ -342,6 +360,7 @@ void BitRowSource::LoadBlock(Index q, Index from, Index cut)
     const Index first = q * FInterval + 1;
     const Index last = std::min(q * FInterval + FInterval, FM);
     FBlock = -1;  // stays invalid if an allocation below fails
+    ++FStamp;
 
     Index total = 0;
     for (Index x = first; x <= last; ++x) {

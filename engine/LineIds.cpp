@@ -1,26 +1,129 @@
 #include "LineIds.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace zw {
+
+namespace {
+
+std::uint32_t HashLine(std::u16string_view s)
+{
+    // Eight bytes at a time, multiply and rotate; equal lines always hash
+    // alike, and the table compares the lines themselves.
+    const char* p = reinterpret_cast<const char*>(s.data());
+    size_t bytes = s.size() * sizeof(char16_t);
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes;
+    while (bytes >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        h = ((h << 5 | h >> 59) ^ chunk) * 0x517CC1B727220A95ull;
+        p += 8;
+        bytes -= 8;
+    }
+    if (bytes > 0) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, p, bytes);
+        h = ((h << 5 | h >> 59) ^ chunk) * 0x517CC1B727220A95ull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h);
+}
+
+bool Same(const std::u16string& a, const std::u16string& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+// Open addressing over (hash, id + 1); 0 marks a free slot.
+class LineTable {
+public:
+    explicit LineTable(size_t expected)
+    {
+        size_t capacity = 1024;
+        while (capacity < expected * 2)
+            capacity *= 2;
+        FSlots.assign(capacity, {0, 0});
+    }
+
+    void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]); }
+
+    std::uint32_t Intern(std::uint32_t hash, const std::u16string& line)
+    {
+        const size_t mask = FSlots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = FSlots[at];
+            if (slot.Id == 0) {
+                FLines.push_back(&line);
+                slot = {hash, static_cast<std::uint32_t>(FLines.size())};
+                if (FLines.size() * 2 > FSlots.size())
+                    Grow();
+                return static_cast<std::uint32_t>(FLines.size() - 1);
+            }
+            if (slot.Hash == hash && Same(*FLines[slot.Id - 1], line))
+                return slot.Id - 1;
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint32_t Hash, Id;
+    };
+
+    void Grow()
+    {
+        std::vector<Slot> old(FSlots.size() * 2, Slot{0, 0});
+        old.swap(FSlots);
+        const size_t mask = FSlots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.Id == 0)
+                continue;
+            size_t at = s.Hash & mask;
+            while (FSlots[at].Id != 0)
+                at = (at + 1) & mask;
+            FSlots[at] = s;
+        }
+    }
+
+    std::vector<Slot> FSlots;
+    std::vector<const std::u16string*> FLines;  // the first line of each id
+};
+
+// The hashes go into the id vectors first, which the ids then replace.
+void HashAll(const TStrings& list, std::vector<std::uint32_t>& out)
+{
+    out.resize(static_cast<size_t>(list.Count()));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = HashLine(list.Get(static_cast<int>(i)));
+}
+
+} // namespace
 
 LineIds InternLines(const TStrings& first, const TStrings& second)
 {
     LineIds ids;
-    std::unordered_map<std::u16string_view, std::uint32_t> table;
-    table.reserve(static_cast<size_t>(first.Count()) + static_cast<size_t>(second.Count()));
-    auto intern = [&](const TStrings& lines, std::vector<std::uint32_t>& out) {
-        out.reserve(static_cast<size_t>(lines.Count()));
-        for (int i = 0; i < lines.Count(); ++i) {
-            // The views point into the lists, which outlive the table.
-            auto [it, added] = table.try_emplace(std::u16string_view(lines.Get(i)),
-                                                 static_cast<std::uint32_t>(table.size()));
-            out.push_back(it->second);
-        }
-    };
-    intern(first, ids.First);
-    intern(second, ids.Second);
+    HashAll(first, ids.First);
+    HashAll(second, ids.Second);
+    const size_t m = ids.First.size(), n = ids.Second.size();
+    // Distinct lines are usually far fewer than all lines; the table grows
+    // when they are not.
+    LineTable table((m + n) / 4);
+    // Both files in step: a line usually meets its equal from the other
+    // file while that one is still in the cache.
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < std::max(m, n); ++i) {
+        if (i + kAhead < m)
+            table.Prefetch(ids.First[i + kAhead]);
+        if (i + kAhead < n)
+            table.Prefetch(ids.Second[i + kAhead]);
+        if (i < m)
+            ids.First[i] = table.Intern(ids.First[i], first.Get(static_cast<int>(i)));
+        if (i < n)
+            ids.Second[i] = table.Intern(ids.Second[i], second.Get(static_cast<int>(i)));
+    }
     return ids;
 }
 

@@ -1,0 +1,41 @@
+#include "TestLists.h"
+#include "engine/LineIds.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace zw {
+namespace {
+
+// Equal ids exactly for equal lines, across both lists, with enough distinct
+// lines to make the table grow several times.
+TEST(LineIds, EqualIdsExactlyForEqualLines)
+{
+    std::mt19937 rng(31);
+    std::vector<std::u16string> a, b;
+    const std::u16string near[] = {u"x", u"x ", u" x", u"X", u"", u"xx", u"x\u00A0", u"\U0001F600"};
+    for (int i = 0; i < 6000; ++i) {
+        a.push_back(std::u16string(u"line ") + char16_t(u'0' + rng() % 10) + std::u16string(rng() % 40, u'a'));
+        b.push_back(rng() % 3 ? a[rng() % a.size()] : near[rng() % 8]);
+        if (i % 7 == 0)
+            a.push_back(near[rng() % 8]);
+    }
+    const LineIds ids = InternLines(*test::MakeList(a), *test::MakeList(b));
+    ASSERT_EQ(ids.First.size(), a.size());
+    ASSERT_EQ(ids.Second.size(), b.size());
+    std::map<std::u16string, std::uint32_t> seen;
+    std::map<std::uint32_t, std::u16string> owner;
+    auto check = [&](const std::u16string& s, std::uint32_t id) {
+        const auto [it, added] = seen.try_emplace(s, id);
+        EXPECT_EQ(it->second, id) << "equal lines, different ids";
+        const auto [o, fresh] = owner.try_emplace(id, s);
+        EXPECT_EQ(o->second, s) << "different lines, one id";
+    };
+    for (size_t i = 0; i < a.size(); ++i) check(a[i], ids.First[i]);
+    for (size_t j = 0; j < b.size(); ++j) check(b[j], ids.Second[j]);
+}
+
+} // namespace
+} // namespace zw
