@@ -4,6 +4,9 @@ include(GoogleTest)
 # A GoogleTest program. Natively every test case is its own CTest test; under
 # Wine the whole program is one CTest test, since each Wine start costs time.
 function(zw_test name)
+  if(NOT ZW_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
