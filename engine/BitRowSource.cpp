@@ -49,22 +49,54 @@ struct ForwardRow {
     Index Lo, Hi;
     Word LoMask, HiMask;
     int StepShift;       // the step is 1 << StepShift words, at least 8
-    Word* Carries;
+    Word* Carries;       // zero on entry
     Index CarryBase;     // Lo >> StepShift
-
-    void Record(Index w, Word carry) const
-    {
-        if ((w & ((Index(1) << StepShift) - 1)) == 0)
-            SetBit(Carries, (w >> StepShift) - CarryBase, carry);
-    }
 };
 
-inline void ScalarWords(const ForwardRow& r, Index from, Index to, Word& carry)
+// Collects the recorded carries in a register: or-ing each bit into memory
+// would chain every chunk to the previous one through the same word.
+class CarryRecorder {
+public:
+    explicit CarryRecorder(const ForwardRow& r)
+        : FCarries(r.Carries), FBase(r.CarryBase), FShift(r.StepShift), FStepMask((Index(1) << r.StepShift) - 1)
+    {
+    }
+    ~CarryRecorder() { Flush(); }
+
+    void At(Index w, Word carry)
+    {
+        if ((w & FStepMask) != 0)
+            return;
+        const Index bit = (w >> FShift) - FBase;
+        if ((bit >> 6) != FWord) {
+            Flush();
+            FWord = bit >> 6;
+        }
+        FBits |= carry << (bit & 63);
+    }
+
+private:
+    void Flush()
+    {
+        if (FWord >= 0)
+            FCarries[FWord] |= FBits;
+        FBits = 0;
+    }
+
+    Word* FCarries;
+    Index FBase;
+    int FShift;
+    Index FStepMask;
+    Index FWord = -1;
+    Word FBits = 0;
+};
+
+inline void ScalarWords(const ForwardRow& r, CarryRecorder& record, Index from, Index to, Word& carry)
 {
     Word* const row = r.Row;
     const Word* const mask = r.Mask;
     for (Index w = from; w < to; ++w) {
-        r.Record(w, carry);
+        record.At(w, carry);
         row[w] = Step(row[w], mask[w], carry);
     }
 }
@@ -76,9 +108,10 @@ void ForwardScalar(const ForwardRow& r)
         r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask & r.HiMask, carry);
         return;
     }
+    CarryRecorder record(r);
     r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
-    ScalarWords(r, r.Lo + 1, r.Hi, carry);
-    r.Record(r.Hi, carry);
+    ScalarWords(r, record, r.Lo + 1, r.Hi, carry);
+    record.At(r.Hi, carry);
     r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 
@@ -93,19 +126,19 @@ __attribute__((target("avx512f,avx512dq,avx512bw"))) void ForwardAvx512(const Fo
         return;
     }
     Word carry = 0;
+    CarryRecorder record(r);
     r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
     Index w = r.Lo + 1;
     const Index aligned = std::min((w + 7) & ~Index(7), r.Hi);
-    ScalarWords(r, w, aligned, carry);
+    ScalarWords(r, record, w, aligned, carry);
     w = aligned;
     const __m512i ones = _mm512_set1_epi64(-1);
     unsigned cin = static_cast<unsigned>(carry);
     Word* const row = r.Row;
     const Word* const mask = r.Mask;
-    const Index hi = r.Hi, stepMask = (Index(1) << r.StepShift) - 1;
+    const Index hi = r.Hi;
     for (; w + 8 <= hi; w += 8) {
-        if ((w & stepMask) == 0)
-            SetBit(r.Carries, (w >> r.StepShift) - r.CarryBase, cin);
+        record.At(w, cin);
         const __m512i v = _mm512_loadu_si512(row + w);
         const __m512i m = _mm512_loadu_si512(mask + w);
         __m512i sum = _mm512_add_epi64(v, _mm512_and_si512(v, m));
@@ -117,8 +150,8 @@ __attribute__((target("avx512f,avx512dq,avx512bw"))) void ForwardAvx512(const Fo
         _mm512_storeu_si512(row + w, _mm512_ternarylogic_epi64(sum, v, m, 0xF4));  // sum | (v & ~m)
     }
     carry = cin;
-    ScalarWords(r, w, r.Hi, carry);
-    r.Record(r.Hi, carry);
+    ScalarWords(r, record, w, r.Hi, carry);
+    record.At(r.Hi, carry);
     r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 
@@ -130,10 +163,11 @@ __attribute__((target("avx2"))) void ForwardAvx2(const ForwardRow& r)
         return;
     }
     Word carry = 0;
+    CarryRecorder record(r);
     r.Row[r.Lo] = Step(r.Row[r.Lo], r.Mask[r.Lo] & r.LoMask, carry);
     Index w = r.Lo + 1;
     const Index aligned = std::min((w + 7) & ~Index(7), r.Hi);
-    ScalarWords(r, w, aligned, carry);
+    ScalarWords(r, record, w, aligned, carry);
     w = aligned;
     const __m256i ones = _mm256_set1_epi64x(-1);
     const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(Word(1) << 63));
@@ -144,10 +178,9 @@ __attribute__((target("avx2"))) void ForwardAvx2(const ForwardRow& r)
     unsigned cin = static_cast<unsigned>(carry);
     Word* const row = r.Row;
     const Word* const mask = r.Mask;
-    const Index hi = r.Hi, stepMask = (Index(1) << r.StepShift) - 1;
+    const Index hi = r.Hi;
     for (; w + 4 <= hi; w += 4) {
-        if ((w & stepMask) == 0)
-            SetBit(r.Carries, (w >> r.StepShift) - r.CarryBase, cin);
+        record.At(w, cin);
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + w));
         const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + w));
         __m256i sum = _mm256_add_epi64(v, _mm256_and_si256(v, m));
@@ -161,8 +194,8 @@ __attribute__((target("avx2"))) void ForwardAvx2(const ForwardRow& r)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + w), _mm256_or_si256(sum, _mm256_andnot_si256(m, v)));
     }
     carry = cin;
-    ScalarWords(r, w, r.Hi, carry);
-    r.Record(r.Hi, carry);
+    ScalarWords(r, record, w, r.Hi, carry);
+    record.At(r.Hi, carry);
     r.Row[r.Hi] = Step(r.Row[r.Hi], r.Mask[r.Hi] & r.HiMask, carry);
 }
 #endif
