@@ -263,7 +263,12 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
         const Index budget = forced ? m + n : LevelBudget(m, n);
         align::LevelSource source(rows, m, cols, n);
         const Index interval = options.Interval > 0 ? options.Interval : SquareRootInterval(budget);
-        if ((forced || (kEnd < 0 ? -kEnd : kEnd) <= budget) && source.Build(budget, interval)) {
+        const Index endDiagonal = kEnd < 0 ? -kEnd : kEnd;  // D >= |m - n|
+        if (!forced && endDiagonal > budget) {
+            method = AlignMethod::Banded;
+            report.Distance = endDiagonal;
+            estimate = endDiagonal;
+        } else if (source.Build(budget, interval)) {
             report.Distance = source.Distance();
             rest = WalkCore(core, source, reversed);
             done = true;

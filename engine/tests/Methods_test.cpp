@@ -221,6 +221,13 @@ TEST(AlignMethods, AutomaticChoiceFollowsTheDistance)
     AlignSequences(x, y, {}, &dissimilar);
     EXPECT_EQ(dissimilar.Method, AlignMethod::Banded);
 
+    // Lengths far apart: the distance is at least their difference, too
+    // much for the levels, so the band starts from it.
+    const Seq shortFile(x.begin(), x.begin() + 200);
+    AlignReport lopsided;
+    EXPECT_EQ(AlignSequences(x, shortFile, {}, &lopsided), test::ReferenceAlign(x, shortFile));
+    EXPECT_EQ(lopsided.Method, AlignMethod::Banded);
+
     AlignReport widened;
     EXPECT_EQ(AlignSequences(x, y, {AlignMethod::Banded}, &widened), test::ReferenceAlign(x, y));
     EXPECT_GT(widened.BandPasses, 1);
