@@ -223,7 +223,7 @@ TEST(AlignMethods, AutomaticChoiceFollowsTheDistance)
 
     // Lengths far apart: the distance is at least their difference, too
     // much for the levels, so the band starts from it.
-    const Seq shortFile(x.begin(), x.begin() + 200);
+    const Seq shortFile(y.begin(), y.begin() + 200);
     AlignReport lopsided;
     EXPECT_EQ(AlignSequences(x, shortFile, {}, &lopsided), test::ReferenceAlign(x, shortFile));
     EXPECT_EQ(lopsided.Method, AlignMethod::Banded);
