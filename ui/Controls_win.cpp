@@ -774,6 +774,13 @@ void TWinControl::WndProc(TMessage& m)
         UpdateBoundsFromWindow();
         return;
     case WM_WINDOWPOSCHANGED: {
+        // Not every path that shows or hides a window sends WM_SHOWWINDOW.
+        if (const auto* pos = reinterpret_cast<const WINDOWPOS*>(m.LParam)) {
+            if (pos->flags & SWP_SHOWWINDOW)
+                FVisible = true;
+            else if (pos->flags & SWP_HIDEWINDOW)
+                FVisible = false;
+        }
         int w = FWidth, h = FHeight;
         FSizeSeen = false;
         DefaultHandler(m);

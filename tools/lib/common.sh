@@ -55,6 +55,10 @@ zw_start_keeper() {
     # The keeper must not inherit the lock, or the next caller waits for ever.
     setsid "$ZW_WINE" "$exe" >"$WINEPREFIX/keeper.log" 2>&1 </dev/null 9>&- &
     echo $! >"$pidfile"
+    # Wait, still holding the lock, until Wine's server and services run: a
+    # program started before that would start them itself, with its own
+    # output pipe, which CTest then waits on for ever.
+    "$ZW_WINE" cmd.exe /c exit >/dev/null 2>&1 </dev/null 9>&- || true
   ) 9>"$WINEPREFIX.keeper.lock"
 }
 
