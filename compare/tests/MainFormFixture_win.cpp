@@ -9,29 +9,6 @@
 
 namespace zw::test {
 
-TPicture::TPicture(int width, int height) : FWidth(width), FHeight(height)
-{
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    FDC = CreateCompatibleDC(nullptr);
-    FBitmap = CreateDIBSection(FDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    FOld = SelectObject(FDC, FBitmap);
-}
-
-TPicture::~TPicture()
-{
-    SelectObject(FDC, FOld);
-    DeleteObject(FBitmap);
-    DeleteDC(FDC);
-}
-
-COLORREF TPicture::At(int x, int y) const { return GetPixel(FDC, x, y); }
-
 bool TPicture::Has(const TRect& r, COLORREF colour) const
 {
     for (int y = r.Top; y < r.Bottom; ++y)

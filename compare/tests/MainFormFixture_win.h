@@ -2,6 +2,7 @@
 // A main window on files in a scratch folder, and pictures of its controls.
 
 #include "compare/MainForm_win.h"
+#include "ui/tests/WinTestSupport_win.h"
 
 #include <windows.h>
 
@@ -12,25 +13,19 @@
 
 namespace zw::test {
 
-// A 32-bit picture of what a control paints.
-class TPicture {
+// What a control paints, read back pixel by pixel.
+class TPicture : public TSurface {
 public:
-    TPicture(int width, int height);
-    ~TPicture();
-    TPicture(const TPicture&) = delete;
-    TPicture& operator=(const TPicture&) = delete;
+    TPicture(int width, int height) : TSurface(width, height), FWidth(width), FHeight(height) {}
 
-    HDC DC() const { return FDC; }
+    HDC DC() const { return Dc(); }
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    COLORREF At(int x, int y) const;
+    COLORREF At(int x, int y) const { return Pixel(x, y); }
     // Whether any pixel of the rectangle has the colour.
     bool Has(const TRect& r, COLORREF colour) const;
 
 private:
-    HDC FDC;
-    HBITMAP FBitmap;
-    HGDIOBJ FOld;
     int FWidth, FHeight;
 };
 
