@@ -1,5 +1,6 @@
 #include "compare/ComparisonModel.h"
 #include "compare/DisplayRow.h"
+#include "compare/tests/TestComparisons.h"
 #include "engine/LineComparer.h"
 #include "ui/Strings.h"
 
@@ -10,17 +11,13 @@ namespace {
 
 using Rows = std::vector<std::u16string>;
 
-int Chars(std::u16string_view s) { return static_cast<int>(s.size()); }
+using test::Chars;
+
 int DoubleChars(std::u16string_view s) { return static_cast<int>(2 * s.size()); }
 
 TComparison CompareLines(std::initializer_list<const char16_t*> left, std::initializer_list<const char16_t*> right)
 {
-    TStringList l, r;
-    for (auto* line : left)
-        l.Add(line);
-    for (auto* line : right)
-        r.Add(line);
-    return BuildComparison(TLineComparer::Compare(l, r), Chars, DoubleChars);
+    return test::CompareLines(left, right, DoubleChars);
 }
 
 TEST(ComparisonModel, BuildsMirroredRowsWithTheDocumentedFields)

@@ -1,6 +1,7 @@
 #include "export/ExportFormat.h"
 
 #include "compare/ComparisonModel.h"
+#include "compare/tests/TestComparisons.h"
 #include "compare/tests/TestFiles.h"
 #include "engine/LineComparer.h"
 #include "ui/Exception.h"
@@ -19,11 +20,11 @@
 namespace zw {
 namespace {
 
+using test::Chars;
+using test::CompareLines;
 using test::ReadBytes;
 using test::TTempDir;
 using test::WriteBytes;
-
-int Chars(std::u16string_view s) { return static_cast<int>(s.size()); }
 
 TLocalTime FixedMoment() { return {2024, 12, 13, 17, 43, 5}; }
 
@@ -34,16 +35,6 @@ bool AnsiIsWestern()
 #else
     return true;
 #endif
-}
-
-TComparison CompareLines(std::initializer_list<const char16_t*> left, std::initializer_list<const char16_t*> right)
-{
-    TStringList l, r;
-    for (auto* line : left)
-        l.Add(line);
-    for (auto* line : right)
-        r.Add(line);
-    return BuildComparison(TLineComparer::Compare(l, r), Chars, Chars);
 }
 
 // Everything after the date line.

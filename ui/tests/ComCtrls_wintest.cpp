@@ -1,6 +1,8 @@
 #include "ui/ComCtrls_win.h"
 #include "ui/tests/StdTestForm_win.h"
 
+#include "ui/tests/WinTestSupport_win.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <vector>
 
 using namespace zw;
+using zw::test::GdiHighWater;
 using zw::test::TTestForm;
 
 namespace {
@@ -35,19 +38,6 @@ std::u16string PartText(HWND bar, int i)
     wchar_t buf[256] = {};
     ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
     return reinterpret_cast<const char16_t*>(buf);
-}
-
-unsigned GdiHighWater()
-{
-    std::vector<HBRUSH> burst;
-    unsigned top = 0;
-    for (int i = 0; i < 4096; ++i) {
-        burst.push_back(::CreateSolidBrush(0));
-        top = std::max(top, static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(burst.back()) & 0xFFFF));
-    }
-    for (HBRUSH h : burst)
-        ::DeleteObject(h);
-    return top;
 }
 
 } // namespace

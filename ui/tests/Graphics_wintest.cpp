@@ -1,5 +1,7 @@
 #include "ui/Graphics_win.h"
 
+#include "ui/tests/WinTestSupport_win.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 #include <vector>
 
 using namespace zw;
+using zw::test::GdiHighWater;
 
 namespace {
 
@@ -281,19 +284,6 @@ static void PaintOnce(HDC dc, TBitmap& hatch, int i)
 // Wine has no GDI object count (GetGuiResources gives 0). Its handle table
 // reuses freed slots first, so the highest slot that a burst of fresh objects
 // reaches climbs only by the number of objects that stayed alive meanwhile.
-static unsigned GdiHighWater()
-{
-    std::vector<HBRUSH> burst;
-    unsigned top = 0;
-    for (int i = 0; i < 4096; ++i) {
-        burst.push_back(::CreateSolidBrush(0));
-        top = std::max(top, static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(burst.back()) & 0xFFFF));
-    }
-    for (HBRUSH h : burst)
-        ::DeleteObject(h);
-    return top;
-}
-
 TEST(Graphics, PaintingLeaksNoGdiObjects)
 {
     TBitmap hatch;

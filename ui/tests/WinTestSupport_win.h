@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace zw::test {
 
@@ -116,6 +118,21 @@ inline long WindowCount()
     long n = 0;
     EnumThreadWindows(GetCurrentThreadId(), Counter::Top, reinterpret_cast<LPARAM>(&n));
     return n;
+}
+
+// How high fresh GDI handle slots reach: a leak pushes it up over many
+// paints even where the process's object count cannot be read.
+inline unsigned GdiHighWater()
+{
+    std::vector<HBRUSH> burst;
+    unsigned top = 0;
+    for (int i = 0; i < 4096; ++i) {
+        burst.push_back(::CreateSolidBrush(0));
+        top = std::max(top, static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(burst.back()) & 0xFFFF));
+    }
+    for (HBRUSH h : burst)
+        ::DeleteObject(h);
+    return top;
 }
 
 } // namespace zw::test
