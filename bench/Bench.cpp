@@ -14,7 +14,7 @@
 #include "engine/CharDiffCache.h"
 #include "engine/LineComparer.h"
 #include "engine/LineIds.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -346,7 +346,7 @@ std::string FindZwilix(const std::string& self)
 {
     // Beside the benchmark in the same build tree.
     const std::string dir = self.substr(0, self.rfind('/'));
-    for (const std::string& candidate : {dir + "/../export/zwilix", dir + "/../compare/zwilix"}) {
+    for (const std::string& candidate : {dir + "/../export/zwilix", dir + "/../app/zwilix"}) {
         struct stat st {};
         if (stat(candidate.c_str(), &st) == 0 && (st.st_mode & S_IXUSR))
             return candidate;

@@ -1,6 +1,6 @@
 #include "StringComp.h"
 
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 namespace zw {
 

@@ -2,8 +2,8 @@
 // A non-visual component that owns one line list; the main window keeps the
 // left and right side's lines (and later their display rows) in two of them.
 
-#include "ui/Component.h"
-#include "ui/Strings.h"
+#include "base/Component.h"
+#include "base/Strings.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "ExportFormat.h"
 
-#include "compare/AnsiCodePage.h"
+#include "text/AnsiCodePage.h"
 #include "compare/DisplayRow.h"
-#include "compare/FileAccess.h"
-#include "ui/Strings.h"
+#include "text/FileAccess.h"
+#include "base/Strings.h"
 
 namespace zw {
 

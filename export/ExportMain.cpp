@@ -1,6 +1,6 @@
 // The native command-line program: only the headless export.
 #include "Headless.h"
-#include "ui/Unicode.h"
+#include "base/Unicode.h"
 
 #include <cstdio>
 #include <malloc.h>

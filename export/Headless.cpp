@@ -1,11 +1,11 @@
 #include "Headless.h"
 
 #include "compare/ComparisonModel.h"
-#include "compare/FileAccess.h"
-#include "compare/TextFile.h"
+#include "text/FileAccess.h"
+#include "text/TextFile.h"
 #include "engine/LineComparer.h"
-#include "ui/Exception.h"
-#include "ui/Strings.h"
+#include "base/Exception.h"
+#include "base/Strings.h"
 
 #include <climits>
 #include <new>

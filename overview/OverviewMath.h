@@ -2,7 +2,7 @@
 // The arithmetic of the difference overview: where a row lands on the bar,
 // the view frame, and the top row that a pointer position asks for.
 
-#include "ui/Types.h"
+#include "base/Types.h"
 
 #include <optional>
 

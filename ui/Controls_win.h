@@ -11,9 +11,9 @@
 // WM_NOTIFY, WM_DRAWITEM, WM_CTLCOLOR*) are reflected to the child object as
 // CN_BASE + message, so each control handles its own notifications.
 
-#include "ui/Component.h"
+#include "base/Component.h"
 #include "ui/Graphics_win.h"
-#include "ui/Types.h"
+#include "base/Types.h"
 
 #include <windows.h>
 

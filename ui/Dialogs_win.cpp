@@ -1,6 +1,6 @@
 #include "ui/Dialogs_win.h"
 
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <windows.h>
 #include <cderr.h>

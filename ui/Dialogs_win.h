@@ -2,7 +2,7 @@
 // The system's open and save dialogs. The file name and the folder persist
 // in the object from one Execute to the next.
 
-#include "ui/Component.h"
+#include "base/Component.h"
 #include "ui/Dialogs.h"
 
 #include <string>

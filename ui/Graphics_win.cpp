@@ -1,6 +1,6 @@
 #include "ui/Graphics_win.h"
 
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <algorithm>
 #include <atomic>

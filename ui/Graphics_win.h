@@ -7,9 +7,9 @@
 // operation needs them and puts the DC's own objects back before one of them
 // is destroyed or the canvas lets go of the DC, so painting leaks nothing.
 
-#include "ui/Component.h"
-#include "ui/Object.h"
-#include "ui/Types.h"
+#include "base/Component.h"
+#include "base/Object.h"
+#include "base/Types.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -1,6 +1,6 @@
 #include "ui/Menus_win.h"
 
-#include "ui/Exception.h"
+#include "base/Exception.h"
 #include "ui/Forms_win.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // them, as with every component); the native menu is built afresh for every
 // Popup, so captions and states need no bookkeeping.
 
-#include "ui/Component.h"
-#include "ui/Object.h"
+#include "base/Component.h"
+#include "base/Object.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // never takes the focus), the push button and the label.
 
 #include "ui/Controls_win.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <windows.h>
 

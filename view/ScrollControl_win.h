@@ -4,7 +4,7 @@
 // scaled down), and OnDrawItem for painting each visible row.
 
 #include "ui/Controls_win.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <functional>
 #include <memory>

@@ -2,11 +2,11 @@
 //   compare_bench [LINES]
 // Reading a file into a list, building the display rows, encoding an export.
 #include "compare/ComparisonModel.h"
-#include "compare/FileAccess.h"
-#include "compare/TextFile.h"
+#include "text/FileAccess.h"
+#include "text/TextFile.h"
 #include "engine/LineComparer.h"
-#include "ui/Strings.h"
-#include "ui/Unicode.h"
+#include "base/Strings.h"
+#include "base/Unicode.h"
 
 #include <chrono>
 #include <cstdio>

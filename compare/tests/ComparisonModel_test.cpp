@@ -2,7 +2,7 @@
 #include "compare/DisplayRow.h"
 #include "compare/tests/TestComparisons.h"
 #include "engine/LineComparer.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <gtest/gtest.h>
 

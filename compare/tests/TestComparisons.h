@@ -4,7 +4,7 @@
 
 #include "compare/ComparisonModel.h"
 #include "engine/LineComparer.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -2,10 +2,10 @@
 
 #include "compare/ComparisonModel.h"
 #include "compare/tests/TestComparisons.h"
-#include "compare/tests/TestFiles.h"
+#include "text/tests/TestFiles.h"
 #include "engine/LineComparer.h"
-#include "ui/Exception.h"
-#include "ui/Strings.h"
+#include "base/Exception.h"
+#include "base/Strings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "export/Headless.h"
 
-#include "compare/tests/TestFiles.h"
-#include "ui/Unicode.h"
+#include "text/tests/TestFiles.h"
+#include "base/Unicode.h"
 
 #include <gtest/gtest.h>
 

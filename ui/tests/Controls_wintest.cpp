@@ -3,7 +3,7 @@
 // message loop and error handling.
 
 #include "ui/Controls_win.h"
-#include "ui/Exception.h"
+#include "base/Exception.h"
 #include "ui/Forms_win.h"
 #include "ui/tests/WinTestSupport_win.h"
 

@@ -1,0 +1,146 @@
+// The main window's life cycle, the "Compare" command and the comparison run.
+
+#include "MainForm_win.h"
+
+#include "compare/ComparisonModel.h"
+#include "text/FileAccess.h"
+#include "text/History.h"
+#include "text/TextFile.h"
+#include "ui/TextMeasure_win.h"
+#include "engine/CharDiffCache.h"
+#include "engine/LineComparer.h"
+#include "overview/PaintTable_win.h"
+#include "ui/ComCtrls_win.h"
+#include "ui/ExtCtrls_win.h"
+#include "ui/StdCtrls_win.h"
+#include "view/EventManager_win.h"
+#include "view/ScrollControl_win.h"
+
+namespace zw {
+
+void TMainForm::FormCreate(TObject*)
+{
+    LAdd = LChange = RAdd = RChange = -1;
+    CanScroll = true;
+
+    emL = std::make_unique<TEventManager>(ListBox1->Handle());
+    emL->OnMessage = [this](TObject* s, TMessage m) { emLMessage(s, m); };
+    emR = std::make_unique<TEventManager>(ListBox2->Handle());
+    emR->OnMessage = [this](TObject* s, TMessage m) { emRMessage(s, m); };
+
+    if (FileExists(HistoryPath(u"left.dat")))
+        LoadHistory(*ComboBox1, u"left.dat");
+    if (FileExists(HistoryPath(u"right.dat")))
+        LoadHistory(*ComboBox2, u"right.dat");
+
+    if (FArgs.size() == 2 && FileExists(FArgs[0]) && FileExists(FArgs[1])) {
+        ComboBox1->SetText(FArgs[0]);
+        ComboBox2->SetText(FArgs[1]);
+        SpeedButton3Click(this);
+    }
+}
+
+void TMainForm::FormDestroy(TObject*)
+{
+    SaveHistory(*ComboBox1, u"left.dat");
+    SaveHistory(*ComboBox2, u"right.dat");
+    emL.reset();
+    emR.reset();
+}
+
+std::u16string TMainForm::HistoryPath(const std::u16string& fileName) const
+{
+    if (FStartDir.empty())
+        return fileName;
+    std::u16string path = FStartDir;
+    if (path.back() != u'\\' && path.back() != u'/')
+        path += u'\\';
+    return path + fileName;
+}
+
+void TMainForm::LoadHistory(TComboBox& box, const std::u16string& fileName)
+{
+    THistory history = zw::LoadHistory(HistoryPath(fileName));
+    (&box == ComboBox2 ? FRightHistoryEncoding : FLeftHistoryEncoding) = history.Encoding;
+    AssignLines(box.Items(), std::move(history.Entries));
+}
+
+void TMainForm::SaveHistory(TComboBox& box, const std::u16string& fileName)
+{
+    zw::SaveHistory(HistoryPath(fileName), box.Items(),
+                    &box == ComboBox2 ? FRightHistoryEncoding : FLeftHistoryEncoding);
+}
+
+void TMainForm::SpeedButton3Click(TObject*)
+{
+    const std::u16string left = ComboBox1->Text();
+    const std::u16string right = ComboBox2->Text();
+    if (!FileExists(left) || !FileExists(right))
+        return;
+    if (ComboBox1->Items().IndexOf(left) < 0)
+        ComboBox1->Items().Add(left);
+    if (ComboBox2->Items().IndexOf(right) < 0)
+        ComboBox2->Items().Add(right);
+    LoadStringsFromFile(StringComp1->Strings(), left);
+    LoadStringsFromFile(StringComp2->Strings(), right);
+    RunComparison();
+}
+
+void TMainForm::RunComparison()
+{
+    const TLineDiffList diffs = TLineComparer::Compare(StringComp1->Strings(), StringComp2->Strings());
+
+    ListBox1->Items().Clear();
+    ListBox2->Items().Clear();
+    TTextMeasurer leftFont(ListBox1->Font());
+    TTextMeasurer rightFont(ListBox2->Font());
+    TComparison c = BuildComparison(
+        diffs, [&](std::u16string_view s) { return leftFont.Width(s); },
+        [&](std::u16string_view s) { return rightFont.Width(s); });
+
+    LAdd = c.LAdd;
+    LChange = c.LChange;
+    RAdd = c.RAdd;
+    RChange = c.RChange;
+    LNumber = c.LNumber;
+    RNumber = c.RNumber;
+    const auto texts = PanelTexts(c, ComboBox1->Text(), ComboBox2->Text());
+    const int rows = static_cast<int>(c.LeftRows.size());
+    AssignLines(StringComp1->Strings(), std::move(c.LeftRows));
+    AssignLines(StringComp2->Strings(), std::move(c.RightRows));
+
+    // A new comparison: character results of the old rows are of no more use.
+    FCharDiffs->Clear();
+    ListBox1->Items().Assign(StringComp1->Strings());
+    ListBox2->Items().Assign(StringComp2->Strings());
+
+    TTextMeasurer windowFont(Font());
+    const TMeasure measureWindow = [&](std::u16string_view s) { return windowFont.Width(s); };
+    ListBox1->SetCharCount(ContentWidth(rows, c.LMaxWidth, measureWindow));
+    ListBox2->SetCharCount(ContentWidth(rows, c.RMaxWidth, measureWindow));
+
+    for (int i = 0; i < 7; ++i)
+        StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);
+    StatusBar1->Invalidate();
+    UpdateViewMetrics();
+}
+
+void TMainForm::UpdateViewMetrics()
+{
+    TViewMetricsInput in;
+    in.RowCount = ListBox1->Items().Count();
+    in.OverviewClientHeight = ScrollBox1->ClientHeight();
+    in.OverviewClientWidth = ScrollBox1->ClientWidth();
+    in.TopIndex = ListBox1->TopIndex();
+    in.ListClientHeight = ListBox1->ClientHeight();
+    in.ItemHeight = ListBox1->ItemHeight();
+    const TViewMetrics m = ComputeViewMetrics(in);
+    Factor = m.Factor;
+    TopLine = m.TopLine;
+    TopLineEx = m.TopLineEx;
+    ShowCount = m.ShowCount;
+    PaintTable1->SetBounds(0, 0, m.OverviewWidth, m.OverviewHeight);
+    PaintTable1->Invalidate();
+}
+
+} // namespace zw

@@ -1,0 +1,70 @@
+// The status bar's own panels: the two file names shortened to fit and the
+// identical/different mark.
+
+#include "MainForm_win.h"
+
+#include "app/PathFit.h"
+#include "ui/ComCtrls_win.h"
+
+namespace zw {
+
+namespace {
+
+// A 16 x 16 disc with a white sign: a check mark (identical) or a bar (different).
+void DrawMark(TBitmap& image, TBitmap& mask, TColor disc, bool check)
+{
+    image.SetSize(16, 16);
+    mask.SetSize(16, 16);
+    TCanvas& c = image.Canvas();
+    TCanvas& m = mask.Canvas();
+    c.Brush().SetColor(clBlack);
+    c.FillRect(Rect(0, 0, 16, 16));
+    m.Brush().SetColor(clWhite);
+    m.FillRect(Rect(0, 0, 16, 16));
+    c.Brush().SetColor(disc);
+    c.Pen().SetColor(disc);
+    c.Ellipse(0, 0, 16, 16);
+    m.Brush().SetColor(clBlack);
+    m.Pen().SetColor(clBlack);
+    m.Ellipse(0, 0, 16, 16);
+    c.Pen().SetColor(clWhite);
+    c.Pen().SetWidth(2);
+    if (check) {
+        c.MoveTo(4, 8);
+        c.LineTo(7, 11);
+        c.LineTo(12, 5);
+    } else {
+        c.MoveTo(4, 8);
+        c.LineTo(12, 8);
+    }
+    c.Pen().SetWidth(1);
+}
+
+} // namespace
+
+void TMainForm::CreateMarks()
+{
+    TBitmap image, mask;
+    DrawMark(image, mask, RGBColor(0, 160, 0), true);
+    ImageList1->Add(image, &mask);
+    DrawMark(image, mask, RGBColor(220, 0, 0), false);
+    ImageList1->Add(image, &mask);
+}
+
+void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)
+{
+    TCanvas& canvas = StatusBar->Canvas();
+    const int index = Panel->Index();
+    if (index == 0 || index == 6) {
+        const std::u16string text =
+            FitPath([&](std::u16string_view s) { return canvas.TextWidth(s); }, Panel->Text(), Rect.Width());
+        canvas.TextRect(Rect, Rect.Left + 2, Rect.Top, text);
+    } else if (index == 3) {
+        if (LAdd >= 0 && LChange >= 0 && RAdd >= 0 && RChange >= 0) {
+            const int image = LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0 ? 0 : 1;
+            ImageList1->Draw(canvas, Rect.Left + (Rect.Width() - 16) / 2, Rect.Top, image);
+        }
+    }
+}
+
+} // namespace zw

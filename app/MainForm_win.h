@@ -1,0 +1,140 @@
+#pragma once
+// The main window: two file name boxes with their histories, the "Compare"
+// command, the two synchronised line lists with the overview bar between
+// them, the status bar, and the export.
+
+#include "compare/StringComp.h"
+#include "text/TextCodec.h"
+#include "ui/Forms_win.h"
+#include "view/ScrollControl_win.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+class TComboBox;
+class TSpeedButton;
+class TScrollBox;
+class TPaintTable;
+class TStatusBar;
+class TStatusPanel;
+class TImage;
+class TImageList;
+class TOpenDialog;
+class TSaveDialog;
+class TPopupMenu;
+class TMenuItem;
+class TFormManager;
+class TEventManager;
+class TCharDiffCache;
+
+// Draws a rectangle outline that a second identical call erases.
+void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color);
+
+class TMainForm : public TForm {
+public:
+    // args: the command line without the program name; startDir: where the
+    // histories live (the working directory the process started in).
+    TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir);
+    ~TMainForm() override;
+
+    // Controls and components, by their designer names.
+    TComboBox* ComboBox1 = nullptr;
+    TSpeedButton* SpeedButton1 = nullptr;
+    TSpeedButton* SpeedButton3 = nullptr;
+    TComboBox* ComboBox2 = nullptr;
+    TSpeedButton* SpeedButton2 = nullptr;
+    TScrollControl* ListBox1 = nullptr;
+    TScrollControl* ListBox2 = nullptr;
+    TScrollBox* ScrollBox1 = nullptr;
+    TPaintTable* PaintTable1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    TImage* Image1 = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TStringComp* StringComp1 = nullptr;
+    TStringComp* StringComp2 = nullptr;
+    TOpenDialog* OpenDialog1 = nullptr;
+    TSaveDialog* SaveDialog1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Export1 = nullptr;
+    TFormManager* FormManager1 = nullptr;
+
+    // Handlers.
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void SpeedButton1Click(TObject* Sender);
+    void SpeedButton2Click(TObject* Sender);
+    void SpeedButton3Click(TObject* Sender);
+    void ComboBox1KeyPress(TObject* Sender, char16_t& Key);
+    void ComboBox2KeyPress(TObject* Sender, char16_t& Key);
+    void ListBox1DrawItem(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State);
+    void ListBox2DrawItem(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State);
+    void ListBox1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ListBox2MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect);
+    void PaintTable1Paint(TObject* Sender);
+    void PaintTable1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PaintTable1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void PaintTable1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PaintTable1MouseWheel(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled);
+    void emLMessage(TObject* Sender, TMessage Msg);
+    void emRMessage(TObject* Sender, TMessage Msg);
+    void Export1Click(TObject* Sender);
+
+    // Loads or saves the history of a box as the file name says (relative
+    // names resolve against the start directory).
+    void LoadHistory(TComboBox& box, const std::u16string& fileName);
+    void SaveHistory(TComboBox& box, const std::u16string& fileName);
+
+    // Writes the export of the current rows to path as given.
+    void ExportTo(const std::u16string& path);
+
+    // For tests: a read-only look at the window's state.
+    struct TState {
+        bool CanScroll;
+        int TopLine, ShowCount;
+        long double TopLineEx, Factor;
+        int LAdd, LChange, RAdd, RChange, LNumber, RNumber;
+        bool OverviewDragging;
+    };
+    TState State() const;
+
+private:
+    void BuildControls();
+    void CreateMarks();
+    void RunComparison();
+    void UpdateViewMetrics();
+    void DrawListItem(TScrollControl& list, int Index, const TRect& Rect);
+    void CharacterPass(TScrollControl& list, const TRect& textRect, std::u16string_view own,
+                       std::u16string_view other);
+    void FollowScroll(TScrollControl& source, TScrollControl& target, const TMessage& Msg);
+    void MoveView(int Y);
+    void DrawViewFrame();
+    bool ListsOverflow() const;
+    void BrowseFile(TComboBox& box);
+    std::u16string HistoryPath(const std::u16string& fileName) const;
+
+    // Private fields, in the order the window declares them.
+    bool CanScroll = false;
+    std::unique_ptr<TEventManager> emL;
+    std::unique_ptr<TEventManager> emR;
+    int TopLine = 0;
+    int ShowCount = 0;
+    long double TopLineEx = 0;
+    long double Factor = 0;
+    int LAdd = 0, LChange = 0, RAdd = 0, RChange = 0;
+    int LNumber = 0, RNumber = 0;
+    bool OverviewDragging = false;
+
+    std::vector<std::u16string> FArgs;
+    std::u16string FStartDir;
+    // The encodings the histories were read in, written back at the end.
+    TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;
+    TTextEncoding FRightHistoryEncoding = TTextEncoding::Ansi;
+    std::unique_ptr<TCharDiffCache> FCharDiffs;
+};
+
+} // namespace zw
