@@ -4,6 +4,7 @@
 #include "base/Strings.h"
 #include "base/Unicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zw {
@@ -312,6 +313,82 @@ TDecodedText TTextDecoder::Finish()
     AppendLines(FResult.Lines, DecodeBytes(std::string_view(FBuffer.data(), FUsed), FResult.Encoding));
     FBuffer.clear();
     FUsed = 0;
+    return std::move(FResult);
+}
+
+TDecodedLines DecodeLines(std::string_view bytes)
+{
+    TLineDecoder decoder(bytes.size());
+    constexpr size_t kPiece = 1 << 20;
+    while (!bytes.empty()) {
+        const size_t n = std::min(bytes.size(), kPiece);
+        std::memcpy(decoder.Append(n), bytes.data(), n);
+        decoder.Commit(n);
+        bytes.remove_prefix(n);
+    }
+    return decoder.Finish();
+}
+
+TLineDecoder::TLineDecoder(size_t sizeHint) : FSizeHint(sizeHint) {}
+
+char* TLineDecoder::Append(size_t n)
+{
+    if (FBuffer.size() < FUsed + n)
+        FBuffer.resize(FUsed + n);
+    return FBuffer.data() + FUsed;
+}
+
+void TLineDecoder::Start()
+{
+    size_t bom = 0;
+    FResult.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
+    FBuffer.erase(0, bom);
+    FUsed -= bom;
+    FStarted = true;
+    // Every encoding gives at most one code unit per byte, so the text fits
+    // the file's size; the line count is a guess that rather errs high.
+    const bool wide = FResult.Encoding == TTextEncoding::Utf16LE || FResult.Encoding == TTextEncoding::Utf16BE;
+    const size_t bytes = FSizeHint > bom ? FSizeHint - bom : 0;
+    FResult.Lines.Reserve(bytes / 20 + 1, wide ? bytes / 2 + 1 : bytes);
+}
+
+void TLineDecoder::Decode(std::string_view bytes)
+{
+    if (!bytes.empty())
+        FResult.Lines.AppendText(DecodeBytes(bytes, FResult.Encoding));
+}
+
+void TLineDecoder::Commit(size_t n)
+{
+    FUsed += n;
+    if (!FStarted) {
+        if (FUsed < 3)
+            return;
+        Start();
+    }
+    // Only whole lines are decoded: a line feed ends every character in
+    // every encoding, so no character is ever cut in two.
+    const std::string_view text(FBuffer.data(), FUsed);
+    const size_t end = LastLineEnd(text, FScanned, FResult.Encoding);
+    if (end == 0) {
+        FScanned = FUsed & ~size_t(1);
+        return;
+    }
+    Decode(text.substr(0, end));
+    FBuffer.erase(0, end);
+    FUsed -= end;
+    FScanned = 0;
+}
+
+TDecodedLines TLineDecoder::Finish()
+{
+    if (!FStarted)
+        Start();
+    Decode(std::string_view(FBuffer.data(), FUsed));
+    FBuffer = {};
+    FUsed = 0;
+    FResult.Lines.Close();
+    FResult.Lines.Trim();
     return std::move(FResult);
 }
 

@@ -3,6 +3,8 @@
 // UTF-8, UTF-16 LE or UTF-16 BE, anything else is the ANSI code page; lines
 // end at CR LF, a lone CR or a lone LF, and are written back with CR LF.
 
+#include "base/LineStore.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,35 @@ private:
     size_t FScanned = 0;  // bytes already searched for a line feed
     bool FStarted = false;
     TDecodedText FResult;
+};
+
+// Decoding straight into a line store: the file's text is held once, as the
+// lines, and never as a string per line or as a whole decoded text.
+struct TDecodedLines {
+    TLineStore Lines;
+    TTextEncoding Encoding = TTextEncoding::Ansi;
+};
+
+TDecodedLines DecodeLines(std::string_view bytes);
+
+class TLineDecoder {
+public:
+    // sizeHint: the expected number of bytes (a file's size), to reserve once.
+    explicit TLineDecoder(size_t sizeHint = 0);
+    // Room for up to n more bytes; Commit says how many were put there.
+    char* Append(size_t n);
+    void Commit(size_t n);
+    TDecodedLines Finish();
+
+private:
+    void Start();
+    void Decode(std::string_view bytes);
+    std::string FBuffer;
+    size_t FUsed = 0;
+    size_t FScanned = 0;
+    bool FStarted = false;
+    size_t FSizeHint = 0;
+    TDecodedLines FResult;
 };
 
 // The mark (if the encoding has one), then every line followed by CR LF.

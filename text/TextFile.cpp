@@ -21,6 +21,20 @@ TDecodedText LoadTextFile(const std::u16string& path)
     return decoder.Finish();
 }
 
+TDecodedLines LoadTextLines(const std::u16string& path)
+{
+    constexpr size_t kChunk = 1 << 20;
+    TFileReader file(path);
+    TLineDecoder decoder(static_cast<size_t>(file.Size()));
+    for (;;) {
+        const size_t n = file.Read(decoder.Append(kChunk), kChunk);
+        if (n == 0)
+            break;
+        decoder.Commit(n);
+    }
+    return decoder.Finish();
+}
+
 void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines)
 {
     strings.BeginUpdate();

@@ -14,6 +14,9 @@ class TStrings;
 // Raises EFOpenError when the file cannot be opened.
 TDecodedText LoadTextFile(const std::u16string& path);
 
+// The file's lines held once, in one block (EFOpenError as above).
+TDecodedLines LoadTextLines(const std::u16string& path);
+
 // Replaces the list's lines with the file's in one update (one change
 // notification, no copies) and returns the encoding found.
 TTextEncoding LoadStringsFromFile(TStrings& strings, const std::u16string& path);

@@ -1,0 +1,96 @@
+// Decoding into the line store must give exactly the lines of the decoding
+// into one string per line, for every encoding and every way a file arrives.
+#include "text/TextCodec.h"
+#include "text/TextFile.h"
+#include "text/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace zw {
+namespace {
+
+std::vector<std::u16string> Lines(const TLineStore& s)
+{
+    std::vector<std::u16string> out;
+    for (size_t i = 0; i < s.Count(); ++i)
+        out.emplace_back(s[i]);
+    return out;
+}
+
+bool AnsiIsWestern()
+{
+#ifdef _WIN32
+    return GetACP() == 1252;
+#else
+    return true;
+#endif
+}
+
+const TTextEncoding kEncodings[] = {TTextEncoding::Utf8, TTextEncoding::Utf16LE, TTextEncoding::Utf16BE,
+                                    TTextEncoding::Ansi};
+
+std::u16string Sample(TTextEncoding e)
+{
+    if (e == TTextEncoding::Ansi)
+        return u"a\r\nb\rc\n\nd\r\u00E4\u20AC";
+    return u"ab\r\n\u00E4\u20AC\U0001F600\rx\n\ny\r\r\n\u0301long line " + std::u16string(40, u'z') + u"\r";
+}
+
+TEST(LineDecoder, ChunksOfEverySizeDecodeAsTheWhole)
+{
+    for (TTextEncoding e : kEncodings) {
+        if (e == TTextEncoding::Ansi && !AnsiIsWestern())
+            continue;
+        const std::string bytes = std::string(ByteOrderMark(e)) + EncodeText(Sample(e), e);
+        const TDecodedText expected = DecodeText(bytes);
+        const TDecodedLines whole = DecodeLines(bytes);
+        EXPECT_EQ(whole.Encoding, expected.Encoding);
+        EXPECT_EQ(Lines(whole.Lines), expected.Lines) << static_cast<int>(e);
+        for (size_t chunk = 1; chunk <= 7; ++chunk) {
+            TLineDecoder decoder(chunk == 3 ? bytes.size() : 0);
+            for (size_t at = 0; at < bytes.size(); at += chunk) {
+                const size_t n = std::min(chunk, bytes.size() - at);
+                std::copy_n(bytes.data() + at, n, decoder.Append(n));
+                decoder.Commit(n);
+            }
+            const TDecodedLines parts = decoder.Finish();
+            EXPECT_EQ(parts.Encoding, expected.Encoding);
+            EXPECT_EQ(Lines(parts.Lines), expected.Lines) << static_cast<int>(e) << " " << chunk;
+        }
+    }
+    EXPECT_TRUE(DecodeLines("").Lines.Empty());
+    EXPECT_TRUE(DecodeLines("\xEF\xBB\xBF").Lines.Empty());
+}
+
+// A file larger than the reader's chunks, with lines longer than a chunk.
+TEST(LineDecoder, LargeFileReadsIntoTheStore)
+{
+    test::TTempDir dir;
+    std::u16string text;
+    for (int i = 0; text.size() < 3000000; ++i) {
+        text += u"line " + std::u16string(static_cast<size_t>(i % 97), u'a' + i % 26);
+        if (i % 7 == 0)
+            text += u"\u00E4\U0001F600";
+        if (i == 500)
+            text += std::u16string(1500000, u'w');
+        text += i % 3 ? u"\r\n" : u"\n";
+    }
+    for (TTextEncoding e : {TTextEncoding::Utf8, TTextEncoding::Utf16BE}) {
+        const std::u16string path = dir.File(u"large.txt");
+        test::WriteBytes(path, std::string(ByteOrderMark(e)) + EncodeText(text, e));
+        const TDecodedText expected = LoadTextFile(path);
+        const TDecodedLines got = LoadTextLines(path);
+        EXPECT_EQ(got.Encoding, e);
+        ASSERT_EQ(got.Lines.Count(), expected.Lines.size());
+        EXPECT_TRUE(Lines(got.Lines) == expected.Lines) << static_cast<int>(e);
+    }
+}
+
+} // namespace
+} // namespace zw
