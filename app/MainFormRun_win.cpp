@@ -13,7 +13,9 @@
 #include "ui/ComCtrls_win.h"
 #include "ui/ExtCtrls_win.h"
 #include "ui/StdCtrls_win.h"
+#include "overview/Overview_win.h"
 #include "view/EventManager_win.h"
+#include "view/ListPair_win.h"
 #include "view/ScrollControl_win.h"
 
 namespace zw {
@@ -21,7 +23,7 @@ namespace zw {
 void TMainForm::FormCreate(TObject*)
 {
     LAdd = LChange = RAdd = RChange = -1;
-    CanScroll = true;
+    FLists->Start();
 
     emL = std::make_unique<TEventManager>(ListBox1->Handle());
     emL->OnMessage = [this](TObject* s, TMessage m) { emLMessage(s, m); };
@@ -127,20 +129,7 @@ void TMainForm::RunComparison()
 
 void TMainForm::UpdateViewMetrics()
 {
-    TViewMetricsInput in;
-    in.RowCount = ListBox1->Items().Count();
-    in.OverviewClientHeight = ScrollBox1->ClientHeight();
-    in.OverviewClientWidth = ScrollBox1->ClientWidth();
-    in.TopIndex = ListBox1->TopIndex();
-    in.ListClientHeight = ListBox1->ClientHeight();
-    in.ItemHeight = ListBox1->ItemHeight();
-    const TViewMetrics m = ComputeViewMetrics(in);
-    Factor = m.Factor;
-    TopLine = m.TopLine;
-    TopLineEx = m.TopLineEx;
-    ShowCount = m.ShowCount;
-    PaintTable1->SetBounds(0, 0, m.OverviewWidth, m.OverviewHeight);
-    PaintTable1->Invalidate();
+    FOverview->UpdateMetrics(ScrollBox1->ClientWidth(), ScrollBox1->ClientHeight());
 }
 
 } // namespace zw

@@ -15,6 +15,9 @@
 #include "ui/Menus_win.h"
 #include "ui/StdCtrls_win.h"
 #include "view/EventManager_win.h"
+#include "overview/Overview_win.h"
+#include "view/ListPair_win.h"
+#include "view/RowPainter_win.h"
 #include "view/ScrollControl_win.h"
 
 #include <type_traits>
@@ -197,12 +200,21 @@ void TMainForm::BuildControls()
     SaveDialog1->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
 
     FormManager1 = Make<TFormManager>(this, nullptr, u"FormManager1");
+    BuildParts();
+}
+
+void TMainForm::BuildParts()
+{
+    FLists = std::make_unique<TListPair>(*ListBox1, *ListBox2);
+    FOverview = std::make_unique<TOverview>(*PaintTable1, *FLists);
+    FRowPainter = std::make_unique<TRowPainter>(Image1->Picture(), *FCharDiffs);
 }
 
 TMainForm::TState TMainForm::State() const
 {
-    return TState{CanScroll, TopLine, ShowCount, TopLineEx, Factor,  LAdd,
-                  LChange,   RAdd,    RChange,   LNumber,   RNumber, OverviewDragging};
+    return TState{FLists->CanScroll(), FLists->TopLine(),    FOverview->ShowCount(), FLists->TopLineEx(),
+                  FOverview->Factor(), LAdd,                 LChange,                RAdd,
+                  RChange,             LNumber,              RNumber,                FOverview->Dragging()};
 }
 
 } // namespace zw

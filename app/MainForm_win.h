@@ -1,7 +1,23 @@
 #pragma once
 // The main window: two file name boxes with their histories, the "Compare"
 // command, the two synchronised line lists with the overview bar between
-// them, the status bar, and the export.
+// them, the status bar, and the export. It owns the controls and wires the
+// parts together; the parts themselves (the list pair, the row painter, the
+// overview) know nothing of it.
+//
+// The controls keep their designer names. What they are:
+//   ComboBox1, ComboBox2        the left and right file name boxes (with histories)
+//   SpeedButton1, SpeedButton2  "..." beside each box: pick a file
+//   SpeedButton3                "Compare"
+//   ListBox1, ListBox2          the left and right line lists
+//   ScrollBox1, PaintTable1     the overview column and the bar painted in it
+//   StatusBar1                  file names, counts and the identical/different mark
+//   Image1                      the hatch of filler rows; ImageList1 the two marks
+//   StringComp1, StringComp2    the left and right files' lines, then their rows
+//   PopupMenu1, Export1         the lists' and the overview's menu, "Export..."
+//   OpenDialog1, SaveDialog1    picking a file to compare, naming the export
+//   FormManager1                the window placement in the registry
+//   emL, emR                    the hooks that report the lists' scrolling
 
 #include "compare/StringComp.h"
 #include "text/TextCodec.h"
@@ -29,9 +45,9 @@ class TMenuItem;
 class TFormManager;
 class TEventManager;
 class TCharDiffCache;
-
-// Draws a rectangle outline that a second identical call erases.
-void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color);
+class TListPair;
+class TOverview;
+class TRowPainter;
 
 class TMainForm : public TForm {
 public:
@@ -105,29 +121,22 @@ public:
 private:
     void BuildControls();
     void CreateMarks();
+    void BuildParts();
     void RunComparison();
     void UpdateViewMetrics();
-    void DrawListItem(TScrollControl& list, int Index, const TRect& Rect);
-    void CharacterPass(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                       std::u16string_view other);
-    void FollowScroll(TScrollControl& source, TScrollControl& target, const TMessage& Msg);
-    void MoveView(int Y);
-    void DrawViewFrame();
-    bool ListsOverflow() const;
     void BrowseFile(TComboBox& box);
     std::u16string HistoryPath(const std::u16string& fileName) const;
 
-    // Private fields, in the order the window declares them.
-    bool CanScroll = false;
     std::unique_ptr<TEventManager> emL;
     std::unique_ptr<TEventManager> emR;
-    int TopLine = 0;
-    int ShowCount = 0;
-    long double TopLineEx = 0;
-    long double Factor = 0;
     int LAdd = 0, LChange = 0, RAdd = 0, RChange = 0;
     int LNumber = 0, RNumber = 0;
-    bool OverviewDragging = false;
+
+    // The view's parts: the lists kept in step (the scroll guard, the top
+    // row, the frame), the overview bar's navigation, the rows' painting.
+    std::unique_ptr<TListPair> FLists;
+    std::unique_ptr<TOverview> FOverview;
+    std::unique_ptr<TRowPainter> FRowPainter;
 
     std::vector<std::u16string> FArgs;
     std::u16string FStartDir;

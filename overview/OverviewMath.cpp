@@ -1,5 +1,7 @@
 #include "OverviewMath.h"
 
+#include "compare/StatusColors.h"
+
 #include <climits>
 #include <cmath>
 
@@ -72,15 +74,7 @@ TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCoun
     return t;
 }
 
-std::optional<TColor> OverviewLineColor(char16_t status)
-{
-    switch (status) {
-    case u'*': return TColor(0x00B9B9FF);
-    case u'+': return TColor(0x008AFF8A);
-    case u'-': return TColor(0x00FAD69A);
-    default: return std::nullopt;
-    }
-}
+std::optional<TColor> OverviewLineColor(char16_t status) { return StatusColor(status); }
 
 TSpan OverviewLeftSpan(int clientWidth) { return {0, clientWidth / 2 - 5}; }
 

@@ -1,4 +1,5 @@
 #include "ui/ComCtrls_win.h"
+#include "base/WinString_win.h"
 
 #include <commctrl.h>
 
@@ -8,7 +9,6 @@ namespace zw {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 // The canvas lets go of a borrowed DC however the drawing ends.
 struct CanvasBinding {

@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "ui/Forms_win.h"
 #include "ui/Menus_win.h"
+#include "base/WinString_win.h"
 
 #include <windowsx.h>
 
@@ -24,7 +25,6 @@ thread_local std::unordered_map<HWND, TWinControl*> tControls;
 // message to the new window binds it (WM_GETMINMAXINFO comes before WM_NCCREATE).
 thread_local TWinControl* tCreating = nullptr;
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 HINSTANCE ModuleInstance() { return GetModuleHandleW(nullptr); }
 
@@ -106,13 +106,7 @@ LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     if (c->FDestroying) {
         c->DefaultHandler(m);
     } else {
-        try {
-            c->WndProc(m);
-        } catch (const std::exception& e) {
-            Application().HandleException(e);
-        } catch (...) {
-            Application().HandleUnknownException();
-        }
+        RunHandler([c, &m] { c->WndProc(m); });
     }
     if (msg == WM_NCDESTROY)
         c->Detach();
@@ -960,19 +954,10 @@ TCustomControl::~TCustomControl()
 
 void TCustomControl::PaintTo(HDC dc, const TRect& clip)
 {
-    int saved = SaveDC(dc);
+    const TSavedDc saved(dc);
     IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
-    struct Restore {
-        TCanvas& canvas;
-        HDC dc;
-        int saved;
-        ~Restore()
-        {
-            canvas.SetHandle(nullptr);
-            RestoreDC(dc, saved);
-        }
-    } restore{*FCanvas, dc, saved};
-    FCanvas->SetHandle(dc);
+    // The canvas lets go of the DC before its clip comes back.
+    const TCanvasOnDc canvasOn(*FCanvas, dc);
     Paint();
 }
 
@@ -995,11 +980,10 @@ void TCustomControl::PaintWindow(HDC dc, const RECT& area)
         PaintTo(dc, FromRECT(area));
         return;
     }
-    HGDIOBJ old = SelectObject(mem.get(), bmp.get());
+    const TSelectObject selected(mem.get(), bmp.get());
     PaintTo(mem.get(), FromRECT(area));
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, mem.get(), area.left, area.top,
            SRCCOPY);
-    SelectObject(mem.get(), old);
 }
 
 } // namespace zw

@@ -1,6 +1,7 @@
 #include "ui/Forms_win.h"
 
 #include "base/Exception.h"
+#include "base/WinString_win.h"
 
 #include <commctrl.h>
 
@@ -10,7 +11,6 @@ namespace zw {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
@@ -164,15 +164,11 @@ void TForm::DoCreate()
     if (FCreated)
         return;
     FCreated = true;
-    try {
+    RunHandler([this] {
         LoadedAll();
         if (OnCreate)
             OnCreate(this);
-    } catch (const std::exception& e) {
-        Application().HandleException(e);
-    } catch (...) {
-        Application().HandleUnknownException();
-    }
+    });
 }
 
 void TForm::WndProc(TMessage& m)
@@ -192,14 +188,8 @@ void TForm::WndProc(TMessage& m)
     case WM_DESTROY:
         if (!FDestroyFired) {
             FDestroyFired = true;
-            try {
-                if (OnDestroy)
-                    OnDestroy(this);
-            } catch (const std::exception& e) {
-                Application().HandleException(e);
-            } catch (...) {
-                Application().HandleUnknownException();
-            }
+            if (OnDestroy)
+                RunHandler([this] { OnDestroy(this); });
         }
         break;
     case WM_GETMINMAXINFO: {
@@ -259,11 +249,7 @@ void TApplication::Initialize()
 void TApplication::Run(TForm& main)
 {
     FMainForm = &main;
-    try {
-        main.Show();
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
+    RunHandler([&main] { main.Show(); });
     while (!FTerminated) {
         MSG msg;
         BOOL r = GetMessageW(&msg, nullptr, 0, 0);
@@ -322,16 +308,12 @@ void TApplication::ProcessMessage(MSG& msg)
         FTerminated = true;
         return;
     }
-    try {
+    RunHandler([this, &msg] {
         if (IsDialogKey(msg))
             return;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
-    } catch (const std::exception& e) {
-        HandleException(e);
-    } catch (...) {
-        HandleUnknownException();
-    }
+    });
 }
 
 void TApplication::HandleException(const std::exception& E)

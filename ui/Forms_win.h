@@ -118,4 +118,22 @@ private:
 
 TApplication& Application();
 
+// Runs an event handler or a message's handling. An error that escapes it
+// goes to the application's error handling (a message box) and the program
+// goes on: a failed handler must not unwind through the system's code that
+// called the window procedure. Returns whether the handler finished.
+template <class F>
+bool RunHandler(F&& handler) noexcept
+{
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        Application().HandleException(e);
+    } catch (...) {
+        Application().HandleUnknownException();
+    }
+    return false;
+}
+
 } // namespace zw

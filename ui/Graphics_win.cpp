@@ -1,6 +1,7 @@
 #include "ui/Graphics_win.h"
 
 #include "base/Exception.h"
+#include "base/WinString_win.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +11,6 @@ namespace zw {
 
 namespace {
 
-const wchar_t* W(std::u16string_view s) { return reinterpret_cast<const wchar_t*>(s.data()); }
 
 int Len(std::u16string_view s) { return static_cast<int>(std::min<size_t>(s.size(), INT_MAX)); }
 

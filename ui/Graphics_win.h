@@ -59,6 +59,40 @@ private:
     HDC FDc;
 };
 
+// An object selected into a DC for a scope; the previous one comes back.
+class TSelectObject {
+public:
+    TSelectObject(HDC dc, HGDIOBJ object) : FDc(dc), FOld(::SelectObject(dc, object)) {}
+    ~TSelectObject()
+    {
+        if (FOld)
+            ::SelectObject(FDc, FOld);
+    }
+    TSelectObject(const TSelectObject&) = delete;
+    TSelectObject& operator=(const TSelectObject&) = delete;
+
+private:
+    HDC FDc;
+    HGDIOBJ FOld;
+};
+
+// A DC's state (clip, objects, modes) saved for a scope and restored after it.
+class TSavedDc {
+public:
+    explicit TSavedDc(HDC dc) : FDc(dc), FSaved(::SaveDC(dc)) {}
+    ~TSavedDc()
+    {
+        if (FSaved)
+            ::RestoreDC(FDc, FSaved);
+    }
+    TSavedDc(const TSavedDc&) = delete;
+    TSavedDc& operator=(const TSavedDc&) = delete;
+
+private:
+    HDC FDc;
+    int FSaved;
+};
+
 inline RECT ToRECT(const TRect& r) { return RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 inline TRect FromRECT(const RECT& r) { return TRect{r.left, r.top, r.right, r.bottom}; }
 
@@ -234,6 +268,19 @@ private:
     HGDIOBJ FSelFont = nullptr;
     HGDIOBJ FSelBrush = nullptr;
     HGDIOBJ FSelPen = nullptr;
+};
+
+// A canvas on a borrowed DC for one scope: it lets go of the DC, and so
+// restores the DC's state, when the scope ends, also on a throw.
+class TCanvasOnDc {
+public:
+    TCanvasOnDc(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
+    ~TCanvasOnDc() { FCanvas.SetHandle(nullptr); }
+    TCanvasOnDc(const TCanvasOnDc&) = delete;
+    TCanvasOnDc& operator=(const TCanvasOnDc&) = delete;
+
+private:
+    TCanvas& FCanvas;
 };
 
 // A 32-bit top-down DIB section with a canvas on a memory DC of its own. The

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "ui/Forms_win.h"
+#include "base/WinString_win.h"
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace zw {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 // Command identifiers fit the 16 bits of WM_COMMAND; 0 means "nothing chosen".
 WORD NextCommand()
@@ -121,13 +121,7 @@ LRESULT CALLBACK TPopupMenu::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp
     if (msg == WM_COMMAND && HIWORD(wp) == 0 && lp == 0) {
         auto* menu = reinterpret_cast<TPopupMenu*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
         if (menu) {
-            try {
-                menu->DispatchCommand(LOWORD(wp));
-            } catch (const std::exception& e) {
-                Application().HandleException(e);
-            } catch (...) {
-                Application().HandleUnknownException();
-            }
+            RunHandler([menu, wp] { menu->DispatchCommand(LOWORD(wp)); });
             return 0;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "ui/Forms_win.h"
+#include "base/WinString_win.h"
 
 #include <commctrl.h>
 
@@ -11,7 +12,6 @@ namespace zw {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 // Native controls track the mouse themselves: a capture of ours would take
 // it from them (a dropped-down list), and they report clicks as notifications.
@@ -165,7 +165,8 @@ LRESULT CALLBACK TComboBox::EditProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, U
     case WM_SYSKEYUP:
     case WM_CHAR: {
         bool consumed = false;
-        try {
+        // A key whose handler failed is consumed: the field does not act on it.
+        const bool handled = RunHandler([&] {
             if (msg == WM_CHAR) {
                 char16_t key = static_cast<char16_t>(wp);
                 self->KeyPress(key);
@@ -180,14 +181,8 @@ LRESULT CALLBACK TComboBox::EditProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, U
                 consumed = key == 0;
                 wp = key;
             }
-        } catch (const std::exception& e) {
-            Application().HandleException(e);
-            consumed = true;
-        } catch (...) {
-            Application().HandleUnknownException();
-            consumed = true;
-        }
-        if (consumed)
+        });
+        if (consumed || !handled)
             return 0;
         break;
     }

@@ -104,13 +104,7 @@ LRESULT CALLBACK TEventManager::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp
         if (owner->OnMessage) {
             // The handler may free the hook it runs in.
             TMessageEvent handler = owner->OnMessage;
-            try {
-                handler(owner, m);
-            } catch (const std::exception& e) {
-                Application().HandleException(e);
-            } catch (...) {
-                Application().HandleUnknownException();
-            }
+            RunHandler([&] { handler(owner, m); });
         }
     }
 

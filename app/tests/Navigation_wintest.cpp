@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MainFormFixture_win.h"
+#include "overview/Overview_win.h"
 
 #include "compare/DisplayRow.h"
 #include "overview/PaintTable_win.h"

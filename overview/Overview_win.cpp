@@ -1,0 +1,131 @@
+#include "overview/Overview_win.h"
+
+#include "compare/ComparisonModel.h"
+#include "compare/DisplayRow.h"
+#include "overview/OverviewMath.h"
+#include "overview/PaintTable_win.h"
+#include "view/ListPair_win.h"
+#include "view/ScrollControl_win.h"
+
+namespace zw {
+
+void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color)
+{
+    const TBrushStyle brushStyle = canvas.Brush().Style();
+    const TPenStyle penStyle = canvas.Pen().Style();
+    const TPenMode penMode = canvas.Pen().Mode();
+    const TColor penColor = canvas.Pen().Color();
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Pen().SetStyle(TPenStyle::psSolid);
+    canvas.Pen().SetMode(TPenMode::pmNotXor);
+    canvas.Pen().SetColor(color);
+    canvas.Rectangle(rect);
+    canvas.Brush().SetStyle(brushStyle);
+    canvas.Pen().SetStyle(penStyle);
+    canvas.Pen().SetMode(penMode);
+    canvas.Pen().SetColor(penColor);
+}
+
+TOverview::TOverview(TPaintTable& bar, TListPair& lists) : FBar(bar), FLists(lists)
+{
+    FLists.OnToggleFrame = [this](int topLine) { ToggleFrame(topLine); };
+}
+
+TOverview::~TOverview() { FLists.OnToggleFrame = nullptr; }
+
+bool TOverview::ListsOverflow() const
+{
+    const TScrollControl& left = FLists.Left();
+    return zw::ListsOverflow(left.Items().Count(), left.ClientHeight(), left.ItemHeight());
+}
+
+TRect TOverview::FrameRect(int topLine) const { return ViewFrameRect(topLine, FShowCount, FFactor, FBar.Width()); }
+
+void TOverview::UpdateMetrics(int roomWidth, int roomHeight)
+{
+    const TScrollControl& left = FLists.Left();
+    TViewMetricsInput in;
+    in.RowCount = left.Items().Count();
+    in.OverviewClientHeight = roomHeight;
+    in.OverviewClientWidth = roomWidth;
+    in.TopIndex = left.TopIndex();
+    in.ListClientHeight = left.ClientHeight();
+    in.ItemHeight = left.ItemHeight();
+    const TViewMetrics m = ComputeViewMetrics(in);
+    FFactor = m.Factor;
+    FShowCount = m.ShowCount;
+    FLists.SetTopLine(m.TopLine, m.TopLineEx);
+    FBar.SetBounds(0, 0, m.OverviewWidth, m.OverviewHeight);
+    FBar.Invalidate();
+}
+
+void TOverview::ToggleFrame(int topLine)
+{
+    if (!ListsOverflow() || !FBar.HandleAllocated())
+        return;
+    const TWindowDc dc(FBar.Handle());
+    TCanvas canvas;
+    const TCanvasOnDc on(canvas, dc.Get());
+    DrawReversibleFrame(canvas, FrameRect(topLine), clBlack);
+}
+
+void TOverview::Paint()
+{
+    TCanvas& canvas = FBar.Canvas();
+    const TRect clip = canvas.ClipRect();
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clWindow);
+    canvas.FillRect(clip);
+
+    const TStrings& rows = FLists.Left().Items();
+    const int width = FBar.ClientWidth();
+    const TSpan leftSpan = OverviewLeftSpan(width);
+    const TSpan rightSpan = OverviewRightSpan(width);
+    const TRowRange range = OverviewRowsInClip(rows.Count(), FFactor, clip.Top, clip.Bottom);
+    for (int r = range.First; r < range.Last; ++r) {
+        const int y = OverviewRowY(r, FFactor);
+        if (y < clip.Top || y > clip.Bottom)
+            continue;
+        char16_t left = 0, right = 0;
+        RowStatuses(rows[r], left, right);
+        if (const auto color = OverviewLineColor(left)) {
+            canvas.Pen().SetColor(*color);
+            canvas.MoveTo(leftSpan.From, y);
+            canvas.LineTo(leftSpan.To, y);
+        }
+        if (const auto color = OverviewLineColor(right)) {
+            canvas.Pen().SetColor(*color);
+            canvas.MoveTo(rightSpan.From, y);
+            canvas.LineTo(rightSpan.To, y);
+        }
+    }
+    if (ListsOverflow())
+        DrawReversibleFrame(canvas, FrameRect(FLists.TopLine()), clBlack);
+}
+
+void TOverview::MoveView(int y)
+{
+    if (!ListsOverflow())
+        return;
+    const TPointerTop top = TopFromPointer(y, FShowCount, FFactor, FLists.Left().Items().Count());
+    FLists.ShowRow(top.TopLine, top.TopLineEx);
+}
+
+void TOverview::MouseDown(TMouseButton button, int y)
+{
+    FDragging = button == TMouseButton::mbLeft;
+    if (FDragging)
+        MoveView(y);
+}
+
+void TOverview::MouseMove(int y)
+{
+    if (FDragging)
+        MoveView(y);
+}
+
+void TOverview::MouseUp() { FDragging = false; }
+
+void TOverview::MouseWheel(int delta, TPoint pos) { FLists.Wheel(delta, pos); }
+
+} // namespace zw

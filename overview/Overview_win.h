@@ -1,0 +1,55 @@
+#pragma once
+// The difference overview between the lists: a tick per differing row, the
+// view frame over the visible rows, and navigation by click, drag and wheel.
+// It reads the rows of the left list and moves both lists through their pair.
+
+#include "ui/Controls_win.h"
+#include "ui/Graphics_win.h"
+
+namespace zw {
+
+class TPaintTable;
+class TListPair;
+
+// Draws a rectangle outline that a second identical call erases.
+void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color);
+
+class TOverview {
+public:
+    // Draws the pair's view frame from now on; both outlive the overview.
+    TOverview(TPaintTable& bar, TListPair& lists);
+    ~TOverview();
+    TOverview(const TOverview&) = delete;
+    TOverview& operator=(const TOverview&) = delete;
+
+    // Bar pixels per row, and the visible rows rounded up.
+    long double Factor() const { return FFactor; }
+    int ShowCount() const { return FShowCount; }
+    bool Dragging() const { return FDragging; }
+
+    // Recomputes the view metrics for the lists' rows and the room the bar
+    // has, takes the left list's top row, and sizes the bar.
+    void UpdateMetrics(int roomWidth, int roomHeight);
+
+    // The bar's event handlers.
+    void Paint();
+    void MouseDown(TMouseButton button, int y);
+    void MouseMove(int y);
+    void MouseUp();
+    void MouseWheel(int delta, TPoint pos);
+
+private:
+    // While false there is no frame and the pointer does not navigate.
+    bool ListsOverflow() const;
+    TRect FrameRect(int topLine) const;
+    void ToggleFrame(int topLine);
+    void MoveView(int y);
+
+    TPaintTable& FBar;
+    TListPair& FLists;
+    long double FFactor = 0;
+    int FShowCount = 0;
+    bool FDragging = false;
+};
+
+} // namespace zw
