@@ -7,32 +7,32 @@ TLayout ComputeLayout(const TLayoutInput& in)
     const int W = in.ClientWidth, H = in.ClientHeight;
     TLayout l;
 
-    const int comboWidth = (W - 150) / 2;
-    l.ComboBox1 = Bounds(in.ComboBox1Left, in.ComboBoxTop, comboWidth, in.ComboBox1Height);
-    const int sb2Left = W - in.SpeedButton2Width - 8;
+    const int boxWidth = (W - 150) / 2;
+    l.LeftBox = Bounds(in.LeftBoxLeft, in.BoxTop, boxWidth, in.LeftBoxHeight);
+    const int rightBrowseLeft = W - in.RightBrowseWidth - 8;
 
     const int w = (W - 16 - 80) / 2;
     const int listHeight = H - in.StatusBarHeight - 8 - in.ListTop;
-    l.ListBox1 = Bounds(8, in.ListTop, w, listHeight);
-    l.ListBox2 = Bounds(W - w - 8, in.ListTop, w, listHeight);
-    l.ScrollBox1 = Bounds(l.ListBox1.Right + 4, in.ListTop, l.ListBox2.Left - l.ListBox1.Right - 8, listHeight);
+    l.LeftList = Bounds(8, in.ListTop, w, listHeight);
+    l.RightList = Bounds(W - w - 8, in.ListTop, w, listHeight);
+    l.Overview = Bounds(l.LeftList.Right + 4, in.ListTop, l.RightList.Left - l.LeftList.Right - 8, listHeight);
 
-    const int sb1Left = l.ListBox1.Right - in.SpeedButton1Width;
-    l.ComboBox2 = Bounds(l.ListBox2.Left, in.ComboBoxTop, comboWidth, in.ComboBox2Height);
-    l.SpeedButton1 = Bounds(sb1Left, in.SpeedButtonTop, in.SpeedButton1Width, in.ComboBox1Height + 2);
-    l.SpeedButton2 = Bounds(sb2Left, in.SpeedButtonTop, in.SpeedButton2Width, in.ComboBox2Height + 2);
+    const int leftBrowseLeft = l.LeftList.Right - in.LeftBrowseWidth;
+    l.RightBox = Bounds(l.RightList.Left, in.BoxTop, boxWidth, in.RightBoxHeight);
+    l.LeftBrowse = Bounds(leftBrowseLeft, in.ButtonTop, in.LeftBrowseWidth, in.LeftBoxHeight + 2);
+    l.RightBrowse = Bounds(rightBrowseLeft, in.ButtonTop, in.RightBrowseWidth, in.RightBoxHeight + 2);
 
-    const int a = sb1Left + in.SpeedButton1Width;
-    const int sb3Left = a + (l.ComboBox2.Left - a - in.SpeedButton3Width) / 2;
-    l.SpeedButton3 = Bounds(sb3Left, in.SpeedButtonTop, in.SpeedButton3Width, in.ComboBox1Height + 2);
+    const int a = leftBrowseLeft + in.LeftBrowseWidth;
+    const int compareLeft = a + (l.RightBox.Left - a - in.CompareWidth) / 2;
+    l.Compare = Bounds(compareLeft, in.ButtonTop, in.CompareWidth, in.LeftBoxHeight + 2);
 
     auto& p = l.PanelWidths;
     p[1] = in.Panel1Width;
     p[2] = in.Panel2Width;
     p[4] = in.Panel4Width;
     p[5] = in.Panel5Width;
-    p[0] = l.ListBox1.Width() - 15 - p[1] - p[2];
-    p[6] = l.ListBox2.Width() - 15 - p[4] - p[5];
+    p[0] = l.LeftList.Width() - 15 - p[1] - p[2];
+    p[6] = l.RightList.Width() - 15 - p[4] - p[5];
     p[3] = W - 2 * (p[0] + p[1] + p[2]);
     return l;
 }
@@ -41,8 +41,8 @@ namespace {
 
 bool NothingNegative(const TLayout& l)
 {
-    for (const TRect& r : {l.ComboBox1, l.SpeedButton1, l.SpeedButton3, l.ComboBox2, l.SpeedButton2, l.ListBox1,
-                           l.ScrollBox1, l.ListBox2})
+    for (const TRect& r : {l.LeftBox, l.LeftBrowse, l.Compare, l.RightBox, l.RightBrowse, l.LeftList,
+                           l.Overview, l.RightList})
         if (r.Width() < 0 || r.Height() < 0)
             return false;
     for (int w : l.PanelWidths)

@@ -14,14 +14,14 @@ struct TLayoutInput {
     int ClientWidth = 999;
     int ClientHeight = 693;
     int StatusBarHeight = 19;
-    int ComboBox1Height = 23;
-    int ComboBox2Height = 23;
-    int SpeedButton1Width = 23;
-    int SpeedButton2Width = 23;
-    int SpeedButton3Width = 69;
-    int ComboBoxTop = 8;
-    int ComboBox1Left = 8;
-    int SpeedButtonTop = 7;
+    int LeftBoxHeight = 23;
+    int RightBoxHeight = 23;
+    int LeftBrowseWidth = 23;
+    int RightBrowseWidth = 23;
+    int CompareWidth = 69;
+    int BoxTop = 8;
+    int LeftBoxLeft = 8;
+    int ButtonTop = 7;
     int ListTop = 35;
     // Panels 1, 2, 4 and 5 keep their own widths.
     int Panel1Width = 150;
@@ -31,14 +31,14 @@ struct TLayoutInput {
 };
 
 struct TLayout {
-    TRect ComboBox1;
-    TRect SpeedButton1;
-    TRect SpeedButton3;
-    TRect ComboBox2;
-    TRect SpeedButton2;
-    TRect ListBox1;
-    TRect ScrollBox1;
-    TRect ListBox2;
+    TRect LeftBox;
+    TRect LeftBrowse;
+    TRect Compare;
+    TRect RightBox;
+    TRect RightBrowse;
+    TRect LeftList;
+    TRect Overview;
+    TRect RightList;
     std::array<int, 7> PanelWidths{};
 };
 

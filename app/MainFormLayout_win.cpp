@@ -29,11 +29,11 @@ void TMainForm::FormResize(TObject*)
     in.ClientWidth = ClientWidth();
     in.ClientHeight = ClientHeight();
     in.StatusBarHeight = StatusBar1->Height();
-    in.ComboBox1Height = ComboBox1->Height();
-    in.ComboBox2Height = ComboBox2->Height();
-    in.SpeedButton1Width = SpeedButton1->Width();
-    in.SpeedButton2Width = SpeedButton2->Width();
-    in.SpeedButton3Width = SpeedButton3->Width();
+    in.LeftBoxHeight = ComboBox1->Height();
+    in.RightBoxHeight = ComboBox2->Height();
+    in.LeftBrowseWidth = SpeedButton1->Width();
+    in.RightBrowseWidth = SpeedButton2->Width();
+    in.CompareWidth = SpeedButton3->Width();
     in.Panel1Width = StatusBar1->Panels()[1]->Width();
     in.Panel2Width = StatusBar1->Panels()[2]->Width();
     in.Panel4Width = StatusBar1->Panels()[4]->Width();
@@ -45,14 +45,14 @@ void TMainForm::FormResize(TObject*)
     in.ClientHeight = std::max(in.ClientHeight, minimum.Y);
     const TLayout l = ComputeLayout(in);
 
-    Place(*ComboBox1, l.ComboBox1);
-    Place(*SpeedButton2, l.SpeedButton2);
-    Place(*ListBox1, l.ListBox1);
-    Place(*ListBox2, l.ListBox2);
-    Place(*ScrollBox1, l.ScrollBox1);
-    Place(*SpeedButton1, l.SpeedButton1);
-    Place(*ComboBox2, l.ComboBox2);
-    Place(*SpeedButton3, l.SpeedButton3);
+    Place(*ComboBox1, l.LeftBox);
+    Place(*SpeedButton2, l.RightBrowse);
+    Place(*ListBox1, l.LeftList);
+    Place(*ListBox2, l.RightList);
+    Place(*ScrollBox1, l.Overview);
+    Place(*SpeedButton1, l.LeftBrowse);
+    Place(*ComboBox2, l.RightBox);
+    Place(*SpeedButton3, l.Compare);
     for (int i : {0, 3, 6})
         StatusBar1->Panels()[i]->SetWidth(l.PanelWidths[static_cast<size_t>(i)]);
     UpdateViewMetrics();

@@ -16,25 +16,25 @@ TLayoutInput Client(int w, int h)
 TEST(Layout, DesignSize)
 {
     const TLayout l = ComputeLayout(Client(999, 693));
-    EXPECT_EQ(l.ComboBox1, Bounds(8, 8, 424, 23));
-    EXPECT_EQ(l.ComboBox2, Bounds(540, 8, 424, 23));
-    EXPECT_EQ(l.ListBox1, Bounds(8, 35, 451, 631));
-    EXPECT_EQ(l.ListBox2, Bounds(540, 35, 451, 631));
-    EXPECT_EQ(l.ScrollBox1, Bounds(463, 35, 73, 631));
-    EXPECT_EQ(l.SpeedButton1, Bounds(436, 7, 23, 25));
-    EXPECT_EQ(l.SpeedButton3, Bounds(465, 7, 69, 25));
-    EXPECT_EQ(l.SpeedButton2, Bounds(968, 7, 23, 25));
+    EXPECT_EQ(l.LeftBox, Bounds(8, 8, 424, 23));
+    EXPECT_EQ(l.RightBox, Bounds(540, 8, 424, 23));
+    EXPECT_EQ(l.LeftList, Bounds(8, 35, 451, 631));
+    EXPECT_EQ(l.RightList, Bounds(540, 35, 451, 631));
+    EXPECT_EQ(l.Overview, Bounds(463, 35, 73, 631));
+    EXPECT_EQ(l.LeftBrowse, Bounds(436, 7, 23, 25));
+    EXPECT_EQ(l.Compare, Bounds(465, 7, 69, 25));
+    EXPECT_EQ(l.RightBrowse, Bounds(968, 7, 23, 25));
     EXPECT_EQ(l.PanelWidths, (std::array<int, 7>{136, 150, 150, 127, 150, 150, 136}));
 }
 
 TEST(Layout, EvenWidthLeavesAStripOfEighty)
 {
     const TLayout l = ComputeLayout(Client(1000, 693));
-    EXPECT_EQ(l.ListBox1.Width(), 452);
-    EXPECT_EQ(l.ListBox2.Left, 540);
-    EXPECT_EQ(l.ScrollBox1.Left, 464);
-    EXPECT_EQ(l.ScrollBox1.Width(), 72);
-    EXPECT_EQ(l.ListBox2.Left - l.ListBox1.Right, 80);
+    EXPECT_EQ(l.LeftList.Width(), 452);
+    EXPECT_EQ(l.RightList.Left, 540);
+    EXPECT_EQ(l.Overview.Left, 464);
+    EXPECT_EQ(l.Overview.Width(), 72);
+    EXPECT_EQ(l.RightList.Left - l.LeftList.Right, 80);
 }
 
 TEST(Layout, PanelsFillTheWidthAndNothingIsNegativeFromTheMinimumOn)
@@ -50,12 +50,12 @@ TEST(Layout, PanelsFillTheWidthAndNothingIsNegativeFromTheMinimumOn)
             sum += p;
         }
         EXPECT_EQ(sum, w);
-        for (const TRect& r : {l.ComboBox1, l.ComboBox2, l.ListBox1, l.ListBox2, l.ScrollBox1})
+        for (const TRect& r : {l.LeftBox, l.RightBox, l.LeftList, l.RightList, l.Overview})
             EXPECT_TRUE(r.Width() >= 0 && r.Height() >= 0) << w;
     }
     const TLayout below = ComputeLayout(Client(minimum.X - 1, minimum.Y - 1));
-    EXPECT_TRUE(below.PanelWidths[0] < 0 || below.ListBox1.Height() < 0);
-    EXPECT_LT(below.ListBox1.Height(), 0);
+    EXPECT_TRUE(below.PanelWidths[0] < 0 || below.LeftList.Height() < 0);
+    EXPECT_LT(below.LeftList.Height(), 0);
 }
 
 } // namespace
