@@ -1,0 +1,68 @@
+// The line comparer, with its own choice of method and with each method the
+// fuzzer picks, gives exactly the full-table reference's records.
+
+#include "ComparerInput.h"
+#include "FuzzCheck.h"
+#include "engine/LineComparer.h"
+#include "engine/tests/ReferenceAligner.h"
+#include "base/Strings.h"
+
+#include <algorithm>
+
+using namespace zw;
+
+namespace {
+
+std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
+{
+    auto list = std::make_unique<TStringList>();
+    for (const auto& s : lines)
+        list->Add(s);
+    return list;
+}
+
+// Byte 0 bits 0-2: the alphabet's size (each further byte one line, one of
+// that many short lines: almost every table cell a tie); 0 takes the bytes
+// as text instead, lines ending at line feeds.
+std::vector<std::u16string> Lines(std::string_view bytes, unsigned alphabet)
+{
+    std::vector<std::u16string> lines;
+    if (alphabet == 0) {
+        const std::u16string text(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size());
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == u'\n') {
+                lines.push_back(text.substr(start, i - start));
+                start = i + 1;
+            }
+        if (start < text.size())
+            lines.push_back(text.substr(start));
+    } else {
+        for (const char b : bytes)
+            lines.push_back(std::u16string(1, char16_t(u'a' + static_cast<unsigned char>(b) % (alphabet + 1))));
+    }
+    if (lines.size() > fuzz::kMaxElements)
+        lines.resize(fuzz::kMaxElements);
+    return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Byte 0: the alphabet; byte 1: the options; byte 2: where the second
+    // list's bytes begin.
+    if (size < 3)
+        return 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 3, size - 3);
+    const std::size_t split = std::min<std::size_t>(data[2] * 4, bytes.size());
+    const std::vector<std::u16string> a = Lines(bytes.substr(0, split), data[0] % 8);
+    const std::vector<std::u16string> b = Lines(bytes.substr(split), data[0] % 8);
+
+    const TLineDiffList expected = test::ReferenceLineCompare(a, b);
+    const auto first = List(a), second = List(b);
+    ZW_FUZZ_CHECK(TLineComparer::Compare(*first, *second) == expected);
+    ZW_FUZZ_CHECK(CompareLines(*first, *second, fuzz::OptionsFrom(data[1])) == expected);
+    return 0;
+}
