@@ -70,7 +70,7 @@ TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureL
     return c;
 }
 
-std::array<std::u16string, 7> PanelTexts(const TComparison& c, std::u16string_view leftBoxText,
+std::array<std::u16string, 7> PanelTexts(const TComparisonCounts& c, std::u16string_view leftBoxText,
                                          std::u16string_view rightBoxText)
 {
     return {

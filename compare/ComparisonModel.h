@@ -13,19 +13,22 @@
 
 namespace zw {
 
-struct TComparison {
-    std::vector<std::u16string> LeftRows;
-    std::vector<std::u16string> RightRows;
+struct TComparisonCounts {
     int LAdd = 0;      // lines only in the left file
     int LChange = 0;
     int RAdd = 0;      // lines only in the right file
     int RChange = 0;
     int LNumber = 0;   // the left file's line count
     int RNumber = 0;
-    int LMaxWidth = 0; // widest left entry, status character included
-    int RMaxWidth = 0;
 
     bool Identical() const { return LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0; }
+};
+
+struct TComparison : TComparisonCounts {
+    std::vector<std::u16string> LeftRows;
+    std::vector<std::u16string> RightRows;
+    int LMaxWidth = 0; // widest left entry, status character included
+    int RMaxWidth = 0;
 };
 
 enum class TRowLists { Both, LeftOnly };
@@ -37,7 +40,7 @@ TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureL
                             TRowLists lists = TRowLists::Both);
 
 // Texts of the seven status panels; the box texts are the compared names.
-std::array<std::u16string, 7> PanelTexts(const TComparison& c, std::u16string_view leftBoxText,
+std::array<std::u16string, 7> PanelTexts(const TComparisonCounts& c, std::u16string_view leftBoxText,
                                          std::u16string_view rightBoxText);
 
 // A list's content width: its row count in decimal (standing for the line

@@ -55,4 +55,15 @@ TLineDiffList CompareLines(const TStrings& first, const TStrings& second, const 
     }
 }
 
+EditScript AlignLines(const TLineStore& first, const TLineStore& second, const AlignOptions& options,
+                      AlignReport* report)
+{
+    try {
+        const LineIds ids = InternLines(first, second);
+        return AlignSequences(ids.First, ids.Second, options, report);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
 } // namespace zw

@@ -2,6 +2,7 @@
 
 #include "Aligner.h"
 #include "Diff.h"
+#include "base/LineStore.h"
 #include "ui/Strings.h"
 
 namespace zw {
@@ -18,5 +19,11 @@ public:
 // The same with the aligner's method chosen by the caller (benchmarks, tests).
 TLineDiffList CompareLines(const TStrings& first, const TStrings& second, const AlignOptions& options,
                            AlignReport* report = nullptr);
+
+// The steps alone for lines held in line stores: the records' text is in
+// the stores already, so nothing is copied (EOutOfMemory as above). Gives
+// exactly the steps behind TLineComparer::Compare's records.
+EditScript AlignLines(const TLineStore& first, const TLineStore& second, const AlignOptions& options = {},
+                      AlignReport* report = nullptr);
 
 } // namespace zw

@@ -33,7 +33,7 @@ std::uint32_t HashLine(std::u16string_view s)
     return static_cast<std::uint32_t>(h);
 }
 
-bool Same(const std::u16string& a, const std::u16string& b)
+bool Same(std::u16string_view a, std::u16string_view b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
@@ -51,19 +51,19 @@ public:
 
     void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]); }
 
-    std::uint32_t Intern(std::uint32_t hash, const std::u16string& line)
+    std::uint32_t Intern(std::uint32_t hash, std::u16string_view line)
     {
         const size_t mask = FSlots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = FSlots[at];
             if (slot.Id == 0) {
-                FLines.push_back(&line);
+                FLines.push_back(line);
                 slot = {hash, static_cast<std::uint32_t>(FLines.size())};
                 if (FLines.size() * 2 > FSlots.size())
                     Grow();
                 return static_cast<std::uint32_t>(FLines.size() - 1);
             }
-            if (slot.Hash == hash && Same(*FLines[slot.Id - 1], line))
+            if (slot.Hash == hash && Same(FLines[slot.Id - 1], line))
                 return slot.Id - 1;
         }
     }
@@ -89,25 +89,24 @@ private:
     }
 
     std::vector<Slot> FSlots;
-    std::vector<const std::u16string*> FLines;  // the first line of each id
+    std::vector<std::u16string_view> FLines;  // the first line of each id
 };
 
 // The hashes go into the id vectors first, which the ids then replace.
-void HashAll(const TStrings& list, std::vector<std::uint32_t>& out)
+template <class Lines>
+void HashAll(const Lines& lines, size_t count, std::vector<std::uint32_t>& out)
 {
-    out.resize(static_cast<size_t>(list.Count()));
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = HashLine(list.Get(static_cast<int>(i)));
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = HashLine(lines[i]);
 }
 
-} // namespace
-
-LineIds InternLines(const TStrings& first, const TStrings& second)
+template <class Lines>
+LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n)
 {
     LineIds ids;
-    HashAll(first, ids.First);
-    HashAll(second, ids.Second);
-    const size_t m = ids.First.size(), n = ids.Second.size();
+    HashAll(first, m, ids.First);
+    HashAll(second, n, ids.Second);
     // Distinct lines are usually far fewer than all lines; the table grows
     // when they are not.
     LineTable table((m + n) / 4);
@@ -120,11 +119,29 @@ LineIds InternLines(const TStrings& first, const TStrings& second)
         if (i + kAhead < n)
             table.Prefetch(ids.Second[i + kAhead]);
         if (i < m)
-            ids.First[i] = table.Intern(ids.First[i], first.Get(static_cast<int>(i)));
+            ids.First[i] = table.Intern(ids.First[i], first[i]);
         if (i < n)
-            ids.Second[i] = table.Intern(ids.Second[i], second.Get(static_cast<int>(i)));
+            ids.Second[i] = table.Intern(ids.Second[i], second[i]);
     }
     return ids;
+}
+
+struct TStringsLines {
+    const TStrings& List;
+    std::u16string_view operator[](size_t i) const { return List.Get(static_cast<int>(i)); }
+};
+
+} // namespace
+
+LineIds InternLines(const TStrings& first, const TStrings& second)
+{
+    return Intern(TStringsLines{first}, static_cast<size_t>(first.Count()), TStringsLines{second},
+                  static_cast<size_t>(second.Count()));
+}
+
+LineIds InternLines(const TLineStore& first, const TLineStore& second)
+{
+    return Intern(first, first.Count(), second, second.Count());
 }
 
 } // namespace zw

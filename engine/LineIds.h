@@ -3,6 +3,7 @@
 // different lines different ones (the table hashes but compares exactly), so
 // the alignment of the ids is the alignment of the lines.
 
+#include "base/LineStore.h"
 #include "ui/Strings.h"
 
 #include <cstdint>
@@ -16,5 +17,6 @@ struct LineIds {
 };
 
 LineIds InternLines(const TStrings& first, const TStrings& second);
+LineIds InternLines(const TLineStore& first, const TLineStore& second);
 
 } // namespace zw

@@ -1,6 +1,7 @@
 #include "ExportFormat.h"
 
 #include "text/AnsiCodePage.h"
+#include "compare/ComparisonRows.h"
 #include "compare/DisplayRow.h"
 #include "text/FileAccess.h"
 #include "base/Strings.h"
@@ -17,11 +18,11 @@ void AppendHex(std::u16string& out, size_t value, int digits)
         out += kHex[(value >> (4 * k)) & 0xF];
 }
 
-void AppendField(std::u16string& out, const TRowSide& side)
+void AppendField(std::u16string& out, TEntry entry)
 {
-    if (side.Status() == csFiller)
+    if (entry.Status == csFiller)
         return;
-    const std::u16string_view text = side.Text();
+    const std::u16string_view text = entry.Text;
     if (text.size() >= 0xFFFF) {
         AppendHex(out, 0xFFFF, 4);
         AppendHex(out, text.size(), 8);
@@ -33,13 +34,18 @@ void AppendField(std::u16string& out, const TRowSide& side)
     out += u'"';
 }
 
+void AppendRowLine(std::u16string& out, TEntry left, TEntry right)
+{
+    const char16_t l = left.Status, r = right.Status;
+    AppendField(out, left);
+    out += (l == u'=' && r == u'=') ? u'=' : (l == u'*' && r == u'*') ? u'*' : u'#';
+    AppendField(out, right);
+}
+
 void AppendRowLine(std::u16string& out, std::u16string_view leftRow)
 {
     const TDisplayRow row = DecodeRow(leftRow);
-    const char16_t l = row.Own.Status(), r = row.Other.Status();
-    AppendField(out, row.Own);
-    out += (l == u'=' && r == u'=') ? u'=' : (l == u'*' && r == u'*') ? u'*' : u'#';
-    AppendField(out, row.Other);
+    AppendRowLine(out, TEntry{row.Own.Status(), row.Own.Text()}, TEntry{row.Other.Status(), row.Other.Text()});
 }
 
 void AppendHeader(std::u16string& out, std::u16string_view dateTime, std::u16string_view leftName,
@@ -98,6 +104,39 @@ std::string BuildBytes(const Rows& rows, size_t count, std::u16string_view dateT
     return bytes;
 }
 
+// Converts the text piece by piece as it grows, so that it never exists
+// whole in UTF-16 next to its bytes.
+class TPieceEncoder {
+public:
+    explicit TPieceEncoder(size_t expectedBytes)
+    {
+        FBytes.reserve(expectedBytes);
+        FPiece.reserve(kPiece + 1024);
+    }
+    std::u16string& Piece() { return FPiece; }
+    void LineDone()
+    {
+        FPiece += u"\r\n";
+        if (FPiece.size() >= kPiece)
+            Flush();
+    }
+    std::string Finish()
+    {
+        Flush();
+        return std::move(FBytes);
+    }
+
+private:
+    static constexpr size_t kPiece = 128 * 1024;
+    void Flush()
+    {
+        FBytes += Utf16ToAnsi(FPiece);
+        FPiece.clear();
+    }
+    std::string FBytes;
+    std::u16string FPiece;
+};
+
 struct TStringsIndexer {
     const TStrings& List;
     const std::u16string& operator[](size_t i) const { return List.Get(static_cast<int>(i)); }
@@ -139,6 +178,23 @@ void WriteExport(const std::u16string& path, const TStrings& leftRows, std::u16s
 {
     WriteFileSafely(path, BuildBytes(TStringsIndexer{leftRows}, static_cast<size_t>(leftRows.Count()),
                                      FormatExportDateTime(clock()), leftName, rightName));
+}
+
+void WriteExport(const std::u16string& path, const TComparisonRows& rows, std::u16string_view leftName,
+                 std::u16string_view rightName, const TClock& clock)
+{
+    const std::u16string dateTime = FormatExportDateTime(clock());
+    // Exact size: the texts and each row's fixed parts (two long length
+    // fields at most, quotes, mark, CR LF).
+    size_t total = 64 + dateTime.size() + leftName.size() + rightName.size();
+    rows.ForEachRow([&](TEntry l, TEntry r) { total += l.Text.size() + r.Text.size() + 2 * 14 + 3; });
+    TPieceEncoder encoder(total);
+    AppendHeader(encoder.Piece(), dateTime, leftName, rightName);
+    rows.ForEachRow([&](TEntry l, TEntry r) {
+        AppendRowLine(encoder.Piece(), l, r);
+        encoder.LineDone();
+    });
+    WriteFileSafely(path, encoder.Finish());
 }
 
 void WriteExport(const std::u16string& path, const std::vector<std::u16string>& leftRows,

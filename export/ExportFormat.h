@@ -19,6 +19,7 @@
 namespace zw {
 
 class TStrings;
+class TComparisonRows;
 
 using TClock = std::function<TLocalTime()>;
 
@@ -38,6 +39,9 @@ std::u16string ExportFileName(std::u16string_view chosen);
 // Writes the export to path as given; replaces an existing file only when
 // the new one was written completely (EFCreateError / EWriteError otherwise).
 void WriteExport(const std::u16string& path, const TStrings& leftRows, std::u16string_view leftName,
+                 std::u16string_view rightName, const TClock& clock = LocalNow);
+// The rows made one by one as they are written: no row is kept as a string.
+void WriteExport(const std::u16string& path, const TComparisonRows& rows, std::u16string_view leftName,
                  std::u16string_view rightName, const TClock& clock = LocalNow);
 void WriteExport(const std::u16string& path, const std::vector<std::u16string>& leftRows,
                  std::u16string_view leftName, std::u16string_view rightName, const TClock& clock = LocalNow);

@@ -1,13 +1,12 @@
 #include "Headless.h"
 
-#include "compare/ComparisonModel.h"
+#include "compare/ComparisonRows.h"
 #include "text/FileAccess.h"
 #include "text/TextFile.h"
 #include "engine/LineComparer.h"
 #include "base/Exception.h"
 #include "base/Strings.h"
 
-#include <climits>
 #include <new>
 
 namespace zw {
@@ -16,24 +15,15 @@ namespace {
 
 constexpr std::u16string_view kUsage = u"Aufruf: zwilix --export AUSGABE LINKS RECHTS";
 
-// A fixed-pitch stand-in for the list font: the widths do not reach the file.
-int FixedPitch(std::u16string_view s)
+// Each file is read straight into its line store; the comparer's steps and
+// the two stores are all the export needs, so no record and no row is ever
+// held as a string.
+TComparisonRows Compare(const std::u16string& left, const std::u16string& right)
 {
-    return s.size() > static_cast<size_t>(INT_MAX / 8) ? INT_MAX : static_cast<int>(s.size() * 8);
-}
-
-// Each stage's input is released before the next stage allocates, so the
-// memory is reused instead of grown.
-TComparison Compare(const std::u16string& left, const std::u16string& right)
-{
-    TLineDiffList diffs;
-    {
-        TStringList leftLines, rightLines;
-        LoadStringsFromFile(leftLines, left);
-        LoadStringsFromFile(rightLines, right);
-        diffs = TLineComparer::Compare(leftLines, rightLines);
-    }
-    return BuildComparison(diffs, FixedPitch, FixedPitch, TRowLists::LeftOnly);
+    TDecodedLines leftLines = LoadTextLines(left);
+    TDecodedLines rightLines = LoadTextLines(right);
+    EditScript steps = AlignLines(leftLines.Lines, rightLines.Lines);
+    return TComparisonRows(std::move(leftLines.Lines), std::move(rightLines.Lines), std::move(steps));
 }
 
 } // namespace
@@ -54,15 +44,22 @@ int RunHeadlessExport(const std::vector<std::u16string>& args, std::u16string& e
     const std::u16string& left = args[2];
     const std::u16string& right = args[3];
     for (const std::u16string* name : {&left, &right}) {
-        if (!FileExists(*name)) {
+        const TFileKind kind = FileKind(*name);
+        if (kind == TFileKind::Missing) {
             errorText = u"Datei \"" + *name + u"\" nicht gefunden.";
+            return 2;
+        }
+        if (kind != TFileKind::File) {
+            errorText = OpenErrorText(*name, NotAFileReason(kind));
             return 2;
         }
     }
     try {
-        const TComparison c = Compare(left, right);
-        WriteExport(out, c.LeftRows, left, right, clock);
-        return c.Identical() ? 0 : 1;
+        // Before the comparison's work, and so before anything is written.
+        CheckWriteTarget(out, {left, right});
+        const TComparisonRows rows = Compare(left, right);
+        WriteExport(out, rows, left, right, clock);
+        return rows.Counts().Identical() ? 0 : 1;
     } catch (const std::exception& e) {
         errorText = ExceptionText(e);
         return 2;

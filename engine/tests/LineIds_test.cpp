@@ -1,4 +1,5 @@
 #include "TestLists.h"
+#include "engine/LineComparer.h"
 #include "engine/LineIds.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,45 @@ TEST(LineIds, EqualIdsExactlyForEqualLines)
     };
     for (size_t i = 0; i < a.size(); ++i) check(a[i], ids.First[i]);
     for (size_t j = 0; j < b.size(); ++j) check(b[j], ids.Second[j]);
+}
+
+TLineStore MakeStore(const std::vector<std::u16string>& lines)
+{
+    TLineStore store;
+    for (const auto& s : lines)
+        store.Add(s);
+    return store;
+}
+
+// Lines read into line stores compare exactly as the same lines in lists:
+// the same ids, and the steps behind the records of the list comparison.
+TEST(LineIds, StoresCompareLikeLists)
+{
+    std::mt19937 rng(7);
+    const std::u16string pool[] = {u"{", u"}", u"", u"  return x;", u"int a = 0;", u"\U0001F600", u"a\u0301"};
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::u16string> a, b;
+        for (int i = 0; i < 300; ++i) {
+            a.push_back(rng() % 4 ? pool[rng() % 7] : u"line " + std::u16string(rng() % 9, u'q'));
+            b.push_back(rng() % 5 ? a.back() : pool[rng() % 7]);
+        }
+        const auto listA = test::MakeList(a), listB = test::MakeList(b);
+        const TLineStore storeA = MakeStore(a), storeB = MakeStore(b);
+        const LineIds fromLists = InternLines(*listA, *listB), fromStores = InternLines(storeA, storeB);
+        EXPECT_EQ(fromStores.First, fromLists.First);
+        EXPECT_EQ(fromStores.Second, fromLists.Second);
+
+        const TLineDiffList records = TLineComparer::Compare(*listA, *listB);
+        const EditScript steps = AlignLines(storeA, storeB);
+        ASSERT_EQ(steps.size(), records.size());
+        for (size_t k = 0; k < steps.size(); ++k) {
+            const char16_t status = steps[k] == EditOp::Equal     ? csEqual
+                                    : steps[k] == EditOp::Changed ? csChanged
+                                    : steps[k] == EditOp::Added   ? csAdded
+                                                                  : csRemoved;
+            EXPECT_EQ(status, records[k].LineStatus) << "step " << k;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "export/ExportFormat.h"
 
 #include "compare/ComparisonModel.h"
+#include "compare/ComparisonRows.h"
 #include "compare/tests/TestComparisons.h"
 #include "text/tests/TestFiles.h"
 #include "engine/LineComparer.h"
@@ -100,6 +101,43 @@ TEST(ExportFormat, LargeExportsHoldEveryRow)
     const std::u16string text = ExportText(c.LeftRows, FormatExportDateTime(FixedMoment()), u"l", u"r");
     ASSERT_GT(text.size(), 500000u);
     EXPECT_TRUE(ReadBytes(out) == std::string(text.begin(), text.end()));
+}
+
+// The export written from rows made on demand is byte for byte the export of
+// the whole rows, with every kind of row and lines around the length limit.
+TEST(ExportFormat, RowsMadeOnDemandExportTheSameBytes)
+{
+    const std::u16string n65534(65534, u'a'), n65535(65535, u'b'), n100k(100000, u'c');
+    std::vector<std::u16string> left = {u"", u"same", n65534, u"\"q\"", n65535, u"gone", n100k, u"\u00E4\u20AC"};
+    std::vector<std::u16string> right = {u"", u"same", n65534 + u"z", u"\"q\"", u"new", n100k, u"\u00E4\u20AD"};
+    for (int i = 0; i < 300; ++i) {
+        left.push_back(u"row " + std::u16string(static_cast<size_t>(i % 13), u'x'));
+        if (i % 9)
+            right.push_back(i % 5 ? left.back() : u"other");
+    }
+    TStringList l, r;
+    TLineStore ls, rs;
+    for (const auto& s : left) {
+        l.Add(s);
+        ls.Add(s);
+    }
+    for (const auto& s : right) {
+        r.Add(s);
+        rs.Add(s);
+    }
+    const TComparison whole = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars);
+    EditScript steps = AlignLines(ls, rs);
+    const TComparisonRows rows(std::move(ls), std::move(rs), std::move(steps));
+    TTempDir dir;
+    WriteExport(dir.File(u"whole.txt"), whole.LeftRows, u"l", u"r", FixedMoment);
+    WriteExport(dir.File(u"rows.txt"), rows, u"l", u"r", FixedMoment);
+    const std::string expected = ReadBytes(dir.File(u"whole.txt"));
+    ASSERT_GT(expected.size(), 300000u);
+    EXPECT_TRUE(ReadBytes(dir.File(u"rows.txt")) == expected);
+
+    WriteExport(dir.File(u"none.txt"), TComparisonRows(), u"l", u"r", FixedMoment);
+    WriteExport(dir.File(u"no rows.txt"), std::vector<std::u16string>{}, u"l", u"r", FixedMoment);
+    EXPECT_EQ(ReadBytes(dir.File(u"none.txt")), ReadBytes(dir.File(u"no rows.txt")));
 }
 
 TEST(ExportFormat, NoComparisonGivesTheHeaderOnly)

@@ -1,0 +1,113 @@
+#include "ComparisonRows.h"
+
+#include "base/Exception.h"
+
+#include <algorithm>
+
+namespace zw {
+
+namespace {
+
+bool HasLeft(EditOp op) { return op != EditOp::Added; }
+bool HasRight(EditOp op) { return op != EditOp::Removed; }
+
+char16_t StatusOf(EditOp op, TSide side)
+{
+    switch (op) {
+    case EditOp::Equal: return u'=';
+    case EditOp::Changed: return u'*';
+    case EditOp::Removed: return side == TSide::Left ? u'-' : csFiller;
+    case EditOp::Added: return side == TSide::Right ? u'+' : csFiller;
+    }
+    return csFiller;
+}
+
+} // namespace
+
+TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, EditScript steps)
+    : FLeft(std::move(left)), FRight(std::move(right)), FSteps(std::move(steps))
+{
+    FCheckpoints.reserve(FSteps.size() / kBlock + 1);
+    TNumbers n;
+    for (size_t i = 0; i < FSteps.size(); ++i) {
+        if (i % kBlock == 0)
+            FCheckpoints.push_back(n);
+        const EditOp op = FSteps[i];
+        n.Left += HasLeft(op);
+        n.Right += HasRight(op);
+        FCounts.LChange += op == EditOp::Changed;
+        FCounts.LAdd += op == EditOp::Removed;
+        FCounts.RAdd += op == EditOp::Added;
+    }
+    // Steps that use more lines than the stores hold would read past them.
+    if (n.Left != FLeft.Count() || n.Right != FRight.Count())
+        throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
+    FCounts.RChange = FCounts.LChange;
+    FCounts.LNumber = static_cast<int>(n.Left);
+    FCounts.RNumber = static_cast<int>(n.Right);
+}
+
+TComparisonRows::TNumbers TComparisonRows::NumbersBefore(size_t row) const
+{
+    TNumbers n = FCheckpoints[row / kBlock];
+    for (size_t i = row - row % kBlock; i < row; ++i) {
+        n.Left += HasLeft(FSteps[i]);
+        n.Right += HasRight(FSteps[i]);
+    }
+    return n;
+}
+
+char16_t TComparisonRows::Status(TSide side, size_t row) const { return StatusOf(FSteps[row], side); }
+
+TEntry TComparisonRows::Entry(TSide side, size_t row) const
+{
+    const EditOp op = FSteps[row];
+    const char16_t status = StatusOf(op, side);
+    if (status == csFiller)
+        return {};
+    const TNumbers n = NumbersBefore(row);
+    return side == TSide::Left ? TEntry{status, FLeft[n.Left]} : TEntry{status, FRight[n.Right]};
+}
+
+std::uint32_t TComparisonRows::Number(TSide side, size_t row) const
+{
+    const TNumbers n = NumbersBefore(row);
+    const EditOp op = FSteps[row];
+    return side == TSide::Left ? n.Left + HasLeft(op) : n.Right + HasRight(op);
+}
+
+void TComparisonRows::AppendRow(std::u16string& out, TSide own, size_t row) const
+{
+    const EditOp op = FSteps[row];
+    const TNumbers before = NumbersBefore(row);
+    const std::uint32_t ln = before.Left + HasLeft(op), rn = before.Right + HasRight(op);
+    const char16_t ls = StatusOf(op, TSide::Left), rs = StatusOf(op, TSide::Right);
+    const TEntry left = ls == csFiller ? TEntry{} : TEntry{ls, FLeft[before.Left]};
+    const TEntry right = rs == csFiller ? TEntry{} : TEntry{rs, FRight[before.Right]};
+    if (own == TSide::Left)
+        zw::AppendRow(out, ln, left, rn, right);
+    else
+        zw::AppendRow(out, rn, right, ln, left);
+}
+
+std::u16string TComparisonRows::Row(TSide own, size_t row) const
+{
+    std::u16string out;
+    AppendRow(out, own, row);
+    return out;
+}
+
+int TComparisonRows::MaxEntryWidth(TSide side, const TMeasure& measure) const
+{
+    int widest = 0;
+    std::u16string entry;
+    ForEachRow([&](TEntry left, TEntry right) {
+        const TEntry e = side == TSide::Left ? left : right;
+        entry.assign(1, e.Status);
+        entry.append(e.Text);
+        widest = std::max(widest, measure(entry));
+    });
+    return widest;
+}
+
+} // namespace zw

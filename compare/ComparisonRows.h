@@ -1,0 +1,83 @@
+#pragma once
+// A comparison's rows made on demand. The lines of both files are held once,
+// in their line stores, with one step per row; a row's entries, numbers and
+// encoded text (the display row format) are produced only for the rows that
+// something asks for: painting, the overview, the export. A million rows cost
+// the files' text and a byte a row, not two strings a row.
+
+#include "ComparisonModel.h"
+#include "DisplayRow.h"
+#include "Measure.h"
+#include "base/LineStore.h"
+#include "engine/Aligner.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+enum class TSide : std::uint8_t { Left, Right };
+
+inline TSide Opposite(TSide s) { return s == TSide::Left ? TSide::Right : TSide::Left; }
+
+class TComparisonRows {
+public:
+    TComparisonRows() = default;
+    // steps: the line comparer's steps for left against right.
+    TComparisonRows(TLineStore left, TLineStore right, EditScript steps);
+    TComparisonRows(TComparisonRows&&) noexcept = default;
+    TComparisonRows& operator=(TComparisonRows&&) noexcept = default;
+    TComparisonRows(const TComparisonRows&) = delete;
+    TComparisonRows& operator=(const TComparisonRows&) = delete;
+
+    size_t Count() const { return FSteps.size(); }
+    // Counters of the run (the rows lists of the result stay empty).
+    const TComparisonCounts& Counts() const { return FCounts; }
+
+    // The side's entry of a row: its status and line text, or the filler.
+    TEntry Entry(TSide side, size_t row) const;
+    char16_t Status(TSide side, size_t row) const;
+    // The side's line counter at the row (the line's number, or for a
+    // filler the number of the last line above it).
+    std::uint32_t Number(TSide side, size_t row) const;
+
+    // The display row as the side's list holds it: own side first.
+    void AppendRow(std::u16string& out, TSide own, size_t row) const;
+    std::u16string Row(TSide own, size_t row) const;
+
+    // The widest entry of a side, every entry measured with measure.
+    int MaxEntryWidth(TSide side, const TMeasure& measure) const;
+
+    // Every row in order, as f(left entry, right entry): one pass over the
+    // steps without looking up each row's numbers.
+    template <class F>
+    void ForEachRow(F&& f) const
+    {
+        size_t l = 0, r = 0;
+        for (const EditOp op : FSteps) {
+            switch (op) {
+            case EditOp::Equal: f(TEntry{u'=', FLeft[l++]}, TEntry{u'=', FRight[r++]}); break;
+            case EditOp::Changed: f(TEntry{u'*', FLeft[l++]}, TEntry{u'*', FRight[r++]}); break;
+            case EditOp::Removed: f(TEntry{u'-', FLeft[l++]}, TEntry{}); break;
+            case EditOp::Added: f(TEntry{}, TEntry{u'+', FRight[r++]}); break;
+            }
+        }
+    }
+
+private:
+    struct TNumbers {
+        std::uint32_t Left = 0, Right = 0;  // counters before the row
+    };
+    TNumbers NumbersBefore(size_t row) const;
+
+    TLineStore FLeft, FRight;
+    EditScript FSteps;
+    // Counters before every kBlock-th row: a row's numbers are found by
+    // walking at most kBlock - 1 steps from there.
+    static constexpr size_t kBlock = 64;
+    std::vector<TNumbers> FCheckpoints;
+    TComparisonCounts FCounts;
+};
+
+} // namespace zw

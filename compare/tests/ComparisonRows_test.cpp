@@ -1,0 +1,137 @@
+// Rows made on demand against the rows the run used to build whole: the same
+// display rows byte for byte, the same counters and widths, for every kind of
+// row and for lines at and beyond the four-digit length limit.
+#include "compare/ComparisonRows.h"
+#include "compare/ComparisonModel.h"
+#include "compare/DisplayRow.h"
+#include "engine/LineComparer.h"
+#include "base/Exception.h"
+#include "base/Strings.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace zw {
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+int Chars(std::u16string_view s) { return static_cast<int>(s.size()); }
+// Tells surrogate pairs and the filler apart from plain characters.
+int Weighted(std::u16string_view s)
+{
+    int w = 0;
+    for (char16_t c : s)
+        w += (c >= 0xD800 && c < 0xE000) ? 3 : c == u'#' ? 5 : 2;
+    return w;
+}
+
+TComparisonRows OnDemand(const Lines& left, const Lines& right)
+{
+    TLineStore l, r;
+    for (const auto& s : left)
+        l.Add(s);
+    for (const auto& s : right)
+        r.Add(s);
+    EditScript steps = AlignLines(l, r);
+    return TComparisonRows(std::move(l), std::move(r), std::move(steps));
+}
+
+TComparison Whole(const Lines& left, const Lines& right)
+{
+    TStringList l, r;
+    for (const auto& s : left)
+        l.Add(s);
+    for (const auto& s : right)
+        r.Add(s);
+    return BuildComparison(TLineComparer::Compare(l, r), Chars, Weighted);
+}
+
+void ExpectSame(const Lines& left, const Lines& right)
+{
+    const TComparison whole = Whole(left, right);
+    const TComparisonRows rows = OnDemand(left, right);
+    ASSERT_EQ(rows.Count(), whole.LeftRows.size());
+    const TComparisonCounts& c = rows.Counts();
+    EXPECT_EQ(c.LAdd, whole.LAdd);
+    EXPECT_EQ(c.LChange, whole.LChange);
+    EXPECT_EQ(c.RAdd, whole.RAdd);
+    EXPECT_EQ(c.RChange, whole.RChange);
+    EXPECT_EQ(c.LNumber, whole.LNumber);
+    EXPECT_EQ(c.RNumber, whole.RNumber);
+    EXPECT_EQ(rows.MaxEntryWidth(TSide::Left, Chars), whole.LMaxWidth);
+    EXPECT_EQ(rows.MaxEntryWidth(TSide::Right, Weighted), whole.RMaxWidth);
+    // From the last row up, so that no row is found by walking on from the one before.
+    for (size_t i = rows.Count(); i-- > 0;) {
+        ASSERT_EQ(rows.Row(TSide::Left, i), whole.LeftRows[i]) << "left row " << i;
+        ASSERT_EQ(rows.Row(TSide::Right, i), whole.RightRows[i]) << "right row " << i;
+        const TDisplayRow decoded = DecodeRow(whole.LeftRows[i]);
+        EXPECT_EQ(rows.Status(TSide::Left, i), decoded.Own.Status());
+        EXPECT_EQ(rows.Status(TSide::Right, i), decoded.Other.Status());
+        EXPECT_EQ(rows.Number(TSide::Left, i), decoded.Own.Number);
+        EXPECT_EQ(rows.Number(TSide::Right, i), decoded.Other.Number);
+        const TEntry e = rows.Entry(TSide::Right, i);
+        EXPECT_EQ(std::u16string(1, e.Status) + std::u16string(e.Text), std::u16string(decoded.Other.Entry));
+    }
+    size_t k = 0;
+    rows.ForEachRow([&](TEntry l, TEntry r) {
+        const TDisplayRow d = DecodeRow(whole.LeftRows[k++]);
+        EXPECT_EQ(l.Status, d.Own.Status());
+        EXPECT_EQ(l.Text, d.Own.Text());
+        EXPECT_EQ(r.Status, d.Other.Status());
+        EXPECT_EQ(r.Text, d.Other.Text());
+    });
+    EXPECT_EQ(k, rows.Count());
+}
+
+TEST(ComparisonRows, EdgeCasesEncodeAsTheWholeRows)
+{
+    const std::u16string n65534(65534, u'a'), n65535(65535, u'b'), n100k(100000, u'c');
+    const std::u16string pair = u"\U0001F600", loneHigh(1, char16_t(0xD800));
+    struct Case {
+        const char* Name;
+        Lines Left, Right;
+    } cases[] = {
+        {"both empty", {}, {}},
+        {"left only", {u"a", u"", u"b"}, {}},
+        {"right only", {}, {u"", u"x"}},
+        {"empty lines", {u"", u"", u"x"}, {u"", u"y", u""}},
+        {"status-like text", {u"=", u"#", u"*a", u"00000001"}, {u"=", u"+", u"*b", u"-"}},
+        {"65,534 units", {n65534, u"k"}, {n65534 + u"x", u"k"}},
+        {"65,535 units", {u"k", n65535}, {u"k", n65534}},
+        {"100,000 units", {n100k, u"z"}, {u"z", n100k}},
+        {"fillers around long lines", {n100k}, {u"q", n65535, u"r"}},
+        {"surrogate pairs", {pair + u"a", u"b" + pair, loneHigh}, {pair + u"b", u"b" + pair, pair}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectSame(c.Left, c.Right);
+    }
+}
+
+// Several checkpoint blocks, every kind of step, lines repeated often.
+TEST(ComparisonRows, LongComparisonsEncodeAsTheWholeRows)
+{
+    std::mt19937 rng(11);
+    const Lines pool = {u"{", u"}", u"", u"return 0;", u"int i;", u"\u00E4\u20AC"};
+    Lines left, right;
+    for (int i = 0; i < 1000; ++i) {
+        left.push_back(rng() % 3 ? pool[rng() % pool.size()] : u"line " + std::u16string(rng() % 9, u'v'));
+        if (rng() % 10)
+            right.push_back(rng() % 8 ? left.back() : pool[rng() % pool.size()]);
+        if (rng() % 15 == 0)
+            right.push_back(u"inserted");
+    }
+    ExpectSame(left, right);
+}
+
+TEST(ComparisonRows, StepsThatDoNotFitTheLinesAreRefused)
+{
+    TLineStore l, r;
+    l.Add(u"a");
+    EXPECT_THROW(TComparisonRows(std::move(l), std::move(r), EditScript{EditOp::Equal}), Exception);
+}
+
+} // namespace
+} // namespace zw
