@@ -1,7 +1,7 @@
 #include "Aligner.h"
 
 #include "AlignOracles.h"
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <algorithm>
 #include <cmath>

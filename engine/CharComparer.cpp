@@ -1,6 +1,6 @@
 #include "CharComparer.h"
 
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <new>
 

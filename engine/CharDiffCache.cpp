@@ -1,7 +1,7 @@
 #include "CharDiffCache.h"
 
 #include "CharComparer.h"
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <functional>
 #include <new>

@@ -1,7 +1,7 @@
 #include "LineComparer.h"
 
 #include "LineIds.h"
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <new>
 

@@ -3,7 +3,7 @@
 #include "Aligner.h"
 #include "Diff.h"
 #include "base/LineStore.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 namespace zw {
 

@@ -4,7 +4,7 @@
 // the alignment of the ids is the alignment of the lines.
 
 #include "base/LineStore.h"
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "AlignOracles.h"
 
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "FormData.h"
 
-#include "ui/Unicode.h"
+#include "base/Unicode.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // The control registry's lines as the "Data" value of a form description:
 // a list of string values in the form stream's encoding.
 
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "formmanager/Registry_win.h"
 #include "locale/Languages.h"
 #include "locale/UserLevels.h"
-#include "ui/Component.h"
-#include "ui/Strings.h"
+#include "base/Component.h"
+#include "base/Strings.h"
 
 #include <windows.h>
 

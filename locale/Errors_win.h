@@ -2,7 +2,7 @@
 // Error objects: an error number (0 = none) with texts that a derived class
 // supplies. Library errors take their texts from the program's string table.
 
-#include "ui/Object.h"
+#include "base/Object.h"
 
 #include <string>
 

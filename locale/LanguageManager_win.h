@@ -4,7 +4,7 @@
 // components chosen by their Tag.
 
 #include "locale/Languages.h"
-#include "ui/Object.h"
+#include "base/Object.h"
 
 #include <string>
 

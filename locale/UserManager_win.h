@@ -3,7 +3,7 @@
 // level rule applied to a form's controls by their Tag.
 
 #include "locale/UserLevels.h"
-#include "ui/Object.h"
+#include "base/Object.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "engine/CharComparer.h"
 #include "engine/CharDiffCache.h"
 #include "engine/LineComparer.h"
-#include "ui/Exception.h"
+#include "base/Exception.h"
 
 #include <gtest/gtest.h>
 

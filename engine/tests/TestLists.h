@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Strings.h"
+#include "base/Strings.h"
 
 #include <memory>
 #include <string>
