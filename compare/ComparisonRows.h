@@ -49,20 +49,26 @@ public:
     // The widest entry of a side, every entry measured with measure.
     int MaxEntryWidth(TSide side, const TMeasure& measure) const;
 
-    // Every row in order, as f(left entry, right entry): one pass over the
-    // steps without looking up each row's numbers.
+    // The rows first to last - 1 in order, as f(left entry, right entry):
+    // one pass over the steps without looking up each row's numbers.
     template <class F>
-    void ForEachRow(F&& f) const
+    void ForEachRow(size_t first, size_t last, F&& f) const
     {
-        size_t l = 0, r = 0;
-        for (const EditOp op : FSteps) {
-            switch (op) {
+        const TNumbers start = first < FSteps.size() ? NumbersBefore(first) : TNumbers{};
+        size_t l = start.Left, r = start.Right;
+        for (size_t i = first; i < last; ++i) {
+            switch (FSteps[i]) {
             case EditOp::Equal: f(TEntry{u'=', FLeft[l++]}, TEntry{u'=', FRight[r++]}); break;
             case EditOp::Changed: f(TEntry{u'*', FLeft[l++]}, TEntry{u'*', FRight[r++]}); break;
             case EditOp::Removed: f(TEntry{u'-', FLeft[l++]}, TEntry{}); break;
             case EditOp::Added: f(TEntry{}, TEntry{u'+', FRight[r++]}); break;
             }
         }
+    }
+    template <class F>
+    void ForEachRow(F&& f) const
+    {
+        ForEachRow(0, Count(), f);
     }
 
 private:

@@ -6,6 +6,8 @@
 #include "text/FileAccess.h"
 #include "base/Strings.h"
 
+#include <algorithm>
+
 namespace zw {
 
 namespace {
@@ -104,39 +106,6 @@ std::string BuildBytes(const Rows& rows, size_t count, std::u16string_view dateT
     return bytes;
 }
 
-// Converts the text piece by piece as it grows, so that it never exists
-// whole in UTF-16 next to its bytes.
-class TPieceEncoder {
-public:
-    explicit TPieceEncoder(size_t expectedBytes)
-    {
-        FBytes.reserve(expectedBytes);
-        FPiece.reserve(kPiece + 1024);
-    }
-    std::u16string& Piece() { return FPiece; }
-    void LineDone()
-    {
-        FPiece += u"\r\n";
-        if (FPiece.size() >= kPiece)
-            Flush();
-    }
-    std::string Finish()
-    {
-        Flush();
-        return std::move(FBytes);
-    }
-
-private:
-    static constexpr size_t kPiece = 128 * 1024;
-    void Flush()
-    {
-        FBytes += Utf16ToAnsi(FPiece);
-        FPiece.clear();
-    }
-    std::string FBytes;
-    std::u16string FPiece;
-};
-
 struct TStringsIndexer {
     const TStrings& List;
     const std::u16string& operator[](size_t i) const { return List.Get(static_cast<int>(i)); }
@@ -183,18 +152,25 @@ void WriteExport(const std::u16string& path, const TStrings& leftRows, std::u16s
 void WriteExport(const std::u16string& path, const TComparisonRows& rows, std::u16string_view leftName,
                  std::u16string_view rightName, const TClock& clock)
 {
-    const std::u16string dateTime = FormatExportDateTime(clock());
-    // Exact size: the texts and each row's fixed parts (two long length
-    // fields at most, quotes, mark, CR LF).
-    size_t total = 64 + dateTime.size() + leftName.size() + rightName.size();
-    rows.ForEachRow([&](TEntry l, TEntry r) { total += l.Text.size() + r.Text.size() + 2 * 14 + 3; });
-    TPieceEncoder encoder(total);
-    AppendHeader(encoder.Piece(), dateTime, leftName, rightName);
-    rows.ForEachRow([&](TEntry l, TEntry r) {
-        AppendRowLine(encoder.Piece(), l, r);
-        encoder.LineDone();
+    // Written a block of rows at a time: neither the rows nor the file's
+    // bytes ever exist whole.
+    constexpr size_t kRowsPerPiece = 4096;
+    std::u16string text;
+    AppendHeader(text, FormatExportDateTime(clock()), leftName, rightName);
+    size_t next = 0;
+    WriteFileSafely(path, [&](std::string& piece) {
+        if (next >= rows.Count() && text.empty())
+            return false;
+        const size_t last = std::min(rows.Count(), next + kRowsPerPiece);
+        rows.ForEachRow(next, last, [&](TEntry l, TEntry r) {
+            AppendRowLine(text, l, r);
+            text += u"\r\n";
+        });
+        next = last;
+        piece = Utf16ToAnsi(text);
+        text.clear();
+        return true;
     });
-    WriteFileSafely(path, encoder.Finish());
 }
 
 void WriteExport(const std::u16string& path, const std::vector<std::u16string>& leftRows,

@@ -5,6 +5,7 @@
 // transfer breaks off part-way.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,13 @@ std::string ReadFileBytes(const std::u16string& path);
 // target only once all of them are written; on any failure the temporary is
 // removed and an existing target is left as it was.
 void WriteFileSafely(const std::u16string& path, std::string_view bytes);
+
+// The same for bytes made piece by piece, so that they never exist whole:
+// next puts the following piece into its argument (found empty) and returns
+// false when there is no more. An exception from next discards the file
+// like a failed write.
+using TBytePieces = std::function<bool(std::string& piece)>;
+void WriteFileSafely(const std::u16string& path, const TBytePieces& next);
 
 // Message texts of the errors above.
 std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason);

@@ -82,7 +82,12 @@ size_t TFileReader::Read(char* buffer, size_t size)
     }
 }
 
-void WriteFileSafely(const std::u16string& path, std::string_view bytes)
+namespace {
+
+// Writes what produce hands to its writer into a temporary beside the
+// target, which then replaces the target.
+void WriteSafely(const std::u16string& path,
+                 const std::function<void(const std::function<void(std::string_view)>&)>& produce)
 {
     const std::string target = Utf16ToUtf8(path);
     struct stat old {};
@@ -106,17 +111,23 @@ void WriteFileSafely(const std::u16string& path, std::string_view bytes)
     if (replacing)
         (void)::fchmod(fd.Get(), old.st_mode & 07777);
 
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            fd.Close();
-            ::unlink(temp.c_str());
-            throw EWriteError();
+    auto write = [&](std::string_view bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw EWriteError();
+            done += static_cast<size_t>(n);
         }
-        done += static_cast<size_t>(n);
+    };
+    try {
+        produce(write);
+    } catch (...) {
+        fd.Close();
+        ::unlink(temp.c_str());
+        throw;
     }
     if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
         ::unlink(temp.c_str());
@@ -127,6 +138,24 @@ void WriteFileSafely(const std::u16string& path, std::string_view bytes)
         ::unlink(temp.c_str());
         throw EFCreateError(CreateErrorText(path, Reason(error)));
     }
+}
+
+} // namespace
+
+void WriteFileSafely(const std::u16string& path, std::string_view bytes)
+{
+    WriteSafely(path, [&](const std::function<void(std::string_view)>& write) { write(bytes); });
+}
+
+void WriteFileSafely(const std::u16string& path, const TBytePieces& next)
+{
+    WriteSafely(path, [&](const std::function<void(std::string_view)>& write) {
+        std::string piece;
+        while (next(piece)) {
+            write(piece);
+            piece.clear();
+        }
+    });
 }
 
 } // namespace zw

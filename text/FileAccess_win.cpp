@@ -87,7 +87,12 @@ size_t TFileReader::Read(char* buffer, size_t size)
     return n;
 }
 
-void WriteFileSafely(const std::u16string& path, std::string_view bytes)
+namespace {
+
+// Writes what produce hands to its writer into a temporary beside the
+// target, which then replaces the target.
+void WriteSafely(const std::u16string& path,
+                 const std::function<void(const std::function<void(std::string_view)>&)>& produce)
 {
     const DWORD attr = GetFileAttributesW(W(path));
     if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
@@ -110,16 +115,22 @@ void WriteFileSafely(const std::u16string& path, std::string_view bytes)
         file.reset();
         DeleteFileW(W(temp));
     };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const size_t left = bytes.size() - done;
-        const DWORD chunk = left > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(left);
-        DWORD n = 0;
-        if (!WriteFile(file.get(), bytes.data() + done, chunk, &n, nullptr) || n == 0) {
-            discard();
-            throw EWriteError();
+    auto write = [&](std::string_view bytes) {
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const size_t left = bytes.size() - done;
+            const DWORD chunk = left > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(left);
+            DWORD n = 0;
+            if (!WriteFile(file.get(), bytes.data() + done, chunk, &n, nullptr) || n == 0)
+                throw EWriteError();
+            done += n;
         }
-        done += n;
+    };
+    try {
+        produce(write);
+    } catch (...) {
+        discard();
+        throw;
     }
     if (!FlushFileBuffers(file.get())) {
         discard();
@@ -131,6 +142,24 @@ void WriteFileSafely(const std::u16string& path, std::string_view bytes)
         DeleteFileW(W(temp));
         throw EFCreateError(CreateErrorText(path, Reason(error)));
     }
+}
+
+} // namespace
+
+void WriteFileSafely(const std::u16string& path, std::string_view bytes)
+{
+    WriteSafely(path, [&](const std::function<void(std::string_view)>& write) { write(bytes); });
+}
+
+void WriteFileSafely(const std::u16string& path, const TBytePieces& next)
+{
+    WriteSafely(path, [&](const std::function<void(std::string_view)>& write) {
+        std::string piece;
+        while (next(piece)) {
+            write(piece);
+            piece.clear();
+        }
+    });
 }
 
 } // namespace zw
