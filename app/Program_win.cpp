@@ -1,10 +1,12 @@
 // The program block: the localisation layer first, then the settings key,
 // the application, the main window with its placement, the message loop;
-// everything torn down in the reverse order. "--export OUT LEFT RIGHT" runs
-// the comparison without a window.
+// everything torn down in the reverse order. Help, the version and usage
+// errors are answered before any of it; "--export OUT LEFT RIGHT" runs the
+// comparison without a window.
 
 #include "app/MainForm_win.h"
 #include "app/resource.h"
+#include "export/CommandLine.h"
 #include "export/Headless.h"
 #include "formmanager/FormManager_win.h"
 #include "locale/LocaleRuntime_win.h"
@@ -48,24 +50,39 @@ std::u16string CurrentDirectory()
     return std::u16string(dir.begin(), dir.end());
 }
 
-// The error text on the standard error of the calling console, if any.
-void WriteError(const std::u16string& text)
+// A GUI program started from a console has no standard handles of its own:
+// it borrows the console it was started from, if there is one. Scripts that
+// redirect the output hand over their handles, which are used as they are.
+HANDLE StandardHandle(DWORD which)
 {
-    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
-    if (!err || err == INVALID_HANDLE_VALUE) {
-        if (!AttachConsole(ATTACH_PARENT_PROCESS))
-            return;
-        err = GetStdHandle(STD_ERROR_HANDLE);
-        if (!err || err == INVALID_HANDLE_VALUE)
-            return;
+    const HANDLE own = GetStdHandle(which);
+    if (own && own != INVALID_HANDLE_VALUE)
+        return own;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
+        return nullptr;  // no console; ERROR_ACCESS_DENIED means attached already
+    const HANDLE console = GetStdHandle(which);
+    return console == INVALID_HANDLE_VALUE ? nullptr : console;
+}
+
+// Text with "\n" line ends on standard output or standard error: UTF-16 to a
+// console, UTF-8 with CR LF to a file or pipe.
+void WriteText(DWORD which, const std::u16string& text)
+{
+    const HANDLE h = StandardHandle(which);
+    if (!h || text.empty())
+        return;
+    std::u16string crlf;
+    for (const char16_t c : text) {
+        if (c == u'\n')
+            crlf += u'\r';
+        crlf += c;
     }
-    const std::u16string line = text + u"\r\n";
     DWORD mode = 0, written = 0;
-    if (GetConsoleMode(err, &mode)) {
-        WriteConsoleW(err, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    if (GetConsoleMode(h, &mode)) {
+        WriteConsoleW(h, crlf.data(), static_cast<DWORD>(crlf.size()), &written, nullptr);
     } else {
-        const std::string utf8 = zw::Utf16ToUtf8(line);
-        WriteFile(err, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+        const std::string utf8 = zw::Utf16ToUtf8(crlf);
+        WriteFile(h, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     }
 }
 
@@ -74,14 +91,13 @@ int RunHeadless(const std::vector<std::u16string>& args)
     std::u16string error;
     const int code = zw::RunHeadlessExport(args, error);
     if (code == 2)
-        WriteError(u"zwilix: " + error);
+        WriteText(STD_ERROR_HANDLE, u"zwilix: " + error + u"\n");
     return code;
 }
 
 int RunWindow(std::vector<std::u16string> args)
 {
     using namespace zw;
-    TLocaleRuntime locale;
     TFormManager::SetRegistryKey(u"Software\\Brennvale\\Zwilix\\1.0");
 
     TApplication& app = Application();
@@ -104,7 +120,16 @@ int RunWindow(std::vector<std::u16string> args)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     std::vector<std::u16string> args = CommandLineArguments();
-    if (zw::IsHeadlessExportCommand(args))
+    const zw::TCommandLine command = zw::ParseCommandLine(args, zw::TProgram::WithWindow);
+    if (command.Command == zw::TCommand::Answer) {
+        WriteText(STD_OUTPUT_HANDLE, command.Out);
+        WriteText(STD_ERROR_HANDLE, command.Err);
+        return command.ExitCode;
+    }
+    // The localisation layer starts before the program's own work, the
+    // export included: it opens the language library beside the program.
+    zw::TLocaleRuntime locale;
+    if (command.Command == zw::TCommand::Export)
         return RunHeadless(args);
     return RunWindow(std::move(args));
 }

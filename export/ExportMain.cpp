@@ -1,4 +1,5 @@
 // The native command-line program: only the headless export.
+#include "CommandLine.h"
 #include "Headless.h"
 #include "base/Unicode.h"
 
@@ -14,6 +15,12 @@ int main(int argc, char** argv)
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(zw::Utf8ToUtf16(argv[i]));
+    const zw::TCommandLine command = zw::ParseCommandLine(args, zw::TProgram::ExportOnly);
+    if (command.Command == zw::TCommand::Answer) {
+        std::fputs(zw::Utf16ToUtf8(command.Out).c_str(), stdout);
+        std::fputs(zw::Utf16ToUtf8(command.Err).c_str(), stderr);
+        return command.ExitCode;
+    }
     std::u16string error;
     const int code = zw::RunHeadlessExport(args, error);
     if (code == 2)

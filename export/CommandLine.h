@@ -1,0 +1,36 @@
+#pragma once
+// What a command line asks the program to do. Shared by zwilix.exe (window
+// and export) and the native zwilix (export only), so both answer alike:
+//   zwilix [LEFT RIGHT]             the window; it compares two existing
+//                                   files at once and ignores other names
+//   zwilix --export OUT LEFT RIGHT  the headless export
+//   zwilix --help | -h | /?         the usage, on standard output, exit 0
+//   zwilix --version                the version, on standard output, exit 0
+// Anything else that looks like an option gets the usage on standard error
+// and exit code 2, before any window could open.
+
+#include <string>
+#include <vector>
+
+namespace zw {
+
+enum class TProgram { WithWindow, ExportOnly };
+
+enum class TCommand {
+    Window,  // open the main window with the arguments as they are
+    Export,  // run the headless export with the arguments as they are
+    Answer,  // write Out and Err, end with ExitCode; nothing else runs
+};
+
+struct TCommandLine {
+    TCommand Command = TCommand::Window;
+    int ExitCode = 0;
+    std::u16string Out;  // for standard output, lines ended by "\n"
+    std::u16string Err;  // for standard error, likewise
+};
+
+TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);
+
+std::u16string UsageText(TProgram program);
+
+} // namespace zw
