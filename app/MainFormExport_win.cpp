@@ -3,6 +3,8 @@
 #include "app/MainForm_win.h"
 
 #include "export/ExportFormat.h"
+#include "text/FileAccess.h"
+#include "ui/ComCtrls_win.h"
 #include "ui/Dialogs_win.h"
 #include "ui/StdCtrls_win.h"
 #include "view/ScrollControl_win.h"
@@ -18,6 +20,10 @@ void TMainForm::Export1Click(TObject*)
 
 void TMainForm::ExportTo(const std::u16string& path)
 {
+    // Neither a file named in the boxes (the export's header) nor one the
+    // shown comparison was made of (named in the status bar) is replaced.
+    const auto& panels = StatusBar1->Panels();
+    CheckWriteTarget(path, {ComboBox1->Text(), ComboBox2->Text(), panels[0]->Text(), panels[6]->Text()});
     WriteExport(path, ListBox1->Items(), ComboBox1->Text(), ComboBox2->Text());
 }
 

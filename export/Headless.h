@@ -13,7 +13,9 @@ namespace zw {
 bool IsHeadlessExportCommand(const std::vector<std::u16string>& args);
 
 // Returns 0 when the files are identical, 1 when they differ, 2 on an error
-// (errorText then says what went wrong and OUT is left as it was).
+// (errorText then says what went wrong and OUT is left as it was). LEFT and
+// RIGHT must be regular files; OUT must not be either of them, by whatever
+// name, nor a directory or a device.
 int RunHeadlessExport(const std::vector<std::u16string>& args, std::u16string& errorText,
                       const TClock& clock = LocalNow);
 

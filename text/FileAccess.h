@@ -3,13 +3,41 @@
 // errors the top-level handling shows: EFOpenError / EFCreateError with the
 // full file name and the system's reason, EReadError / EWriteError when a
 // transfer breaks off part-way.
+//
+// Only regular files are read or replaced. A device, a pipe or a socket has
+// no end to read to (or blocks before giving anything), and a file written
+// in its place would either vanish into it or replace it: such names are
+// refused before anything is read or written.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zw {
+
+// What a name denotes, following symbolic links.
+enum class TFileKind {
+    Missing,    // nothing by that name (or a link to nothing)
+    File,       // a regular file, readable or not
+    Directory,
+    Device,     // anything else: a device, pipe or socket, a Windows device name
+};
+
+TFileKind FileKind(const std::u16string& path);
+
+// True only for an existing regular file; a directory or device does not count.
+bool FileExists(const std::u16string& path);
+
+// Why a name of that kind cannot be read or replaced like a file; empty for
+// the kinds that can.
+std::u16string_view NotAFileReason(TFileKind kind);
+
+// A name that Windows takes for a device whatever the folder before it and
+// whatever extension after it: NUL, CON, PRN, AUX, COM0-9, LPT0-9, CONIN$,
+// CONOUT$, in any letter case ("C:\data\nul.txt" is the NUL device).
+bool IsWindowsDeviceName(std::u16string_view path);
 
 // A file opened for reading front to back. Others may go on writing it (a
 // growing log): what is there is read.
@@ -30,14 +58,23 @@ private:
     std::uint64_t FSize = 0;
 };
 
-// True only for an existing file; a directory does not count.
-bool FileExists(const std::u16string& path);
-
 std::string ReadFileBytes(const std::u16string& path);
+
+// True when both names denote one existing file, however they are spelt:
+// relative or absolute, in other letter case (where the system ignores it),
+// through hard or symbolic links. The system's file identity decides (device
+// and inode; volume serial number and file index).
+bool SameFile(const std::u16string& a, const std::u16string& b);
+
+// Raises EFCreateError when writing target would destroy something: a file
+// that is one of the inputs (SameFile), a directory or a device. A target
+// that does not exist yet passes.
+void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16string>& inputs);
 
 // The bytes go to a temporary file beside the target, which replaces the
 // target only once all of them are written; on any failure the temporary is
-// removed and an existing target is left as it was.
+// removed and an existing target is left as it was. A symbolic link as
+// target stays in place: the file it points to is the one replaced.
 void WriteFileSafely(const std::u16string& path, std::string_view bytes);
 
 // The same for bytes made piece by piece, so that they never exist whole:

@@ -23,6 +23,12 @@ public:
     TFd(const TFd&) = delete;
     TFd& operator=(const TFd&) = delete;
     int Get() const { return FFd; }
+    int Release()
+    {
+        const int fd = FFd;
+        FFd = -1;
+        return fd;
+    }
     int Close()
     {
         const int r = FFd >= 0 ? ::close(FFd) : 0;
@@ -34,39 +40,84 @@ private:
     int FFd;
 };
 
+TFileKind KindOf(const struct stat& st)
+{
+    if (S_ISREG(st.st_mode))
+        return TFileKind::File;
+    return S_ISDIR(st.st_mode) ? TFileKind::Directory : TFileKind::Device;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The name a symbolic link finally points to (the name itself when it is no
+// link), also when that file does not exist yet. A chain longer than the
+// system would follow is refused as the system refuses it.
+std::string FollowLinks(std::string path, const std::u16string& given)
+{
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<size_t>(n) >= to.size())  // gone or changed meanwhile
+            return path;
+        to.resize(static_cast<size_t>(n));
+        path = to.starts_with('/') ? to : FolderOf(path) + to;
+    }
+    throw EFCreateError(CreateErrorText(given, Reason(ELOOP)));
+}
+
 std::string TempNameBeside(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
-    const size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    return dir + ".zw-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+    return FolderOf(target) + ".zw-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
 }
 
 } // namespace
 
-bool FileExists(const std::u16string& path)
+TFileKind FileKind(const std::u16string& path)
 {
     struct stat st {};
-    return ::stat(Utf16ToUtf8(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (::stat(Utf16ToUtf8(path).c_str(), &st) != 0)
+        return TFileKind::Missing;
+    return KindOf(st);
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b)
+{
+    struct stat sa {}, sb {};
+    return ::stat(Utf16ToUtf8(a).c_str(), &sa) == 0 && ::stat(Utf16ToUtf8(b).c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 TFileReader::TFileReader(const std::u16string& path)
 {
-    const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Judged by name first, so that a device is not even opened (opening
+    // some has effects of its own); by the open file next, in case the name
+    // changed hands in between.
+    const TFileKind named = FileKind(path);
+    if (named == TFileKind::Directory || named == TFileKind::Device)
+        throw EFOpenError(OpenErrorText(path, NotAFileReason(named)));
+    // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
+    TFd fd(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0)
         throw EFOpenError(OpenErrorText(path, Reason(errno)));
-    FHandle = fd;
     struct stat st {};
-    int error = 0;
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (S_ISDIR(st.st_mode))
-        error = EISDIR;
-    if (error) {
-        ::close(fd);
-        throw EFOpenError(OpenErrorText(path, Reason(error)));
-    }
+    if (::fstat(fd.Get(), &st) != 0)
+        throw EFOpenError(OpenErrorText(path, Reason(errno)));
+    if (KindOf(st) != TFileKind::File)
+        throw EFOpenError(OpenErrorText(path, NotAFileReason(KindOf(st))));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        throw EFOpenError(OpenErrorText(path, Reason(errno)));
     FSize = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    FHandle = fd.Release();
 }
 
 TFileReader::~TFileReader() { ::close(static_cast<int>(FHandle)); }
@@ -89,11 +140,14 @@ namespace {
 void WriteSafely(const std::u16string& path,
                  const std::function<void(const std::function<void(std::string_view)>&)>& produce)
 {
-    const std::string target = Utf16ToUtf8(path);
+    // The rename replaces whatever has the name: through a link it must be
+    // the file the link points to, and the temporary goes beside that file,
+    // as a rename cannot cross file systems.
+    const std::string target = FollowLinks(Utf16ToUtf8(path), path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode))
-        throw EFCreateError(CreateErrorText(path, Reason(EISDIR)));
+    if (replacing && KindOf(old) != TFileKind::File)
+        throw EFCreateError(CreateErrorText(path, NotAFileReason(KindOf(old))));
 
     std::string temp;
     int fdNum = -1;

@@ -42,6 +42,46 @@ using THandle = std::unique_ptr<void, THandleCloser>;
 
 THandle Own(HANDLE h) { return THandle(h == INVALID_HANDLE_VALUE ? nullptr : h); }
 
+// A handle for questions only: no access asked and every kind of sharing
+// allowed, so no other program's use of the file stands in the way and
+// nothing is read; BACKUP_SEMANTICS lets folders open too. Links are followed.
+THandle OpenToInspect(const std::u16string& path)
+{
+    return Own(CreateFileW(W(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+TFileKind KindOf(HANDLE h)
+{
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        return TFileKind::Device;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(h, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TFileKind::Directory;
+    return TFileKind::File;
+}
+
+// The name the file is finally known by, links resolved ("\\?\C:\..."); the
+// name as given when the system cannot tell.
+std::u16string FinalName(const std::u16string& path)
+{
+    const THandle h = OpenToInspect(path);
+    if (!h)
+        return path;
+    std::u16string name(MAX_PATH, u'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(h.get(), reinterpret_cast<wchar_t*>(name.data()),
+                                                  static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0)
+            return path;
+        if (n < name.size()) {
+            name.resize(n);
+            return name;
+        }
+        name.resize(n);
+    }
+}
+
 std::u16string TempNameBeside(const std::u16string& target)
 {
     static std::atomic<unsigned> counter{0};
@@ -54,25 +94,47 @@ std::u16string TempNameBeside(const std::u16string& target)
 
 } // namespace
 
-bool FileExists(const std::u16string& path)
+TFileKind FileKind(const std::u16string& path)
 {
+    if (IsWindowsDeviceName(path))
+        return TFileKind::Device;
+    if (const THandle h = OpenToInspect(path))
+        return KindOf(h.get());
+    const DWORD error = GetLastError();
     const DWORD attr = GetFileAttributesW(W(path));
-    return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
+    if (attr != INVALID_FILE_ATTRIBUTES)
+        return (attr & FILE_ATTRIBUTE_DIRECTORY) ? TFileKind::Directory : TFileKind::File;
+    // ERROR_NO_SUCH_DEVICE (missing from MinGW's headers): Wine's answer for
+    // a socket of the system below.
+    constexpr DWORD kNoSuchDevice = 433;
+    return error == kNoSuchDevice ? TFileKind::Device : TFileKind::Missing;
+}
+
+bool SameFile(const std::u16string& a, const std::u16string& b)
+{
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
+    const THandle ha = OpenToInspect(a), hb = OpenToInspect(b);
+    return ha && hb && GetFileInformationByHandle(ha.get(), &ia) && GetFileInformationByHandle(hb.get(), &ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh &&
+           ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
 TFileReader::TFileReader(const std::u16string& path)
 {
-    HANDLE h = CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    const TFileKind named = FileKind(path);
+    if (named == TFileKind::Directory || named == TFileKind::Device)
+        throw EFOpenError(OpenErrorText(path, NotAFileReason(named)));
+    THandle h = Own(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!h)
         throw EFOpenError(OpenErrorText(path, Reason(GetLastError())));
+    // The name may have changed hands since it was judged.
+    if (GetFileType(h.get()) != FILE_TYPE_DISK)
+        throw EFOpenError(OpenErrorText(path, NotAFileReason(TFileKind::Device)));
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(h, &size)) {
-        const DWORD error = GetLastError();
-        CloseHandle(h);
-        throw EFOpenError(OpenErrorText(path, Reason(error)));
-    }
-    FHandle = reinterpret_cast<std::intptr_t>(h);
+    if (!GetFileSizeEx(h.get(), &size))
+        throw EFOpenError(OpenErrorText(path, Reason(GetLastError())));
+    FHandle = reinterpret_cast<std::intptr_t>(h.release());
     FSize = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
 }
 
@@ -94,15 +156,19 @@ namespace {
 void WriteSafely(const std::u16string& path,
                  const std::function<void(const std::function<void(std::string_view)>&)>& produce)
 {
-    const DWORD attr = GetFileAttributesW(W(path));
-    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY))
-        throw EFCreateError(CreateErrorText(path, Reason(ERROR_ACCESS_DENIED)));
+    const TFileKind kind = FileKind(path);
+    if (kind == TFileKind::Directory || kind == TFileKind::Device)
+        throw EFCreateError(CreateErrorText(path, NotAFileReason(kind)));
+    // The rename replaces whatever has the name: through a link it must be
+    // the file the link points to, and the temporary goes beside that file,
+    // as a rename cannot cross volumes.
+    const std::u16string target = kind == TFileKind::File ? FinalName(path) : path;
 
     std::u16string temp;
     THandle file;
     DWORD error = 0;
     for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temp = TempNameBeside(path);
+        temp = TempNameBeside(target);
         file = Own(CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         error = GetLastError();
         if (!file && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
@@ -137,7 +203,7 @@ void WriteSafely(const std::u16string& path,
         throw EWriteError();
     }
     file.reset();
-    if (!MoveFileExW(W(temp), W(path), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(W(temp), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
         DeleteFileW(W(temp));
         throw EFCreateError(CreateErrorText(path, Reason(error)));
