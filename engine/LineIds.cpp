@@ -33,9 +33,11 @@ std::uint32_t HashLine(std::u16string_view s)
     return static_cast<std::uint32_t>(h);
 }
 
+// Empty lines may have no storage at all (a line store of empty lines holds
+// no text), and memcmp must not be given a null pointer, even for no bytes.
 bool Same(std::u16string_view a, std::u16string_view b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Open addressing over (hash, id + 1); 0 marks a free slot.

@@ -77,5 +77,16 @@ TEST(LineIds, StoresCompareLikeLists)
     }
 }
 
+// Stores of empty lines hold no text at all: their lines are views without
+// storage, and still all one line.
+TEST(LineIds, EmptyLinesWithoutTextAreOneLine)
+{
+    const TLineStore a = MakeStore({u"", u""}), b = MakeStore({u""});
+    const LineIds ids = InternLines(a, b);
+    EXPECT_EQ(ids.First, std::vector<std::uint32_t>({0, 0}));
+    EXPECT_EQ(ids.Second, std::vector<std::uint32_t>({0}));
+    EXPECT_EQ(AlignLines(a, b), EditScript({EditOp::Removed, EditOp::Equal}));
+}
+
 } // namespace
 } // namespace zw
