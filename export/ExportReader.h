@@ -24,6 +24,8 @@ struct TExportRow {
     bool HasRight = false;
     std::u16string Left;
     std::u16string Right;
+
+    bool operator==(const TExportRow&) const = default;
 };
 
 struct TExportContents {

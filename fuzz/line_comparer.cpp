@@ -1,5 +1,6 @@
 // The line comparer, with its own choice of method and with each method the
-// fuzzer picks, gives exactly the full-table reference's records.
+// fuzzer picks, gives exactly the full-table reference's records; lines
+// held in line stores (as files are read) give exactly the same steps.
 
 #include "ComparerInput.h"
 #include "FuzzCheck.h"
@@ -12,6 +13,24 @@
 using namespace zw;
 
 namespace {
+
+TLineStore Store(const std::vector<std::u16string>& lines)
+{
+    TLineStore store;
+    for (const auto& s : lines)
+        store.Add(s);
+    return store;
+}
+
+EditOp Step(const TLineDiff& record)
+{
+    switch (record.LineStatus) {
+    case csEqual: return EditOp::Equal;
+    case csChanged: return EditOp::Changed;
+    case csAdded: return EditOp::Added;
+    default: return EditOp::Removed;
+    }
+}
 
 std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
 {
@@ -64,5 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto first = List(a), second = List(b);
     ZW_FUZZ_CHECK(TLineComparer::Compare(*first, *second) == expected);
     ZW_FUZZ_CHECK(CompareLines(*first, *second, fuzz::OptionsFrom(data[1])) == expected);
+
+    EditScript steps;
+    for (const TLineDiff& record : expected)
+        steps.push_back(Step(record));
+    ZW_FUZZ_CHECK(AlignLines(Store(a), Store(b), fuzz::OptionsFrom(data[1])) == steps);
     return 0;
 }

@@ -4,17 +4,21 @@
 //    back to itself;
 //  - two files' lines made from the input, compared, turned into rows and
 //    exported, come back whole from the export reader, with marks that fit
-//    the rows.
+//    the rows; the rows made on demand from line stores (as the headless
+//    export makes them) equal the rows built ahead, and their streamed
+//    export file holds the same rows as the export text of those.
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
 #include "compare/ComparisonModel.h"
+#include "compare/ComparisonRows.h"
 #include "compare/DisplayRow.h"
 #include "engine/LineComparer.h"
 #include "export/ExportFormat.h"
 #include "export/ExportReader.h"
 #include "text/AnsiCodePage.h"
 #include "text/TextCodec.h"
+#include "text/tests/TestFiles.h"
 #include "base/Strings.h"
 
 #include <algorithm>
@@ -47,6 +51,24 @@ void CheckAnyRow(std::u16string_view row)
 }
 
 int Chars(std::u16string_view s) { return static_cast<int>(std::min<std::size_t>(s.size(), 1 << 30)); }
+
+TLineStore Store(const std::vector<std::u16string>& lines)
+{
+    TLineStore store;
+    for (const auto& s : lines)
+        store.Add(s);
+    return store;
+}
+
+// The export file, in a directory of its own for the whole run.
+const std::u16string& ExportFile()
+{
+    static const test::TTempDir dir;
+    static const std::u16string file = dir.File(u"export.txt");
+    return file;
+}
+
+TLocalTime FixedMoment() { return {2026, 12, 16, 7, 0, 0}; }
 
 std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
 {
@@ -88,6 +110,11 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
     for (std::size_t i = 0; i < c.LeftRows.size(); ++i)
         ZW_FUZZ_CHECK(c.RightRows[i] == MirrorRow(c.LeftRows[i]));
 
+    TComparisonRows rows(Store(left), Store(right), AlignLines(Store(left), Store(right)));
+    ZW_FUZZ_CHECK(rows.Count() == c.LeftRows.size());
+    for (std::size_t i = 0; i < rows.Count(); ++i)
+        ZW_FUZZ_CHECK(rows.Row(TSide::Left, i) == c.LeftRows[i] && rows.Row(TSide::Right, i) == c.RightRows[i]);
+
     // On disk the export is in the ANSI code page.
     const std::u16string text = ExportText(c.LeftRows, u"16.12.2026 07:00:00", u"links.txt", u"rechts.txt");
     const TExportContents e = ParseExport(AnsiToUtf16(Utf16ToAnsi(text)));
@@ -95,6 +122,10 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
     ZW_FUZZ_CHECK(e.Rows.size() == c.LeftRows.size());
     ZW_FUZZ_CHECK(e.LeftLines() == left);
     ZW_FUZZ_CHECK(e.RightLines() == right);
+    WriteExport(ExportFile(), rows, u"links.txt", u"rechts.txt", FixedMoment);
+    const TExportContents streamed = ReadExport(ExportFile());
+    ZW_FUZZ_CHECK(streamed.LeftName == u"links.txt" && streamed.RightName == u"rechts.txt");
+    ZW_FUZZ_CHECK(streamed.Rows == e.Rows);
     for (const TExportRow& row : e.Rows) {
         if (row.Mark == u'=')
             ZW_FUZZ_CHECK(row.HasLeft && row.HasRight && row.Left == row.Right);

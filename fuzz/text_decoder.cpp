@@ -1,6 +1,9 @@
 // A text decoded in one piece, in pieces cut at the fuzzer's points (as a
-// file arrives from disk), and by the plain definition (the bytes after the
-// mark decoded, then split at the breaks) gives the same encoding and lines.
+// file arrives from disk), into lines and into a line store alike, and by
+// the plain definition (the bytes after the mark decoded, then split at the
+// breaks) gives the same encoding and lines. The line store also cuts
+// decoded text that arrives in pieces of any size, a CR LF pair split
+// between two of them included.
 
 #include "FuzzCheck.h"
 #include "text/TextCodec.h"
@@ -9,6 +12,34 @@
 #include <cstring>
 
 using namespace zw;
+
+namespace {
+
+// Feeds text to a decoder in the given lengths, in turn, as reads would;
+// each read is offered more room than it fills, as a file's last read is.
+template <class Decoder>
+void Feed(Decoder& decoder, std::string_view text, const std::vector<std::size_t>& lengths)
+{
+    std::size_t done = 0;
+    for (std::size_t k = 0; done < text.size(); ++k) {
+        const std::size_t n = std::min(lengths[k % lengths.size()], text.size() - done);
+        std::memcpy(decoder.Append(n + 16), text.data() + done, n);
+        decoder.Commit(n);
+        done += n;
+    }
+}
+
+bool SameLines(const TLineStore& store, const std::vector<std::u16string>& lines)
+{
+    if (store.Count() != lines.size())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (store[i] != lines[i])
+            return false;
+    return true;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -24,26 +55,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (lengths.empty())
         lengths.push_back(std::max<std::size_t>(text.size(), 1));
 
-    const TDecodedText whole = DecodeText(text);
-
-    TTextDecoder decoder;
-    std::size_t done = 0;
-    for (std::size_t k = 0; done < text.size(); ++k) {
-        const std::size_t n = std::min(lengths[k % lengths.size()], text.size() - done);
-        // A read is offered more room than it fills, as a file's last read is.
-        std::memcpy(decoder.Append(n + 16), text.data() + done, n);
-        decoder.Commit(n);
-        done += n;
-    }
-    const TDecodedText chunked = decoder.Finish();
-
     std::size_t bom = 0;
     const TTextEncoding encoding = DetectEncoding(text, bom);
-    const std::vector<std::u16string> plain = SplitLines(DecodeBytes(text.substr(bom), encoding));
+    const std::u16string decoded = DecodeBytes(text.substr(bom), encoding);
+    const std::vector<std::u16string> plain = SplitLines(decoded);
 
-    ZW_FUZZ_CHECK(whole.Encoding == encoding);
-    ZW_FUZZ_CHECK(chunked.Encoding == encoding);
-    ZW_FUZZ_CHECK(whole.Lines == plain);
-    ZW_FUZZ_CHECK(chunked.Lines == plain);
+    const TDecodedText whole = DecodeText(text);
+    ZW_FUZZ_CHECK(whole.Encoding == encoding && whole.Lines == plain);
+
+    TTextDecoder decoder;
+    Feed(decoder, text, lengths);
+    const TDecodedText chunked = decoder.Finish();
+    ZW_FUZZ_CHECK(chunked.Encoding == encoding && chunked.Lines == plain);
+
+    const TDecodedLines wholeStore = DecodeLines(text);
+    ZW_FUZZ_CHECK(wholeStore.Encoding == encoding && SameLines(wholeStore.Lines, plain));
+
+    TLineDecoder lineDecoder(lengths[0] * 2);
+    Feed(lineDecoder, text, lengths);
+    const TDecodedLines chunkedStore = lineDecoder.Finish();
+    ZW_FUZZ_CHECK(chunkedStore.Encoding == encoding && SameLines(chunkedStore.Lines, plain));
+
+    TLineStore store;
+    std::size_t done = 0;
+    for (std::size_t k = 0; done < decoded.size(); ++k) {
+        const std::size_t n = std::min(lengths[k % lengths.size()], decoded.size() - done);
+        store.AppendText(std::u16string_view(decoded).substr(done, n));
+        done += n;
+    }
+    store.Close();
+    ZW_FUZZ_CHECK(SameLines(store, plain));
     return 0;
 }
