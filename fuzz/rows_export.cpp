@@ -1,7 +1,8 @@
 // Display rows and the export, both ways:
 //  - any string given to DecodeRow (as a damaged row might be) is read
 //    without reaching past its end, and what it reads encodes and decodes
-//    back to itself;
+//    back to itself; any text given to the export reader is read or
+//    refused with its error, nothing else;
 //  - two files' lines made from the input, compared, turned into rows and
 //    exported, come back whole from the export reader, with marks that fit
 //    the rows; the rows made on demand from line stores (as the headless
@@ -30,6 +31,16 @@ namespace {
 bool Within(std::u16string_view part, std::u16string_view whole)
 {
     return part.empty() || (part.data() >= whole.data() && part.data() + part.size() <= whole.data() + whole.size());
+}
+
+void CheckAnyExport(std::u16string_view text)
+{
+    try {
+        const TExportContents e = ParseExport(text);
+        for (const TExportRow& row : e.Rows)
+            ZW_FUZZ_CHECK(row.HasLeft || row.HasRight);
+    } catch (const EExportFormatError&) {
+    }
 }
 
 void CheckAnyRow(std::u16string_view row)
@@ -80,30 +91,16 @@ std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
 
 void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
 {
-    // Byte 0: when bits 0-3 are all set, one line is widened to a length
-    // about the 65535 limit of the short length fields (bits 4-5 pick which
-    // length, bit 6 the side); such inputs are slow, so they stay rare.
-    // Byte 1: where the left file's bytes end (and which line is widened).
-    // The bytes are in the ANSI code page, whose every character survives
-    // the export.
-    if (size < 2)
+    // Byte 0: where the left file's bytes end. The bytes are in the ANSI
+    // code page, whose every character survives the export. (Lines of 65535
+    // characters and more, which get the wide length fields, make every run
+    // slow; the export's own tests cover them.)
+    if (size < 1)
         return;
-    const std::uint8_t flags = data[0];
-    const std::size_t split = std::min<std::size_t>(data[1] * 8, size - 2);
-    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-    std::vector<std::u16string> left = SplitLines(AnsiToUtf16(bytes.substr(0, split)));
-    std::vector<std::u16string> right = SplitLines(AnsiToUtf16(bytes.substr(split)));
-    if ((flags & 0x0F) == 0x0F) {
-        auto& side = (flags & 0x40) || left.empty() ? right : left;
-        if (!side.empty()) {
-            std::u16string& line = side[data[1] % side.size()];
-            const std::u16string unit = line.empty() ? u"x" : line;
-            const std::size_t length = 0xFFFE + (flags >> 4 & 3);
-            while (line.size() < length)
-                line += unit;
-            line.resize(length);
-        }
-    }
+    const std::size_t split = std::min<std::size_t>(data[0] * 8, size - 1);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::vector<std::u16string> left = SplitLines(AnsiToUtf16(bytes.substr(0, split)));
+    const std::vector<std::u16string> right = SplitLines(AnsiToUtf16(bytes.substr(split)));
 
     const TComparison c = BuildComparison(TLineComparer::Compare(*List(left), *List(right)), Chars, Chars);
     ZW_FUZZ_CHECK(c.LeftRows.size() == c.RightRows.size());
@@ -140,7 +137,11 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CheckAnyRow(fuzz::Units(data, size));
+    const std::u16string units = fuzz::Units(data, size);
+    CheckAnyRow(units);
+    // The header, so that the rows are reached; the input as ANSI text too.
+    CheckAnyExport(u"ZWLX Export - D\r\n---\r\nFile Left: a\r\nFile Right: b\r\n---\r\n" + units);
+    CheckAnyExport(AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
     CheckRoundTrip(data, size);
     return 0;
 }
