@@ -1,6 +1,8 @@
 #pragma once
 // Turning the fuzzer's bytes into the inputs the targets need.
 
+#include "base/LineStore.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +35,15 @@ inline std::vector<std::u16string> SplitAt(std::u16string_view text, char16_t se
             return pieces;
         text.remove_prefix(at + 1);
     }
+}
+
+// Lines held as the files' lines are: in a line store.
+inline TLineStore Store(const std::vector<std::u16string>& lines)
+{
+    TLineStore store;
+    for (const auto& s : lines)
+        store.Add(s);
+    return store;
 }
 
 } // namespace zw::fuzz

@@ -7,23 +7,16 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "engine/tests/TestLists.h"
 #include "formmanager/FormData.h"
 
 using namespace zw;
 
 namespace {
 
-std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
-{
-    auto list = std::make_unique<TStringList>();
-    for (const auto& s : lines)
-        list->Add(s);
-    return list;
-}
-
 void CheckWrittenReadsBack(const std::vector<std::u16string>& lines)
 {
-    const std::string written = WriteDataValue(*List(lines));
+    const std::string written = WriteDataValue(*test::MakeList(lines));
     std::vector<std::u16string> read;
     std::size_t pos = 0;
     ZW_FUZZ_CHECK(ReadDataValue(written, pos, read));

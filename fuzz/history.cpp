@@ -6,6 +6,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "engine/tests/TestLists.h"
 #include "text/AnsiCodePage.h"
 #include "text/History.h"
 #include "text/tests/TestFiles.h"
@@ -27,14 +28,10 @@ const std::u16string& HistoryFile()
 
 void Save(const std::vector<std::u16string>& entries, TTextEncoding encoding, bool asList)
 {
-    if (!asList) {
+    if (asList)
+        SaveHistory(HistoryFile(), *test::MakeList(entries), encoding);
+    else
         SaveHistory(HistoryFile(), entries, encoding);
-        return;
-    }
-    TStringList list;
-    for (const auto& e : entries)
-        list.Add(e);
-    SaveHistory(HistoryFile(), list, encoding);
 }
 
 } // namespace
@@ -49,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::uint8_t mode = data[0];
     const auto encoding = static_cast<TTextEncoding>(mode & 3);
-    const std::u16string text = mode & 4 ? AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1))
-                                         : fuzz::Units(data + 1, size - 1);
+    const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::u16string text = mode & 4 ? AnsiToUtf16(rest) : fuzz::Units(data + 1, size - 1);
     std::vector<std::u16string> entries = fuzz::SplitAt(text, u'\n');
     for (auto& e : entries)
         e.erase(std::remove_if(e.begin(), e.end(), [](char16_t c) { return c < u' '; }), e.end());

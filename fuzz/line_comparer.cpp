@@ -4,8 +4,10 @@
 
 #include "ComparerInput.h"
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "engine/LineComparer.h"
 #include "engine/tests/ReferenceAligner.h"
+#include "engine/tests/TestLists.h"
 #include "base/Strings.h"
 
 #include <algorithm>
@@ -13,14 +15,6 @@
 using namespace zw;
 
 namespace {
-
-TLineStore Store(const std::vector<std::u16string>& lines)
-{
-    TLineStore store;
-    for (const auto& s : lines)
-        store.Add(s);
-    return store;
-}
 
 EditOp Step(const TLineDiff& record)
 {
@@ -30,14 +24,6 @@ EditOp Step(const TLineDiff& record)
     case csAdded: return EditOp::Added;
     default: return EditOp::Removed;
     }
-}
-
-std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
-{
-    auto list = std::make_unique<TStringList>();
-    for (const auto& s : lines)
-        list->Add(s);
-    return list;
 }
 
 // Byte 0 bits 0-2: the alphabet's size (each further byte one line, one of
@@ -80,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::u16string> b = Lines(bytes.substr(split), data[0] % 8);
 
     const TLineDiffList expected = test::ReferenceLineCompare(a, b);
-    const auto first = List(a), second = List(b);
+    const auto first = test::MakeList(a), second = test::MakeList(b);
     ZW_FUZZ_CHECK(TLineComparer::Compare(*first, *second) == expected);
     ZW_FUZZ_CHECK(CompareLines(*first, *second, fuzz::OptionsFrom(data[1])) == expected);
 
     EditScript steps;
     for (const TLineDiff& record : expected)
         steps.push_back(Step(record));
-    ZW_FUZZ_CHECK(AlignLines(Store(a), Store(b), fuzz::OptionsFrom(data[1])) == steps);
+    ZW_FUZZ_CHECK(AlignLines(fuzz::Store(a), fuzz::Store(b), fuzz::OptionsFrom(data[1])) == steps);
     return 0;
 }

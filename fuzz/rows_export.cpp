@@ -11,6 +11,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "engine/tests/TestLists.h"
 #include "compare/ComparisonModel.h"
 #include "compare/ComparisonRows.h"
 #include "compare/DisplayRow.h"
@@ -63,14 +64,6 @@ void CheckAnyRow(std::u16string_view row)
 
 int Chars(std::u16string_view s) { return static_cast<int>(std::min<std::size_t>(s.size(), 1 << 30)); }
 
-TLineStore Store(const std::vector<std::u16string>& lines)
-{
-    TLineStore store;
-    for (const auto& s : lines)
-        store.Add(s);
-    return store;
-}
-
 // The export file, in a directory of its own for the whole run.
 const std::u16string& ExportFile()
 {
@@ -80,14 +73,6 @@ const std::u16string& ExportFile()
 }
 
 TLocalTime FixedMoment() { return {2026, 12, 16, 7, 0, 0}; }
-
-std::unique_ptr<TStringList> List(const std::vector<std::u16string>& lines)
-{
-    auto list = std::make_unique<TStringList>();
-    for (const auto& s : lines)
-        list->Add(s);
-    return list;
-}
 
 void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
 {
@@ -102,12 +87,13 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
     const std::vector<std::u16string> left = SplitLines(AnsiToUtf16(bytes.substr(0, split)));
     const std::vector<std::u16string> right = SplitLines(AnsiToUtf16(bytes.substr(split)));
 
-    const TComparison c = BuildComparison(TLineComparer::Compare(*List(left), *List(right)), Chars, Chars);
+    const TComparison c =
+        BuildComparison(TLineComparer::Compare(*test::MakeList(left), *test::MakeList(right)), Chars, Chars);
     ZW_FUZZ_CHECK(c.LeftRows.size() == c.RightRows.size());
     for (std::size_t i = 0; i < c.LeftRows.size(); ++i)
         ZW_FUZZ_CHECK(c.RightRows[i] == MirrorRow(c.LeftRows[i]));
 
-    TComparisonRows rows(Store(left), Store(right), AlignLines(Store(left), Store(right)));
+    TComparisonRows rows(fuzz::Store(left), fuzz::Store(right), AlignLines(fuzz::Store(left), fuzz::Store(right)));
     ZW_FUZZ_CHECK(rows.Count() == c.LeftRows.size());
     for (std::size_t i = 0; i < rows.Count(); ++i)
         ZW_FUZZ_CHECK(rows.Row(TSide::Left, i) == c.LeftRows[i] && rows.Row(TSide::Right, i) == c.RightRows[i]);
