@@ -47,7 +47,8 @@ std::u16string MakeFifo(const TTempDir& dir, std::u16string_view name)
     return path;
 }
 
-// A listening Unix socket; it stays in the folder after the descriptor closes.
+// A Unix socket bound to a name, which stays in the folder after the
+// descriptor closes.
 std::u16string MakeSocket(const TTempDir& dir, std::u16string_view name)
 {
     const std::u16string path = dir.File(name);
@@ -107,14 +108,16 @@ TEST(FileAccess, WindowsDeviceNamesWhateverTheFolderAndExtension)
         std::u16string_view Name;
         bool Device;
     } cases[] = {
-        {u"NUL", true},          {u"nul", true},           {u"nul.txt", true},          {u"Nul.tar.gz", true},
-        {u"C:\\data\\nul.txt", true}, {u"dir/CON", true}, {u"prn.", true},             {u"aux", true},
-        {u"COM1", true},         {u"com9.log", true},      {u"LPT1", true},             {u"lpt0", true},
-        {u"COM\u00B9", true},     {u"CONIN$", true},        {u"conout$.x", true},        {u"C:nul", true},
-        {u"nul .txt", true},     {u"NUL:", true},          {u"\\\\.\\nul", true},
-        {u"nully.txt", false},   {u"anul", false},         {u"my nul.txt", false},      {u"COM", false},
-        {u"COM10", false},       {u"LPTX", false},         {u"CONIN", false},           {u"con\\file.txt", false},
-        {u"\\\\?\\C:\\dir\\nul", false}, {u"", false},
+        // Devices, in any letter case, with any extension, after any folder.
+        {u"NUL", true}, {u"nul", true}, {u"nul.txt", true}, {u"Nul.tar.gz", true}, {u"prn.", true},
+        {u"aux", true}, {u"CONIN$", true}, {u"conout$.x", true}, {u"COM1", true}, {u"com9.log", true},
+        {u"COM\u00B9", true}, {u"LPT1", true}, {u"lpt0", true}, {u"dir/CON", true}, {u"C:\\data\\nul.txt", true},
+        {u"C:nul", true}, {u"nul .txt", true}, {u"NUL:", true}, {u"\\\\.\\nul", true},
+        // Names that only look alike, a device name as a folder, and the
+        // prefix that turns the interpretation off.
+        {u"nully.txt", false}, {u"anul", false}, {u"my nul.txt", false}, {u"COM", false}, {u"COM10", false},
+        {u"LPTX", false}, {u"CONIN", false}, {u"con\\file.txt", false}, {u"\\\\?\\C:\\dir\\nul", false},
+        {u"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsWindowsDeviceName(c.Name), c.Device) << Utf16ToUtf8(c.Name);
