@@ -3,14 +3,17 @@
 // buttons along the top, the two lists with the overview column between
 // them, and the widths of the seven status bar panels.
 
+#include "base/Dpi.h"
 #include "base/Types.h"
 
 #include <array>
 
 namespace zw {
 
-// Sizes that the form or the controls themselves fix.
+// Sizes that the form or the controls themselves fix, in pixels at Dpi; the
+// numbers here are the design sizes at 96 DPI.
 struct TLayoutInput {
+    int Dpi = kDesignDpi;
     int ClientWidth = 999;
     int ClientHeight = 693;
     int StatusBarHeight = 19;
@@ -28,6 +31,10 @@ struct TLayoutInput {
     int Panel2Width = 150;
     int Panel4Width = 150;
     int Panel5Width = 150;
+    // The smallest the window may make its lists and its file name panels
+    // (0 and 6); 0 asks only that nothing be negative.
+    int MinListHeight = 0;
+    int MinNamePanelWidth = 0;
 };
 
 struct TLayout {
@@ -42,10 +49,15 @@ struct TLayout {
     std::array<int, 7> PanelWidths{};
 };
 
+// The layout's own margins and gaps are design sizes scaled to in.Dpi.
 TLayout ComputeLayout(const TLayoutInput& in);
 
+// The design sizes scaled to a DPI (at 96 the defaults above).
+TLayoutInput DesignLayoutInput(int dpi);
+
 // The smallest client size at which no width or height of the layout is
-// negative (726 x 62 with the form's sizes): the window's minimum track size.
+// negative (726 x 62 with the form's sizes) and the lists and the name
+// panels have their minimum sizes: the window's minimum track size.
 TPoint MinimumClientSize(const TLayoutInput& in);
 
 } // namespace zw

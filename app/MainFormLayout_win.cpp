@@ -21,11 +21,22 @@ void Place(TControl& c, const TRect& r)
 
 } // namespace
 
+void TMainForm::SetLayoutMinimums(TLayoutInput& in) const
+{
+    constexpr int kRows = 3;
+    constexpr int kNamePanelWidth = 40;
+    // The border and a horizontal scroll bar take room from the rows.
+    in.MinListHeight = kRows * ListBox1->ItemHeight() + 2 + GetSystemMetrics(SM_CYHSCROLL);
+    in.MinNamePanelWidth = kNamePanelWidth;
+}
+
 void TMainForm::FormResize(TObject*)
 {
     if (!ListBox1 || !StatusBar1 || !PaintTable1)
         return;
-    TLayoutInput in;
+    // The layout's tops and margins at the window's scale; the controls'
+    // own sizes as they are.
+    TLayoutInput in = DesignLayoutInput(FScale.Dpi);
     in.ClientWidth = ClientWidth();
     in.ClientHeight = ClientHeight();
     in.StatusBarHeight = StatusBar1->Height();
@@ -38,6 +49,7 @@ void TMainForm::FormResize(TObject*)
     in.Panel2Width = StatusBar1->Panels()[2]->Width();
     in.Panel4Width = StatusBar1->Panels()[4]->Width();
     in.Panel5Width = StatusBar1->Panels()[5]->Width();
+    SetLayoutMinimums(in);
     // Below the smallest size the layout would give negative widths: the
     // controls keep the smallest layout and the window clips them.
     const TPoint minimum = MinimumClientSize(in);

@@ -11,6 +11,7 @@
 #include "engine/LineComparer.h"
 #include "overview/PaintTable_win.h"
 #include "ui/ComCtrls_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/ExtCtrls_win.h"
 #include "ui/StdCtrls_win.h"
 #include "overview/Overview_win.h"
@@ -23,6 +24,11 @@ namespace zw {
 void TMainForm::FormCreate(TObject*)
 {
     LAdd = LChange = RAdd = RChange = -1;
+    // On a monitor of its own scale the window was made at the system's.
+    if (const int dpi = WindowDpi(Handle()); dpi != FScale.Dpi) {
+        ApplyScale(dpi);
+        FormResize(this);
+    }
     FLists->Start();
 
     emL = std::make_unique<TEventManager>(ListBox1->Handle());

@@ -10,32 +10,36 @@ namespace zw {
 
 namespace {
 
-// A 16 x 16 disc with a white sign: a check mark (identical) or a bar (different).
-void DrawMark(TBitmap& image, TBitmap& mask, TColor disc, bool check)
+constexpr int kMarkSize = 16;
+
+// A disc with a white sign, 16 x 16 at 96 DPI and drawn afresh at every
+// scale: a check mark (identical) or a bar (different).
+void DrawMark(TBitmap& image, TBitmap& mask, TColor disc, bool check, const TScale& S)
 {
-    image.SetSize(16, 16);
-    mask.SetSize(16, 16);
+    const int size = S(kMarkSize);
+    image.SetSize(size, size);
+    mask.SetSize(size, size);
     TCanvas& c = image.Canvas();
     TCanvas& m = mask.Canvas();
     c.Brush().SetColor(clBlack);
-    c.FillRect(Rect(0, 0, 16, 16));
+    c.FillRect(Rect(0, 0, size, size));
     m.Brush().SetColor(clWhite);
-    m.FillRect(Rect(0, 0, 16, 16));
+    m.FillRect(Rect(0, 0, size, size));
     c.Brush().SetColor(disc);
     c.Pen().SetColor(disc);
-    c.Ellipse(0, 0, 16, 16);
+    c.Ellipse(0, 0, size, size);
     m.Brush().SetColor(clBlack);
     m.Pen().SetColor(clBlack);
-    m.Ellipse(0, 0, 16, 16);
+    m.Ellipse(0, 0, size, size);
     c.Pen().SetColor(clWhite);
-    c.Pen().SetWidth(2);
+    c.Pen().SetWidth(S(2));
     if (check) {
-        c.MoveTo(4, 8);
-        c.LineTo(7, 11);
-        c.LineTo(12, 5);
+        c.MoveTo(S(4), S(8));
+        c.LineTo(S(7), S(11));
+        c.LineTo(S(12), S(5));
     } else {
-        c.MoveTo(4, 8);
-        c.LineTo(12, 8);
+        c.MoveTo(S(4), S(8));
+        c.LineTo(S(12), S(8));
     }
     c.Pen().SetWidth(1);
 }
@@ -44,10 +48,12 @@ void DrawMark(TBitmap& image, TBitmap& mask, TColor disc, bool check)
 
 void TMainForm::CreateMarks()
 {
+    ImageList1->Clear();
+    ImageList1->SetSize(FScale(kMarkSize), FScale(kMarkSize));
     TBitmap image, mask;
-    DrawMark(image, mask, RGBColor(0, 160, 0), true);
+    DrawMark(image, mask, RGBColor(0, 160, 0), true, FScale);
     ImageList1->Add(image, &mask);
-    DrawMark(image, mask, RGBColor(220, 0, 0), false);
+    DrawMark(image, mask, RGBColor(220, 0, 0), false, FScale);
     ImageList1->Add(image, &mask);
 }
 
@@ -58,11 +64,11 @@ void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, 
     if (index == 0 || index == 6) {
         const std::u16string text =
             FitPath([&](std::u16string_view s) { return canvas.TextWidth(s); }, Panel->Text(), Rect.Width());
-        canvas.TextRect(Rect, Rect.Left + 2, Rect.Top, text);
+        canvas.TextRect(Rect, Rect.Left + FScale(2), Rect.Top, text);
     } else if (index == 3) {
         if (LAdd >= 0 && LChange >= 0 && RAdd >= 0 && RChange >= 0) {
             const int image = LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0 ? 0 : 1;
-            ImageList1->Draw(canvas, Rect.Left + (Rect.Width() - 16) / 2, Rect.Top, image);
+            ImageList1->Draw(canvas, Rect.Left + (Rect.Width() - ImageList1->Width()) / 2, Rect.Top, image);
         }
     }
 }

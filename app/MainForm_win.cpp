@@ -11,6 +11,7 @@
 #include "overview/PaintTable_win.h"
 #include "ui/ComCtrls_win.h"
 #include "ui/Dialogs_win.h"
+#include "ui/Dpi_win.h"
 #include "ui/ExtCtrls_win.h"
 #include "ui/Menus_win.h"
 #include "ui/StdCtrls_win.h"
@@ -20,6 +21,8 @@
 #include "view/RowPainter_win.h"
 #include "view/ScrollControl_win.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <type_traits>
 
 namespace zw {
@@ -38,36 +41,42 @@ T* Make(TMainForm* form, TWinControl* parent, const char16_t* name)
     return c;
 }
 
-void SetUiFont(TControl& c, const char16_t* name, int height)
+void SetUiFont(TControl& c, const char16_t* name)
 {
     c.SetParentFont(false);
     c.Font().SetName(name);
-    c.Font().SetHeight(height);
 }
+
+// Design sizes at 96 DPI, scaled to the window's DPI wherever they are used.
+constexpr int kFormFontHeight = 11;
+constexpr int kBoxFontHeight = 12;
+constexpr int kListFontHeight = 13;
+constexpr int kRowHeight = 19;
+constexpr int kStatusBarHeight = 19;
+constexpr int kBrowseWidth = 23;
+constexpr int kCompareWidth = 69;
+constexpr int kPanelWidths[7] = {50, 150, 150, 50, 150, 150, 50};
+constexpr int kHatchSize = 8;
 
 } // namespace
 
 TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir)
-    : TForm(AOwner), FArgs(std::move(args)), FStartDir(std::move(startDir)),
+    : TForm(AOwner), FArgs(std::move(args)), FStartDir(std::move(startDir)), FScale{SystemDpi()},
       FCharDiffs(std::make_unique<TCharDiffCache>())
 {
     SetName(u"MainForm");
     SetCaption(u"Zwilix 1.0");
     SetColor(clBtnFace);
     Font().SetName(u"Tahoma");
-    Font().SetHeight(11);
-    SetClientWidth(999);
-    SetClientHeight(693);
+    SetClientWidth(FScale(999));
+    SetClientHeight(FScale(693));
     BuildControls();
-    // The user cannot make the window smaller than its layout allows.
-    const TPoint minimum = MinimumClientSize(TLayoutInput{});
-    RECT frame{0, 0, minimum.X, minimum.Y};
-    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    Constraints().MinWidth = frame.right - frame.left;
-    Constraints().MinHeight = frame.bottom - frame.top;
+    BuildParts();
+    ApplyScale(FScale.Dpi);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnResize = [this](TObject* s) { FormResize(s); };
+    OnShortCut = [this](TObject* s, WORD& k, TShiftState sh) { FormShortCut(s, k, sh); };
 }
 
 TMainForm::~TMainForm()
@@ -78,48 +87,56 @@ TMainForm::~TMainForm()
 
 void TMainForm::BuildControls()
 {
+    const TScale S = FScale;
     PopupMenu1 = Make<TPopupMenu>(this, nullptr, u"PopupMenu1");
     Export1 = Make<TMenuItem>(this, nullptr, u"Export1");
     Export1->SetCaption(u"Export...");
     PopupMenu1->Items().Add(Export1);
     Export1->OnClick = [this](TObject* s) { Export1Click(s); };
+    NextDifference1 = Make<TMenuItem>(this, nullptr, u"NextDifference1");
+    NextDifference1->SetCaption(u"Next difference\tF7");
+    PopupMenu1->Items().Add(NextDifference1);
+    NextDifference1->OnClick = [this](TObject* s) { NextDifference1Click(s); };
+    PreviousDifference1 = Make<TMenuItem>(this, nullptr, u"PreviousDifference1");
+    PreviousDifference1->SetCaption(u"Previous difference\tShift+F7");
+    PopupMenu1->Items().Add(PreviousDifference1);
+    PreviousDifference1->OnClick = [this](TObject* s) { PreviousDifference1Click(s); };
 
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
-    ComboBox1->SetBounds(8, 8, 409, 23);
-    SetUiFont(*ComboBox1, u"Segoe UI", 12);
+    ComboBox1->SetBounds(S(8), S(8), S(409), S(23));
+    SetUiFont(*ComboBox1, u"Segoe UI");
     ComboBox1->SetTabOrder(0);
     ComboBox1->OnKeyPress = [this](TObject* s, char16_t& k) { ComboBox1KeyPress(s, k); };
 
     SpeedButton1 = Make<TSpeedButton>(this, this, u"SpeedButton1");
-    SpeedButton1->SetBounds(423, 7, 23, 23);
+    SpeedButton1->SetBounds(S(423), S(7), S(23), S(23));
     SpeedButton1->SetCaption(u"...");
-    SetUiFont(*SpeedButton1, u"Segoe UI", 12);
+    SetUiFont(*SpeedButton1, u"Segoe UI");
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
 
     SpeedButton3 = Make<TSpeedButton>(this, this, u"SpeedButton3");
-    SpeedButton3->SetBounds(452, 7, 69, 23);
+    SpeedButton3->SetBounds(S(452), S(7), S(69), S(23));
     SpeedButton3->SetCaption(u"Compare");
-    SetUiFont(*SpeedButton3, u"Segoe UI", 12);
+    SetUiFont(*SpeedButton3, u"Segoe UI");
     SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
 
     ComboBox2 = Make<TComboBox>(this, this, u"ComboBox2");
-    ComboBox2->SetBounds(535, 8, 409, 23);
-    SetUiFont(*ComboBox2, u"Segoe UI", 12);
+    ComboBox2->SetBounds(S(535), S(8), S(409), S(23));
+    SetUiFont(*ComboBox2, u"Segoe UI");
     ComboBox2->SetTabOrder(1);
     ComboBox2->OnKeyPress = [this](TObject* s, char16_t& k) { ComboBox2KeyPress(s, k); };
 
     SpeedButton2 = Make<TSpeedButton>(this, this, u"SpeedButton2");
-    SpeedButton2->SetBounds(950, 7, 23, 23);
+    SpeedButton2->SetBounds(S(950), S(7), S(23), S(23));
     SpeedButton2->SetCaption(u"...");
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
 
-    auto makeList = [this](const char16_t* name, int left, int tabOrder) {
+    auto makeList = [this, S](const char16_t* name, int left, int tabOrder) {
         auto* list = Make<TScrollControl>(this, this, name);
-        list->SetBounds(left, 35, 233, 321);
+        list->SetBounds(S(left), S(35), S(233), S(321));
         list->SetCtl3D(false);
         list->SetBorderStyle(TBorderStyle::bsSingle);
-        list->SetItemHeight(19);
-        SetUiFont(*list, u"Courier New", 13);
+        SetUiFont(*list, u"Courier New");
         list->SetDoubleBuffered(true);
         list->SetTabStop(true);
         list->SetTabOrder(tabOrder);
@@ -133,6 +150,7 @@ void TMainForm::BuildControls()
     ListBox1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         ListBox1MouseDown(s, b, sh, x, y);
     };
+    ListBox1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox1KeyDown(s, k, sh); };
     ListBox2 = makeList(u"ListBox2", 535, 4);
     ListBox2->OnDrawItem = [this](TWinControl* c, int i, const TRect& r, TOwnerDrawState st) {
         ListBox2DrawItem(c, i, r, st);
@@ -140,16 +158,17 @@ void TMainForm::BuildControls()
     ListBox2->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
         ListBox2MouseDown(s, b, sh, x, y);
     };
+    ListBox2->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox2KeyDown(s, k, sh); };
 
     ScrollBox1 = Make<TScrollBox>(this, this, u"ScrollBox1");
-    ScrollBox1->SetBounds(423, 35, 74, 534);
+    ScrollBox1->SetBounds(S(423), S(35), S(74), S(534));
     ScrollBox1->SetBorderStyle(TBorderStyle::bsNone);
     ScrollBox1->SetPopupMenu(PopupMenu1);
     ScrollBox1->SetTabOrder(3);
     ScrollBox1->OnResize = [this](TObject* s) { FormResize(s); };
 
     PaintTable1 = Make<TPaintTable>(this, ScrollBox1, u"PaintTable1");
-    PaintTable1->SetBounds(0, 0, 30, 30);
+    PaintTable1->SetBounds(S(0), S(0), S(30), S(30));
     PaintTable1->SetColor(clBtnFace);
     PaintTable1->SetPopupMenu(PopupMenu1);
     PaintTable1->OnPaint = [this](TObject* s) { PaintTable1Paint(s); };
@@ -165,10 +184,8 @@ void TMainForm::BuildControls()
     };
 
     StatusBar1 = Make<TStatusBar>(this, this, u"StatusBar1");
-    const int widths[7] = {50, 150, 150, 50, 150, 150, 50};
     for (int i = 0; i < 7; ++i) {
         TStatusPanel* p = StatusBar1->Panels().Add();
-        p->SetWidth(widths[i]);
         if (i == 0 || i == 3 || i == 6)
             p->SetStyle(psOwnerDraw);
         else
@@ -177,16 +194,10 @@ void TMainForm::BuildControls()
     StatusBar1->OnDrawPanel = [this](TStatusBar* sb, TStatusPanel* p, const TRect& r) { StatusBar1DrawPanel(sb, p, r); };
 
     Image1 = Make<TImage>(this, this, u"Image1");
-    Image1->SetBounds(312, 306, 8, 8);
+    Image1->SetBounds(S(312), S(306), S(8), S(8));
     Image1->SetVisible(false);
-    TBitmap& hatch = Image1->Picture();
-    hatch.SetSize(8, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            hatch.SetPixel(x, y, x == y ? RGBColor(192, 192, 192) : RGBColor(255, 255, 255));
 
     ImageList1 = Make<TImageList>(this, nullptr, u"ImageList1");
-    CreateMarks();
 
     StringComp1 = Make<TStringComp>(this, nullptr, u"StringComp1");
     StringComp2 = Make<TStringComp>(this, nullptr, u"StringComp2");
@@ -200,7 +211,6 @@ void TMainForm::BuildControls()
     SaveDialog1->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
 
     FormManager1 = Make<TFormManager>(this, nullptr, u"FormManager1");
-    BuildParts();
 }
 
 void TMainForm::BuildParts()
@@ -208,6 +218,77 @@ void TMainForm::BuildParts()
     FLists = std::make_unique<TListPair>(*ListBox1, *ListBox2);
     FOverview = std::make_unique<TOverview>(*PaintTable1, *FLists);
     FRowPainter = std::make_unique<TRowPainter>(Image1->Picture(), *FCharDiffs);
+}
+
+void TMainForm::ApplyScale(int dpi)
+{
+    FScale = TScale{dpi};
+    const TScale S = FScale;
+    Font().SetHeight(S(kFormFontHeight));
+    for (TControl* c : std::initializer_list<TControl*>{ComboBox1, SpeedButton1, SpeedButton3, ComboBox2})
+        c->Font().SetHeight(S(kBoxFontHeight));
+    for (TScrollControl* list : {ListBox1, ListBox2}) {
+        list->Font().SetHeight(S(kListFontHeight));
+        list->SetItemHeight(S(kRowHeight));
+    }
+    SpeedButton1->SetWidth(S(kBrowseWidth));
+    SpeedButton2->SetWidth(S(kBrowseWidth));
+    SpeedButton3->SetWidth(S(kCompareWidth));
+    StatusBar1->Font().SetHeight(StatusFontHeightForDpi(dpi));
+    StatusBar1->SetHeight(S(kStatusBarHeight));
+    for (int i = 0; i < 7; ++i)
+        StatusBar1->Panels()[i]->SetWidth(S(kPanelWidths[i]));
+
+    // The filler hatch: a diagonal as thick as a design pixel is at this
+    // scale, so that it neither smears nor thins out.
+    TBitmap& hatch = Image1->Picture();
+    const int size = S(kHatchSize), line = std::max(1, S(1));
+    hatch.SetSize(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            hatch.SetPixel(x, y, (x - y + size) % size < line ? RGBColor(192, 192, 192) : RGBColor(255, 255, 255));
+    CreateMarks();
+    FRowPainter->SetScale(S);
+    FOverview->SetScale(S);
+
+    // The user cannot make the window smaller than its layout allows.
+    TLayoutInput design = DesignLayoutInput(dpi);
+    SetLayoutMinimums(design);
+    const TPoint minimum = MinimumClientSize(design);
+    RECT frame{0, 0, minimum.X, minimum.Y};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    Constraints().MinWidth = frame.right - frame.left;
+    Constraints().MinHeight = frame.bottom - frame.top;
+}
+
+void TMainForm::DpiChanged(int dpi, const RECT& suggested)
+{
+    // The same rows stay in view at the new scale.
+    const int top = ListBox1->TopIndex();
+    ApplyScale(dpi);
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    FormResize(this);
+    ListBox1->SetTopIndex(top);
+    ListBox2->SetTopIndex(top);
+    UpdateViewMetrics();
+    Invalidate();
+}
+
+void TMainForm::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_DROPFILES:
+        FilesDropped(reinterpret_cast<HDROP>(Message.WParam));
+        Message.Result = 0;
+        return;
+    case WM_DPICHANGED:
+        DpiChanged(HIWORD(Message.WParam), *reinterpret_cast<const RECT*>(Message.LParam));
+        Message.Result = 0;
+        return;
+    default:
+        TForm::WndProc(Message);
+    }
 }
 
 TMainForm::TState TMainForm::State() const

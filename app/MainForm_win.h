@@ -15,14 +15,18 @@
 //   Image1                      the hatch of filler rows; ImageList1 the two marks
 //   StringComp1, StringComp2    the left and right files' lines, then their rows
 //   PopupMenu1, Export1         the lists' and the overview's menu, "Export..."
+//   NextDifference1, PreviousDifference1  the menu's steps between differences
 //   OpenDialog1, SaveDialog1    picking a file to compare, naming the export
 //   FormManager1                the window placement in the registry
 //   emL, emR                    the hooks that report the lists' scrolling
 
 #include "compare/StringComp.h"
 #include "text/TextCodec.h"
+#include "base/Dpi.h"
 #include "ui/Forms_win.h"
 #include "view/ScrollControl_win.h"
+
+#include <shellapi.h>
 
 #include <memory>
 #include <string>
@@ -48,6 +52,7 @@ class TCharDiffCache;
 class TListPair;
 class TOverview;
 class TRowPainter;
+struct TLayoutInput;
 
 class TMainForm : public TForm {
 public:
@@ -75,6 +80,8 @@ public:
     TSaveDialog* SaveDialog1 = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
     TMenuItem* Export1 = nullptr;
+    TMenuItem* NextDifference1 = nullptr;
+    TMenuItem* PreviousDifference1 = nullptr;
     TFormManager* FormManager1 = nullptr;
 
     // Handlers.
@@ -99,6 +106,19 @@ public:
     void emLMessage(TObject* Sender, TMessage Msg);
     void emRMessage(TObject* Sender, TMessage Msg);
     void Export1Click(TObject* Sender);
+    void NextDifference1Click(TObject* Sender);
+    void PreviousDifference1Click(TObject* Sender);
+    void FormShortCut(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ListBox2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+
+    // Brings the next or the previous block of differing rows to the top of
+    // both lists and selects its first row; nothing moves when there is none.
+    void GoToDifference(bool forward);
+    // Files dropped on the window at a point of its client area.
+    void DropFiles(const std::vector<std::u16string>& names, TPoint at);
+
+    void WndProc(TMessage& Message) override;
 
     // Loads or saves the history of a box as the file name says (relative
     // names resolve against the start directory).
@@ -118,10 +138,23 @@ public:
     };
     TState State() const;
 
+protected:
+    void CreateParams(TCreateParams& Params) override;
+
 private:
     void BuildControls();
     void CreateMarks();
     void BuildParts();
+    // Sizes everything the window sizes itself for a display scale: fonts,
+    // rows, buttons, panels, the hatch and the marks, the minimum size.
+    void ApplyScale(int dpi);
+    // The window moved to a display of another scale: it takes the size the
+    // system suggests and keeps its rows in view.
+    void DpiChanged(int dpi, const RECT& suggested);
+    void FilesDropped(HDROP drop);
+    // At its smallest the window still shows three rows of each list and
+    // some of each file name.
+    void SetLayoutMinimums(TLayoutInput& in) const;
     void RunComparison();
     void UpdateViewMetrics();
     void BrowseFile(TComboBox& box);
@@ -143,6 +176,8 @@ private:
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;
     TTextEncoding FRightHistoryEncoding = TTextEncoding::Ansi;
+    // Every design size (96 DPI) is scaled by it.
+    TScale FScale;
     std::unique_ptr<TCharDiffCache> FCharDiffs;
 };
 

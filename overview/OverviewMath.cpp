@@ -53,6 +53,19 @@ TRect ViewFrameRect(int topLine, int showCount, long double factor, int barWidth
                 OverviewRowY(static_cast<int>(static_cast<long long>(topLine) + showCount - 1), factor));
 }
 
+TRect VisibleFrameRect(const TRect& frame, int barHeight, int minHeight)
+{
+    if (frame.Height() >= minHeight)
+        return frame;
+    const long long centre = (static_cast<long long>(frame.Top) + frame.Bottom) / 2;
+    long long top = centre - minHeight / 2;
+    if (top > static_cast<long long>(barHeight) - minHeight)
+        top = static_cast<long long>(barHeight) - minHeight;
+    if (top < 0)
+        top = 0;
+    return Rect(frame.Left, static_cast<int>(top), frame.Right, static_cast<int>(top + minHeight));
+}
+
 bool ListsOverflow(int rowCount, int listClientHeight, int itemHeight)
 {
     if (itemHeight <= 0)
@@ -76,8 +89,8 @@ TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCoun
 
 std::optional<TColor> OverviewLineColor(char16_t status) { return StatusColor(status); }
 
-TSpan OverviewLeftSpan(int clientWidth) { return {0, clientWidth / 2 - 5}; }
+TSpan OverviewLeftSpan(int clientWidth, int gap) { return {0, clientWidth / 2 - gap}; }
 
-TSpan OverviewRightSpan(int clientWidth) { return {clientWidth / 2 + 5, clientWidth}; }
+TSpan OverviewRightSpan(int clientWidth, int gap) { return {clientWidth / 2 + gap, clientWidth}; }
 
 } // namespace zw

@@ -27,6 +27,13 @@ TRowRange OverviewRowsInClip(int rowCount, long double factor, int clipTop, int 
 // bottom y(t + showCount - 1).
 TRect ViewFrameRect(int topLine, int showCount, long double factor, int barWidth);
 
+// On a long comparison the frame shrinks to nothing (its height is the
+// visible rows times the bar's pixels per row). Below the smallest height a
+// user can see it gets that height, centred where it would be and kept
+// inside the bar; a frame at least that high is left as it is.
+inline constexpr int kMinFrameHeight = 5;
+TRect VisibleFrameRect(const TRect& frame, int barHeight, int minHeight = kMinFrameHeight);
+
 // While true the frame is shown and the pointer moves the view: the rows do
 // not all fit wholly into the left list.
 bool ListsOverflow(int rowCount, int listClientHeight, int itemHeight);
@@ -48,7 +55,8 @@ struct TSpan {
     int From = 0;
     int To = 0;
 };
-TSpan OverviewLeftSpan(int clientWidth);
-TSpan OverviewRightSpan(int clientWidth);
+// gap: the free middle's half width (5 at 96 DPI).
+TSpan OverviewLeftSpan(int clientWidth, int gap = 5);
+TSpan OverviewRightSpan(int clientWidth, int gap = 5);
 
 } // namespace zw

@@ -39,7 +39,11 @@ bool TOverview::ListsOverflow() const
     return zw::ListsOverflow(left.Items().Count(), left.ClientHeight(), left.ItemHeight());
 }
 
-TRect TOverview::FrameRect(int topLine) const { return ViewFrameRect(topLine, FShowCount, FFactor, FBar.Width()); }
+TRect TOverview::FrameRect(int topLine) const
+{
+    return VisibleFrameRect(ViewFrameRect(topLine, FShowCount, FFactor, FBar.Width()), FBar.Height(),
+                            FScale(kMinFrameHeight));
+}
 
 void TOverview::UpdateMetrics(int roomWidth, int roomHeight)
 {
@@ -79,8 +83,8 @@ void TOverview::Paint()
 
     const TStrings& rows = FLists.Left().Items();
     const int width = FBar.ClientWidth();
-    const TSpan leftSpan = OverviewLeftSpan(width);
-    const TSpan rightSpan = OverviewRightSpan(width);
+    const TSpan leftSpan = OverviewLeftSpan(width, FScale(5));
+    const TSpan rightSpan = OverviewRightSpan(width, FScale(5));
     const TRowRange range = OverviewRowsInClip(rows.Count(), FFactor, clip.Top, clip.Bottom);
     for (int r = range.First; r < range.Last; ++r) {
         const int y = OverviewRowY(r, FFactor);

@@ -3,6 +3,7 @@
 // view frame over the visible rows, and navigation by click, drag and wheel.
 // It reads the rows of the left list and moves both lists through their pair.
 
+#include "base/Dpi.h"
 #include "ui/Controls_win.h"
 #include "ui/Graphics_win.h"
 
@@ -26,6 +27,8 @@ public:
     long double Factor() const { return FFactor; }
     int ShowCount() const { return FShowCount; }
     bool Dragging() const { return FDragging; }
+    // The display scale of the ticks' gap and the frame's smallest height.
+    void SetScale(const TScale& scale) { FScale = scale; }
 
     // Recomputes the view metrics for the lists' rows and the room the bar
     // has, takes the left list's top row, and sizes the bar.
@@ -50,6 +53,7 @@ private:
     long double FFactor = 0;
     int FShowCount = 0;
     bool FDragging = false;
+    TScale FScale;
 };
 
 } // namespace zw

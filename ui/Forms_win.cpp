@@ -302,6 +302,18 @@ bool TApplication::IsDialogKey(const MSG& msg)
     return true;
 }
 
+bool TApplication::IsShortCut(const MSG& msg)
+{
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    auto* form = dynamic_cast<TForm*>(TWinControl::FindControl(GetAncestor(msg.hwnd, GA_ROOT)));
+    if (!form || !form->OnShortCut)
+        return false;
+    WORD key = static_cast<WORD>(msg.wParam);
+    form->OnShortCut(form, key, KeyboardShiftState());
+    return key == 0;
+}
+
 void TApplication::ProcessMessage(MSG& msg)
 {
     if (msg.message == WM_QUIT) {
@@ -309,7 +321,7 @@ void TApplication::ProcessMessage(MSG& msg)
         return;
     }
     RunHandler([this, &msg] {
-        if (IsDialogKey(msg))
+        if (IsShortCut(msg) || IsDialogKey(msg))
             return;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

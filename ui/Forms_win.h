@@ -48,6 +48,9 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnClose;
+    // A key pressed anywhere in the form, before the focused control sees
+    // it: a handler that sets Key to 0 takes the key for itself.
+    TKeyEvent OnShortCut;
 
     void WndProc(TMessage& Message) override;
 
@@ -109,6 +112,8 @@ private:
     void ProcessMessage(MSG& msg);
     // Tab moves the focus to the next tab stop unless the control wants it.
     bool IsDialogKey(const MSG& msg);
+    // The form's OnShortCut took the key.
+    bool IsShortCut(const MSG& msg);
     TForm* FMainForm = nullptr;
     HICON FIcon = nullptr;
     std::u16string FTitle;

@@ -44,6 +44,13 @@ public:
     void ShowRow(int row, long double rowEx);
     // Turns the wheel on both lists at once; pos in screen coordinates.
     void Wheel(int delta, TPoint pos);
+    // Brings row to the top of both lists (as near as scrolling allows),
+    // the frame with them, and selects it.
+    void GoToRow(int row);
+    // Page Up, Page Down, Home and End (also with Ctrl) in one list scroll
+    // it as its scroll bar would, so the other list and the frame follow.
+    // Returns whether the key was one of them.
+    bool ScrollByKey(TScrollControl& list, WORD key);
 
     // A list's hook reports a message it has handled: the other list follows.
     void Followed(TScrollControl& source, const TMessage& msg);

@@ -23,7 +23,8 @@ void TRowPainter::Paint(TScrollControl& list, int index, const TRect& rect)
 {
     TCanvas& canvas = list.Canvas();
     canvas.Font().Assign(list.Font());
-    const int gutter = canvas.TextWidth(Decimal(list.Items().Count())) + 4;
+    const TScale S = FScale;
+    const int gutter = canvas.TextWidth(Decimal(list.Items().Count())) + S(4);
     const TDisplayRow row = DecodeRow(list.Items()[index]);
     const char16_t status = row.Own.Status();
     const TRect text{rect.Left + gutter, rect.Top, rect.Right, rect.Bottom};
@@ -43,12 +44,12 @@ void TRowPainter::Paint(TScrollControl& list, int index, const TRect& rect)
             canvas.FillRect(text);
             PaintCharacters(list, text, row.Own.Text(), row.Other.Text());
         } else {
-            canvas.TextRect(text, text.Left + 2, text.Top + 2, row.Own.Text());
+            canvas.TextRect(text, text.Left + S(2), text.Top + S(2), row.Own.Text());
         }
         canvas.Brush().SetColor(clInfoBk);
         canvas.Font().SetColor(clBlack);
         const std::u16string number = Decimal(row.Own.Number);
-        canvas.TextRect(gutterRect, gutter - canvas.TextWidth(number) - 2, rect.Top + 2, number);
+        canvas.TextRect(gutterRect, gutter - canvas.TextWidth(number) - S(2), rect.Top + S(2), number);
     }
     if (list.ItemIndex() == index)
         canvas.DrawFocusRect(TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom});
@@ -66,12 +67,12 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
     for (const TCharDiff& d : diffs) {
         if (d.CharStatus == csAdded)
             continue;
-        const int left = textRect.Left + 2 + x;
+        const int left = textRect.Left + FScale(2) + x;
         if (left > clipRight)
             break;
         if (left + advance >= 0) {
             canvas.Font().SetColor(d.CharStatus == csEqual ? clBlack : kDifferingCharColor);
-            canvas.TextOut(left, textRect.Top + 2, std::u16string_view(&d.Character, 1));
+            canvas.TextOut(left, textRect.Top + FScale(2), std::u16string_view(&d.Character, 1));
         }
         x += advance;
     }

@@ -3,6 +3,7 @@
 // or the filler hatch, the text (a changed row character by character, the
 // differing characters in red) and the focus rectangle of the selected row.
 
+#include "base/Dpi.h"
 #include "ui/Graphics_win.h"
 
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     TRowPainter& operator=(const TRowPainter&) = delete;
 
     void Paint(TScrollControl& list, int index, const TRect& rect);
+    // The display scale of the gutter's and the text's padding.
+    void SetScale(const TScale& scale) { FScale = scale; }
 
 private:
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
@@ -28,6 +31,7 @@ private:
 
     TBitmap& FHatch;
     TCharDiffCache& FDiffs;
+    TScale FScale;
 };
 
 } // namespace zw

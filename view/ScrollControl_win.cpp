@@ -204,6 +204,11 @@ void TScrollControl::WndProc(TMessage& m)
         m.Result = 0;
         return;
     }
+    case LB_GETTOPINDEX:
+        // The first visible row, as a list box tells it, also to other
+        // processes (accessibility tools, the tests that drive the window).
+        m.Result = FTopIndex;
+        return;
     case WM_GETDLGCODE:
         DefaultHandler(m);
         m.Result = DLGC_WANTARROWS;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zw {
 namespace {
 
@@ -56,6 +58,56 @@ TEST(Layout, PanelsFillTheWidthAndNothingIsNegativeFromTheMinimumOn)
     const TLayout below = ComputeLayout(Client(minimum.X - 1, minimum.Y - 1));
     EXPECT_TRUE(below.PanelWidths[0] < 0 || below.LeftList.Height() < 0);
     EXPECT_LT(below.LeftList.Height(), 0);
+}
+
+TEST(Layout, ScalesWithTheDisplay)
+{
+    // The worked example (client 999 x 693 at 96 DPI) at 100%, 150% and 200%:
+    // every rectangle is the documented one scaled, give or take the pixels
+    // that halving odd widths moves between the lists and the overview.
+    const struct {
+        TRect TLayout::*Field;
+        TRect Documented;
+    } rects[] = {
+        {&TLayout::LeftBox, Bounds(8, 8, 424, 23)},      {&TLayout::RightBox, Bounds(540, 8, 424, 23)},
+        {&TLayout::LeftList, Bounds(8, 35, 451, 631)},   {&TLayout::RightList, Bounds(540, 35, 451, 631)},
+        {&TLayout::Overview, Bounds(463, 35, 73, 631)},  {&TLayout::LeftBrowse, Bounds(436, 7, 23, 25)},
+        {&TLayout::Compare, Bounds(465, 7, 69, 25)},     {&TLayout::RightBrowse, Bounds(968, 7, 23, 25)},
+    };
+    const int panels[7] = {136, 150, 150, 127, 150, 150, 136};
+    for (int dpi : {96, 144, 192}) {
+        const TLayout l = ComputeLayout(DesignLayoutInput(dpi));
+        const int slack = dpi == 96 ? 0 : 2;
+        for (const auto& r : rects) {
+            const TRect got = l.*r.Field, want = r.Documented;
+            EXPECT_NEAR(got.Left, ScaleToDpi(want.Left, dpi), slack) << dpi;
+            EXPECT_NEAR(got.Top, ScaleToDpi(want.Top, dpi), slack) << dpi;
+            EXPECT_NEAR(got.Width(), ScaleToDpi(want.Width(), dpi), slack) << dpi;
+            EXPECT_NEAR(got.Height(), ScaleToDpi(want.Height(), dpi), slack) << dpi;
+        }
+        int sum = 0;
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_NEAR(l.PanelWidths[i], ScaleToDpi(panels[i], dpi), slack) << dpi << " panel " << i;
+            sum += l.PanelWidths[i];
+        }
+        EXPECT_EQ(sum, ScaleToDpi(999, dpi)) << "the panels fill the width";
+    }
+}
+
+TEST(Layout, MinimumKeepsThreeRowsAndTheNamePanels)
+{
+    TLayoutInput in;
+    in.MinListHeight = 3 * 19 + 2 + 17;  // three rows, the border, a horizontal scroll bar
+    in.MinNamePanelWidth = 40;
+    const TPoint minimum = MinimumClientSize(in);
+    in.ClientWidth = minimum.X;
+    in.ClientHeight = minimum.Y;
+    const TLayout l = ComputeLayout(in);
+    EXPECT_EQ(l.LeftList.Height(), in.MinListHeight);
+    EXPECT_GE(std::min(l.PanelWidths[0], l.PanelWidths[6]), 40);
+    EXPECT_LT(std::min(l.PanelWidths[0], l.PanelWidths[6]), 42) << "and not wider than needed";
+    --in.ClientHeight;
+    EXPECT_LT(ComputeLayout(in).LeftList.Height(), in.MinListHeight);
 }
 
 } // namespace

@@ -51,6 +51,30 @@ TEST(OverviewMath, ViewFrameSpansTheVisibleRows)
     EXPECT_EQ(ViewFrameRect(1000, 34, 0.3155L, 73), Rect(0, 316, 73, 326));  // 315.5 -> 316, 325.9 -> 326
 }
 
+TEST(OverviewMath, FrameOfALongComparisonStaysVisible)
+{
+    // 100,000 rows on a 631-pixel bar, 34 rows in view: the frame's own
+    // height rounds to nothing.
+    const long double factor = 631.0L / 100000;
+    const TRect tiny = ViewFrameRect(50000, 34, factor, 73);
+    ASSERT_LT(tiny.Height(), 1);
+    const struct {
+        TRect Frame;
+        int BarHeight;
+        TRect Shown;
+    } cases[] = {
+        {tiny, 631, Rect(0, tiny.Top - 2, 73, tiny.Top + 3)},  // centred where it would be
+        {Rect(0, 0, 73, 0), 631, Rect(0, 0, 73, 5)},            // kept inside at the top
+        {Rect(0, 631, 73, 631), 631, Rect(0, 626, 73, 631)},    // and at the bottom
+        {Rect(0, 100, 73, 102), 631, Rect(0, 99, 73, 104)},
+        {Rect(0, 100, 73, 105), 631, Rect(0, 100, 73, 105)},    // high enough: unchanged
+        {Rect(0, 316, 73, 326), 631, Rect(0, 316, 73, 326)},
+        {Rect(0, 1, 73, 1), 3, Rect(0, 0, 73, 5)},              // a bar lower than the frame
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisibleFrameRect(c.Frame, c.BarHeight), c.Shown) << c.Frame.Top << ".." << c.Frame.Bottom;
+}
+
 TEST(OverviewMath, ListsOverflowWhenRowsDoNotAllFitWholly)
 {
     EXPECT_FALSE(ListsOverflow(33, 631, 19));  // 33 whole rows fit

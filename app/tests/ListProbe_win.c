@@ -1,0 +1,58 @@
+/* Reads the main window's two line lists from another process, as a test
+   driving the real window with real input needs it: prints the top row of
+   each list ("left right"), or the screen rectangle of
+   each list with "rects" ("left top right bottom" per list), one line each
+   call. The lists are the children of the list control's class, ordered
+   left to right. */
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+static HWND lists[2];
+static int found;
+
+static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
+{
+    (void)unused;
+    wchar_t cls[64];
+    GetClassNameW(wnd, cls, 64);
+    if (wcscmp(cls, L"ZwScrollControl") != 0)
+        return TRUE;
+    if (found < 2)
+        lists[found] = wnd;
+    ++found;
+    return TRUE;
+}
+
+int main(int argc, char** argv)
+{
+    HWND main = FindWindowW(NULL, L"Zwilix 1.0");
+    if (!main) {
+        fprintf(stderr, "no window\n");
+        return 1;
+    }
+    EnumChildWindows(main, Child, 0);
+    if (found != 2) {
+        fprintf(stderr, "%d lists\n", found);
+        return 1;
+    }
+    RECT a, b;
+    GetWindowRect(lists[0], &a);
+    GetWindowRect(lists[1], &b);
+    if (a.left > b.left) {
+        HWND t = lists[0];
+        lists[0] = lists[1];
+        lists[1] = t;
+        RECT r = a;
+        a = b;
+        b = r;
+    }
+    if (argc > 1 && strcmp(argv[1], "rects") == 0) {
+        printf("%ld %ld %ld %ld\n%ld %ld %ld %ld\n", a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
+        return 0;
+    }
+    /* Scroll information is not readable across processes; the lists tell
+       their top rows as list boxes do. */
+    printf("%d %d\n", (int)SendMessageW(lists[0], LB_GETTOPINDEX, 0, 0), (int)SendMessageW(lists[1], LB_GETTOPINDEX, 0, 0));
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "text/Utf8Check.h"
+
+#include <string>
+
+namespace zw {
+namespace {
+
+TEST(Utf8Check, DecidesAFileWithoutAMark)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Utf8;
+    } cases[] = {
+        {"empty", "", false},
+        {"pure ASCII", "int main() { return 0; }\r\n", false},
+        {"two-byte sequence", "K\xC3\xA4se\n", true},
+        {"three-byte sequence", "\xE2\x82\xAC 5\n", true},
+        {"four-byte sequence", "\xF0\x9F\x98\x80", true},
+        {"highest code point", "\xF4\x8F\xBF\xBF", true},
+        {"after a long ASCII run", std::string(1000, 'a') + "\xC3\xA9", true},
+        {"Windows-1252 text", "K\xE4se f\xFCr 5 \x80\n", false},
+        {"Windows-1252 after valid UTF-8", "\xC3\xA4 then \xE4", false},
+        {"cut at the end of the file", "abc\xE2\x82", false},
+        {"lead byte alone at the end", "abc\xC3", false},
+        {"overlong two-byte form", "\xC0\xAF", false},
+        {"overlong three-byte form", "\xE0\x80\xAF", false},
+        {"overlong four-byte form", "\xF0\x80\x80\xAF", false},
+        {"encoded surrogate", "\xED\xA0\x80", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"stray continuation byte", "a\x80" "b", false},
+        {"lead byte followed by ASCII", "\xC3" "a", false},
+        {"bytes that never start a sequence", "\xF8\x88\x80\x80\x80", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUtf8WithoutMark(c.Bytes), c.Utf8) << c.Name;
+}
+
+TEST(Utf8Check, PiecesDecideAsTheWhole)
+{
+    // A sequence split across the pieces a file is read in.
+    const std::string bytes = std::string(13, 'x') + "\xF0\x9F\x98\x80" + std::string(9, 'y') + "\xE2\x82\xAC";
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        TUtf8Check check;
+        check.Feed(std::string_view(bytes).substr(0, cut));
+        check.Feed(std::string_view(bytes).substr(cut));
+        EXPECT_TRUE(check.IsUtf8()) << "cut at " << cut;
+    }
+}
+
+} // namespace
+} // namespace zw
