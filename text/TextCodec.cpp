@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include "Utf8Check.h"
+
 #include "AnsiCodePage.h"
 #include "base/Strings.h"
 #include "base/Unicode.h"
@@ -318,7 +320,9 @@ TDecodedText TTextDecoder::Finish()
 
 TDecodedLines DecodeLines(std::string_view bytes)
 {
-    TLineDecoder decoder(bytes.size());
+    size_t bom = 0;
+    const bool utf8 = DetectEncoding(bytes, bom) == TTextEncoding::Ansi && IsUtf8WithoutMark(bytes);
+    TLineDecoder decoder(bytes.size(), utf8 ? TTextEncoding::Utf8 : TTextEncoding::Ansi);
     constexpr size_t kPiece = 1 << 20;
     while (!bytes.empty()) {
         const size_t n = std::min(bytes.size(), kPiece);
@@ -329,7 +333,7 @@ TDecodedLines DecodeLines(std::string_view bytes)
     return decoder.Finish();
 }
 
-TLineDecoder::TLineDecoder(size_t sizeHint) : FSizeHint(sizeHint) {}
+TLineDecoder::TLineDecoder(size_t sizeHint, TTextEncoding unmarked) : FSizeHint(sizeHint), FUnmarked(unmarked) {}
 
 char* TLineDecoder::Append(size_t n)
 {
@@ -342,6 +346,8 @@ void TLineDecoder::Start()
 {
     size_t bom = 0;
     FResult.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
+    if (bom == 0)
+        FResult.Encoding = FUnmarked;
     FBuffer.erase(0, bom);
     FUsed -= bom;
     FStarted = true;

@@ -62,12 +62,15 @@ struct TDecodedLines {
     TTextEncoding Encoding = TTextEncoding::Ansi;
 };
 
+// A text without a mark is UTF-8 when all of it is (see Utf8Check.h), else
+// in the ANSI code page.
 TDecodedLines DecodeLines(std::string_view bytes);
 
 class TLineDecoder {
 public:
-    // sizeHint: the expected number of bytes (a file's size), to reserve once.
-    explicit TLineDecoder(size_t sizeHint = 0);
+    // sizeHint: the expected number of bytes (a file's size), to reserve
+    // once; unmarked: how a text without a byte-order mark is read.
+    explicit TLineDecoder(size_t sizeHint = 0, TTextEncoding unmarked = TTextEncoding::Ansi);
     // Room for up to n more bytes; Commit says how many were put there.
     char* Append(size_t n);
     void Commit(size_t n);
@@ -81,6 +84,7 @@ private:
     size_t FScanned = 0;
     bool FStarted = false;
     size_t FSizeHint = 0;
+    TTextEncoding FUnmarked = TTextEncoding::Ansi;
     TDecodedLines FResult;
 };
 

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "FileAccess.h"
+#include "Utf8Check.h"
 #include "base/Strings.h"
 
 namespace zw {
@@ -21,11 +22,42 @@ TDecodedText LoadTextFile(const std::u16string& path)
     return decoder.Finish();
 }
 
+namespace {
+
+// How the file reads when it has no byte-order mark: UTF-8 when all of it
+// is. The check reads the file once ahead of the decoding, and stops at the
+// first byte that cannot be UTF-8; a marked file needs no check.
+TTextEncoding UnmarkedEncoding(const std::u16string& path)
+{
+    constexpr size_t kChunk = 1 << 18;
+    TFileReader file(path);
+    std::string chunk(kChunk, '\0');
+    TUtf8Check check;
+    bool first = true;
+    while (check.StillPossible()) {
+        const size_t n = file.Read(chunk.data(), kChunk);
+        if (n == 0)
+            break;
+        const std::string_view bytes(chunk.data(), n);
+        if (first) {
+            size_t bom = 0;
+            if (DetectEncoding(bytes, bom) != TTextEncoding::Ansi)
+                return TTextEncoding::Ansi;
+            first = false;
+        }
+        check.Feed(bytes);
+    }
+    return check.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+}
+
+} // namespace
+
 TDecodedLines LoadTextLines(const std::u16string& path)
 {
     constexpr size_t kChunk = 1 << 20;
+    const TTextEncoding unmarked = UnmarkedEncoding(path);
     TFileReader file(path);
-    TLineDecoder decoder(static_cast<size_t>(file.Size()));
+    TLineDecoder decoder(static_cast<size_t>(file.Size()), unmarked);
     for (;;) {
         const size_t n = file.Read(decoder.Append(kChunk), kChunk);
         if (n == 0)

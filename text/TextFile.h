@@ -14,7 +14,9 @@ class TStrings;
 // Raises EFOpenError when the file cannot be opened.
 TDecodedText LoadTextFile(const std::u16string& path);
 
-// The file's lines held once, in one block (EFOpenError as above).
+// The file's lines held once, in one block (EFOpenError as above). A file
+// without a byte-order mark is read as UTF-8 when all of it is UTF-8 with at
+// least one multi-byte sequence, else in the ANSI code page.
 TDecodedLines LoadTextLines(const std::u16string& path);
 
 // Replaces the list's lines with the file's in one update (one change

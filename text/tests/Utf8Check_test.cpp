@@ -2,6 +2,9 @@
 
 #include "text/Utf8Check.h"
 
+#include "TestFiles.h"
+#include "text/TextFile.h"
+
 #include <string>
 
 namespace zw {
@@ -47,6 +50,34 @@ TEST(Utf8Check, PiecesDecideAsTheWhole)
         check.Feed(std::string_view(bytes).substr(0, cut));
         check.Feed(std::string_view(bytes).substr(cut));
         EXPECT_TRUE(check.IsUtf8()) << "cut at " << cut;
+    }
+}
+
+TEST(Utf8Check, FilesWithoutAMarkReadAsTheyAreWritten)
+{
+    test::TTempDir dir;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        TTextEncoding Encoding;
+        std::u16string FirstLine;
+    } cases[] = {
+        {"UTF-8", "K\xC3\xA4se\r\nzwei\r\n", TTextEncoding::Utf8, u"K\u00E4se"},
+        {"Windows-1252", "K\xE4se\r\nzwei\r\n", TTextEncoding::Ansi, u"K\u00E4se"},
+        {"ASCII", "Kase\r\nzwei\r\n", TTextEncoding::Ansi, u"Kase"},
+        {"UTF-8 cut at the end", "K\xC3\xA4se\r\n\xE2\x82", TTextEncoding::Ansi, u"K\u00C3\u00A4se"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFK\xC3\xA4se", TTextEncoding::Utf8, u"K\u00E4se"},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = dir.File(u"file.txt");
+        test::WriteBytes(path, c.Bytes);
+        const TDecodedLines file = LoadTextLines(path);
+        EXPECT_EQ(file.Encoding, c.Encoding) << c.Name;
+        ASSERT_FALSE(file.Lines.Empty()) << c.Name;
+        EXPECT_EQ(file.Lines[0], c.FirstLine) << c.Name;
+        const TDecodedLines bytes = DecodeLines(c.Bytes);
+        EXPECT_EQ(bytes.Encoding, c.Encoding) << c.Name << ": in memory as from the file";
+        EXPECT_EQ(bytes.Lines[0], c.FirstLine) << c.Name;
     }
 }
 
