@@ -1,6 +1,6 @@
 #pragma once
 // The file name histories ("left.dat", "right.dat"): one entry per line, in
-// the encoding the file was found in.
+// the encoding the file was found in as long as that keeps every name.
 
 #include "TextCodec.h"
 
