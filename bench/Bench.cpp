@@ -4,10 +4,18 @@
 // counted, which gives the engine's own working memory.
 //
 //   zwbench [--full] [--keep DIR] [--zwilix PATH]
+//   zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]
+//   zwbench --pairs-only --keep DIR
 //
 // --full adds the 1,000,000-line pair with 20% edited (diff --minimal needs
 // minutes there); --keep writes the files to DIR and leaves them; --zwilix
 // names the headless program to time end to end (zwilix --export OUT L R).
+// --export-table times only the headless program against its peers, side by
+// side in one run: each round runs the peer and then zwilix on the same pair,
+// and the table gives medians of the rounds (wall time) and the largest peak
+// resident memory, with the ratios the program must stay within.
+// --pairs-only writes that table's pairs and a pair of 10-line files to DIR
+// and stops (for timing the window, bench/wine-start.sh).
 
 #include "SourceGen.h"
 #include "engine/CharComparer.h"
@@ -28,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <new>
 #include <string>
@@ -354,12 +363,102 @@ std::string FindZwilix(const std::string& self)
     return {};
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int ExportTable(const std::string& dir, const std::string& zwilix, int runs, bool pairsOnly)
+{
+    if (zwilix.empty() && !pairsOnly) {
+        std::fprintf(stderr, "no headless zwilix program found (--zwilix PATH)\n");
+        return 1;
+    }
+    struct Pair {
+        const char* Name;
+        std::size_t Lines;
+        unsigned Percent;
+        std::vector<std::string> Peer;  // the peer's options
+    };
+    const Pair pairs[] = {{"100k 1%", 100000, 1, {"--minimal"}},
+                          {"1M 1%", 1000000, 1, {"--minimal"}},
+                          {"1M 20%", 1000000, 20, {}}};
+    std::printf("generating pairs in %s ...\n", dir.c_str());
+    std::fflush(stdout);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Pair& p : pairs) {
+        const std::string base = dir + "/" + std::to_string(p.Lines) + "-" + std::to_string(p.Percent);
+        files.emplace_back(base + "-left.txt", base + "-right.txt");
+    }
+    if (const pid_t pid = fork(); pid == 0) {
+        bool ok = true;
+        for (size_t i = 0; i < files.size(); ++i) {
+            // The same seeds as the main table: the same pairs.
+            Rng rng(0x5A17 + pairs[i].Lines * 100 + pairs[i].Percent);
+            const Lines left = SourceLike(rng, pairs[i].Lines);
+            ok = ok && WriteLines(files[i].first, left) &&
+                 WriteLines(files[i].second, EditLines(rng, left, pairs[i].Percent));
+        }
+        Rng rng(10);
+        const Lines small = SourceLike(rng, 10);
+        ok = ok && WriteLines(dir + "/10-1-left.txt", small) && WriteLines(dir + "/10-1-right.txt", EditLines(rng, small, 10));
+        _exit(ok ? 0 : 1);
+    } else {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "cannot write the pairs in %s\n", dir.c_str());
+            return 1;
+        }
+    }
+    if (pairsOnly)
+        return 0;
+    std::printf("%d rounds; each round runs the peer, then zwilix --export, on the same pair.\n"
+                "wall: median of the rounds; peak: the largest peak resident memory of a round (getrusage).\n"
+                "targets: wall <= 1.0x the peer's, peak <= 1.5x the peer's.\n\n",
+                runs);
+    std::printf("%-9s %-16s %9s %9s %9s %9s %8s %8s  %s\n", "pair", "peer", "peer s", "zwilix s", "x wall",
+                "peer MB", "zw MB", "x peak", "targets");
+    std::printf("%s\n", std::string(104, '-').c_str());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Pair& p = pairs[i];
+        std::vector<std::string> peerArgs{"/usr/bin/diff"};
+        peerArgs.insert(peerArgs.end(), p.Peer.begin(), p.Peer.end());
+        peerArgs.push_back(files[i].first);
+        peerArgs.push_back(files[i].second);
+        std::vector<double> peerWall, zwWall;
+        double peerPeak = 0, zwPeak = 0;
+        bool ok = true;
+        for (int k = 0; k < runs; ++k) {
+            const Run peer = RunChild(peerArgs, false);
+            const Run zw = RunChild({zwilix, "--export", dir + "/export.out", files[i].first, files[i].second}, false);
+            ok = ok && peer.Ok && zw.Ok;
+            peerWall.push_back(peer.Wall);
+            zwWall.push_back(zw.Wall);
+            peerPeak = std::max(peerPeak, peer.MaxRssMb);
+            zwPeak = std::max(zwPeak, zw.MaxRssMb);
+        }
+        const double pw = Median(peerWall), zw = Median(zwWall);
+        const std::string peerName = p.Peer.empty() ? "diff" : "diff " + p.Peer[0];
+        char verdict[80];
+        std::snprintf(verdict, sizeof verdict, "%s%s", zw <= pw ? "wall met" : "wall MISSED",
+                      zwPeak <= 1.5 * peerPeak ? ", peak met" : ", peak MISSED");
+        std::printf("%-9s %-16s %9.3f %9.3f %9.2f %9.1f %8.1f %8.2f  %s\n", p.Name, peerName.c_str(), pw, zw,
+                    zw / pw, peerPeak, zwPeak, zwPeak / peerPeak, ok ? verdict : "FAILED");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int Main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "child-lines") == 0)
         return ChildLines(argv[2], argv[3], argv[4]);
 
-    bool full = false;
+    bool full = false, exportTable = false, pairsOnly = false;
+    int runs = 5;
     std::string keep, zwilix;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -369,8 +468,16 @@ int Main(int argc, char** argv)
             keep = argv[++i];
         else if (arg == "--zwilix" && i + 1 < argc)
             zwilix = argv[++i];
+        else if (arg == "--export-table")
+            exportTable = true;
+        else if (arg == "--pairs-only")
+            exportTable = pairsOnly = true;
+        else if (arg == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else {
-            std::fprintf(stderr, "usage: zwbench [--full] [--keep DIR] [--zwilix PATH]\n");
+            std::fprintf(stderr, "usage: zwbench [--full] [--keep DIR] [--zwilix PATH]\n"
+                                 "       zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]\n"
+                                 "       zwbench --pairs-only --keep DIR\n");
             return 2;
         }
     }
@@ -388,6 +495,13 @@ int Main(int argc, char** argv)
         dir = tmpl;
     } else {
         mkdir(dir.c_str(), 0755);
+    }
+
+    if (exportTable) {
+        const int code = ExportTable(dir, zwilix, runs, pairsOnly);
+        if (keep.empty())
+            std::filesystem::remove_all(dir);
+        return code;
     }
 
     using M = AlignMethod;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the benchmarks in Release and prints the table of times and peak
 # memory against `diff --minimal`. Arguments go to zwbench (--full, --keep DIR,
-# --zwilix PATH). ZW_BENCH_BUILD picks the build directory.
+# --zwilix PATH; --export-table [--runs N] for the headless program against
+# diff alone). ZW_BENCH_BUILD picks the build directory.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZW_BENCH_BUILD:-$root/build/bench-release}

@@ -79,31 +79,39 @@ std::u16string BuildText(const Rows& rows, size_t count, std::u16string_view dat
     return out;
 }
 
-// The file's bytes, converted piece by piece so that the whole text never
-// exists twice.
-template <class Rows>
-std::string BuildBytes(const Rows& rows, size_t count, std::u16string_view dateTime, std::u16string_view leftName,
-                       std::u16string_view rightName)
+// Writes the header and then the row lines made by appendRows(text, first,
+// last), a block of rows at a time: neither the rows' lines nor the file's
+// bytes ever exist whole.
+template <class AppendRows>
+void WriteInPieces(const std::u16string& path, size_t count, std::u16string_view dateTime,
+                   std::u16string_view leftName, std::u16string_view rightName, AppendRows appendRows)
 {
-    constexpr size_t kPiece = 128 * 1024;
-    size_t total = 64 + dateTime.size() + leftName.size() + rightName.size();
-    for (size_t i = 0; i < count; ++i)
-        total += rows[i].size();
-    std::string bytes;
-    bytes.reserve(total);
-    std::u16string piece;
-    piece.reserve(kPiece);
-    AppendHeader(piece, dateTime, leftName, rightName);
-    for (size_t i = 0; i < count; ++i) {
-        AppendRowLine(piece, rows[i]);
-        piece += u"\r\n";
-        if (piece.size() >= kPiece) {
-            bytes += Utf16ToAnsi(piece);
-            piece.clear();
+    constexpr size_t kRowsPerPiece = 4096;
+    std::u16string text;
+    AppendHeader(text, dateTime, leftName, rightName);
+    size_t next = 0;
+    WriteFileSafely(path, [&](std::string& piece) {
+        if (next >= count && text.empty())
+            return false;
+        const size_t last = std::min(count, next + kRowsPerPiece);
+        appendRows(text, next, last);
+        next = last;
+        piece = Utf16ToAnsi(text);
+        text.clear();
+        return true;
+    });
+}
+
+template <class Rows>
+void WriteRows(const std::u16string& path, const Rows& rows, size_t count, std::u16string_view dateTime,
+               std::u16string_view leftName, std::u16string_view rightName)
+{
+    WriteInPieces(path, count, dateTime, leftName, rightName, [&](std::u16string& text, size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            AppendRowLine(text, rows[i]);
+            text += u"\r\n";
         }
-    }
-    bytes += Utf16ToAnsi(piece);
-    return bytes;
+    });
 }
 
 struct TStringsIndexer {
@@ -145,38 +153,26 @@ std::u16string ExportFileName(std::u16string_view chosen)
 void WriteExport(const std::u16string& path, const TStrings& leftRows, std::u16string_view leftName,
                  std::u16string_view rightName, const TClock& clock)
 {
-    WriteFileSafely(path, BuildBytes(TStringsIndexer{leftRows}, static_cast<size_t>(leftRows.Count()),
-                                     FormatExportDateTime(clock()), leftName, rightName));
+    WriteRows(path, TStringsIndexer{leftRows}, static_cast<size_t>(leftRows.Count()), FormatExportDateTime(clock()),
+              leftName, rightName);
 }
 
 void WriteExport(const std::u16string& path, const TComparisonRows& rows, std::u16string_view leftName,
                  std::u16string_view rightName, const TClock& clock)
 {
-    // Written a block of rows at a time: neither the rows nor the file's
-    // bytes ever exist whole.
-    constexpr size_t kRowsPerPiece = 4096;
-    std::u16string text;
-    AppendHeader(text, FormatExportDateTime(clock()), leftName, rightName);
-    size_t next = 0;
-    WriteFileSafely(path, [&](std::string& piece) {
-        if (next >= rows.Count() && text.empty())
-            return false;
-        const size_t last = std::min(rows.Count(), next + kRowsPerPiece);
-        rows.ForEachRow(next, last, [&](TEntry l, TEntry r) {
-            AppendRowLine(text, l, r);
-            text += u"\r\n";
-        });
-        next = last;
-        piece = Utf16ToAnsi(text);
-        text.clear();
-        return true;
-    });
+    WriteInPieces(path, rows.Count(), FormatExportDateTime(clock()), leftName, rightName,
+                  [&](std::u16string& text, size_t first, size_t last) {
+                      rows.ForEachRow(first, last, [&](TEntry l, TEntry r) {
+                          AppendRowLine(text, l, r);
+                          text += u"\r\n";
+                      });
+                  });
 }
 
 void WriteExport(const std::u16string& path, const std::vector<std::u16string>& leftRows,
                  std::u16string_view leftName, std::u16string_view rightName, const TClock& clock)
 {
-    WriteFileSafely(path, BuildBytes(leftRows, leftRows.size(), FormatExportDateTime(clock()), leftName, rightName));
+    WriteRows(path, leftRows, leftRows.size(), FormatExportDateTime(clock()), leftName, rightName);
 }
 
 } // namespace zw

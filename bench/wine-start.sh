@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Times zwilix.exe under Wine in a real X window, from its start with two
+# file names until its lists show painted rows, and reads its memory: on the
+# 100,000- and 1,000,000-line pairs of the export table against the same
+# start with two 10-line files, side by side in one run.
+#   bench/wine-start.sh [--runs N] [--display :NNN] [--exe PATH] [--pairs DIR]
+# Starts its own Xvfb on the display (default :110) unless one runs there,
+# and uses its own Wine prefix (build/bench-wine) so that stopping Wine at
+# the end stops nothing of anybody else's.
+#
+# "Painted rows": the window's picture shows the line-number gutter's
+# background (the system's tooltip colour), which only rows paint. Resident
+# memory is read from /proc while the rows are shown (VmRSS) and at the
+# close (VmHWM, the peak). Closing is timed from Alt+F4 to the process's end.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/tools/lib/common.sh"
+
+runs=3 display=:110 exe=$root/build/windows/app/zwilix.exe pairs=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --display) display=$2; shift 2 ;;
+    --exe) exe=$2; shift 2 ;;
+    --pairs) pairs=$2; shift 2 ;;
+    *) echo "usage: $0 [--runs N] [--display :NNN] [--exe PATH] [--pairs DIR]" >&2; exit 2 ;;
+  esac
+done
+[ -f "$exe" ] || { echo "no program at $exe (build the windows preset, or --exe)" >&2; exit 1; }
+exe=$(realpath "$exe")
+
+build=${ZW_BENCH_BUILD:-$root/build/bench-release}
+if [ -z "$pairs" ]; then
+  pairs=$build/wine-pairs
+  if [ ! -f "$pairs/1000000-1-right.txt" ] || [ ! -f "$pairs/10-1-right.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" --target zwbench -j2 >/dev/null
+    "$build/bench/zwbench" --pairs-only --keep "$pairs" >/dev/null
+  fi
+fi
+
+export DISPLAY=$display
+xvfb_pid=""
+if ! xdpyinfo >/dev/null 2>&1; then
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+export ZW_WINE_RUN_PREFIX=${ZW_BENCH_WINE_PREFIX:-$root/build/bench-wine}
+zw_wine_env run
+zw_ensure_prefix run
+work=$(mktemp -d)
+cleanup() {
+  "$ZW_WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Wine's own start (its server and services) is not the program's: keep it
+# running between the rounds, as on a desktop where Wine is in use.
+"$ZW_WINE" cmd.exe /c exit >/dev/null 2>&1 || true
+
+gutter_colour() {  # the tooltip background as the picture shows it
+  local id=$1
+  /usr/bin/import -window "$id" "$work/shot.png" 2>/dev/null || return 1
+  /usr/bin/convert "$work/shot.png" -format %c histogram:info:- 2>/dev/null | grep -qiE '#FFFFE1'
+}
+
+now() { date +%s.%N; }
+
+# One start: prints "seconds rssMB hwmMB closeSeconds".
+one_start() {
+  local left=$1 right=$2
+  local wl="Z:${left//\//\\}" wr="Z:${right//\//\\}"
+  local t0 t1 id="" pid="" rss hwm c0 c1
+  t0=$(now)
+  ( cd "$work" && setsid "$ZW_WINE" "$exe" "$wl" "$wr" >"$work/log" 2>&1 </dev/null & )
+  for _ in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name '^Zwilix 1.0$' 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && gutter_colour "$id" && break
+    id=""
+    sleep 0.05
+  done
+  t1=$(now)
+  [ -n "$id" ] || { echo "FAILED"; cat "$work/log" >&2; return 1; }
+  # Others may run the same program at the same time: ours lives in our prefix.
+  for p in $(pgrep -f 'zwilix\.exe' || true); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && pid=$p
+  done
+  sleep 0.5
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
+  c0=$(now)
+  xdotool key --window "$id" alt+F4 >/dev/null 2>&1 || true
+  for _ in $(seq 600); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  c1=$(now)
+  kill -0 "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  echo "$(echo "$t1 - $t0" | bc) $((rss / 1024)) $((hwm / 1024)) $(echo "$c1 - $c0" | bc)"
+}
+
+median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+
+declare -A secs rss hwm close
+cases="10 100000 1000000"
+for r in $(seq "$runs"); do
+  for n in $cases; do
+    out=$(one_start "$pairs/$n-1-left.txt" "$pairs/$n-1-right.txt")
+    read -r s m h c <<<"$out"
+    secs[$n]+="$s "; rss[$n]+="$m "; hwm[$n]+="$h "; close[$n]+="$c "
+  done
+done
+
+printf '%d rounds; start to first painted rows, median; memory of the last round.\n\n' "$runs"
+printf '%-10s %10s %12s %9s %9s %9s  %s\n' "lines" "start s" "over 10 s" "RSS MB" "peak MB" "close s" "targets"
+printf '%s\n' "------------------------------------------------------------------------------------------"
+base=$(tr ' ' '\n' <<<"${secs[10]}" | grep . | median)
+for n in $cases; do
+  m=$(tr ' ' '\n' <<<"${secs[$n]}" | grep . | median)
+  cl=$(tr ' ' '\n' <<<"${close[$n]}" | grep . | median)
+  lastrss=$(tr ' ' '\n' <<<"${rss[$n]}" | grep . | tail -n 1)
+  lasthwm=$(tr ' ' '\n' <<<"${hwm[$n]}" | grep . | tail -n 1)
+  over=$(echo "$m - $base" | bc)
+  verdict=""
+  case $n in
+    100000) verdict=$(echo "$over <= 1.0" | bc | sed 's/1/start met (<= 1.0 s more)/; s/^0$/start MISSED (<= 1.0 s more)/') ;;
+    1000000) verdict=$(echo "$over <= 3.0" | bc | sed 's/1/start met (<= 3 s more)/; s/^0$/start MISSED (<= 3 s more)/')
+             verdict+=$( [ "$lastrss" -le 300 ] && echo ", RSS met (<= 300 MB)" || echo ", RSS MISSED (<= 300 MB)") ;;
+  esac
+  printf '%-10s %10.2f %12.2f %9s %9s %9.2f  %s\n' "$n" "$m" "$over" "$lastrss" "$lasthwm" "$cl" "$verdict"
+done
