@@ -3,6 +3,7 @@
 #include "MainForm_win.h"
 
 #include "compare/ComparisonModel.h"
+#include "compare/ComparisonRows.h"
 #include "text/FileAccess.h"
 #include "text/History.h"
 #include "text/TextFile.h"
@@ -89,23 +90,40 @@ void TMainForm::SpeedButton3Click(TObject*)
         ComboBox1->Items().Add(left);
     if (ComboBox2->Items().IndexOf(right) < 0)
         ComboBox2->Items().Add(right);
-    LoadStringsFromFile(StringComp1->Strings(), left);
-    LoadStringsFromFile(StringComp2->Strings(), right);
+    StringComp1->SetLines(LoadTextLines(left).Lines);
+    StringComp2->SetLines(LoadTextLines(right).Lines);
     RunComparison();
 }
 
+namespace {
+
+// A side's rows as a list reads them: made from the comparison when asked.
+TProvidedStrings::TLineMaker RowsOf(const std::shared_ptr<const TComparisonRows>& rows, TSide side)
+{
+    return [rows, side](int i, std::u16string& out) { rows->AppendRow(out, side, static_cast<size_t>(i)); };
+}
+
+} // namespace
+
 void TMainForm::RunComparison()
 {
-    const TLineDiffList diffs = TLineComparer::Compare(StringComp1->Strings(), StringComp2->Strings());
+    TLineStore leftLines = StringComp1->TakeLines();
+    TLineStore rightLines = StringComp2->TakeLines();
+    EditScript steps = AlignLines(leftLines, rightLines);
 
+    // The old rows go before the new ones are measured and shown; the lists
+    // and the components share the new rows, which hold each line once.
     ListBox1->Items().Clear();
     ListBox2->Items().Clear();
+    const auto rows =
+        std::make_shared<const TComparisonRows>(std::move(leftLines), std::move(rightLines), std::move(steps));
     TTextMeasurer leftFont(ListBox1->Font());
     TTextMeasurer rightFont(ListBox2->Font());
-    TComparison c = BuildComparison(
-        diffs, [&](std::u16string_view s) { return leftFont.Width(s); },
-        [&](std::u16string_view s) { return rightFont.Width(s); });
+    const int leftWidth = rows->MaxEntryWidth(TSide::Left, [&](std::u16string_view s) { return leftFont.Width(s); });
+    const int rightWidth =
+        rows->MaxEntryWidth(TSide::Right, [&](std::u16string_view s) { return rightFont.Width(s); });
 
+    const TComparisonCounts& c = rows->Counts();
     LAdd = c.LAdd;
     LChange = c.LChange;
     RAdd = c.RAdd;
@@ -113,19 +131,19 @@ void TMainForm::RunComparison()
     LNumber = c.LNumber;
     RNumber = c.RNumber;
     const auto texts = PanelTexts(c, ComboBox1->Text(), ComboBox2->Text());
-    const int rows = static_cast<int>(c.LeftRows.size());
-    AssignLines(StringComp1->Strings(), std::move(c.LeftRows));
-    AssignLines(StringComp2->Strings(), std::move(c.RightRows));
+    const int count = static_cast<int>(rows->Count());
+    StringComp1->Strings().Provide(count, RowsOf(rows, TSide::Left));
+    StringComp2->Strings().Provide(count, RowsOf(rows, TSide::Right));
 
     // A new comparison: character results of the old rows are of no more use.
     FCharDiffs->Clear();
-    ListBox1->Items().Assign(StringComp1->Strings());
-    ListBox2->Items().Assign(StringComp2->Strings());
+    ListBox1->Items().Provide(count, RowsOf(rows, TSide::Left));
+    ListBox2->Items().Provide(count, RowsOf(rows, TSide::Right));
 
     TTextMeasurer windowFont(Font());
     const TMeasure measureWindow = [&](std::u16string_view s) { return windowFont.Width(s); };
-    ListBox1->SetCharCount(ContentWidth(rows, c.LMaxWidth, measureWindow));
-    ListBox2->SetCharCount(ContentWidth(rows, c.RMaxWidth, measureWindow));
+    ListBox1->SetCharCount(ContentWidth(count, leftWidth, measureWindow));
+    ListBox2->SetCharCount(ContentWidth(count, rightWidth, measureWindow));
 
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);

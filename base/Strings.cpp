@@ -1,5 +1,6 @@
 #include "Strings.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zw {
@@ -181,6 +182,100 @@ void TStringList::SetUpdateState(bool updating)
         Changing();
     else
         Changed();
+}
+
+void TProvidedStrings::Provide(int count, TLineMaker make)
+{
+    BeginUpdate();
+    TStringList::Clear();
+    FCount = std::max(count, 0);
+    FMake = std::move(make);
+    FCache.assign(kCacheSize, Cached{});
+    EndUpdate();
+}
+
+void TProvidedStrings::Drop()
+{
+    FMake = nullptr;
+    FCount = 0;
+    FCache = {};
+}
+
+void TProvidedStrings::TakeOver()
+{
+    if (!FMake)
+        return;
+    const TLineMaker make = std::move(FMake);
+    const int count = FCount;
+    Drop();
+    Reserve(count);
+    for (int i = 0; i < count; ++i) {
+        std::u16string line;
+        make(i, line);
+        AppendQuietly(std::move(line));
+    }
+}
+
+const std::u16string& TProvidedStrings::Get(int index) const
+{
+    if (!FMake)
+        return TStringList::Get(index);
+    if (index < 0 || index >= FCount)
+        throw std::out_of_range("list index out of bounds");
+    Cached& slot = FCache[static_cast<size_t>(index % kCacheSize)];
+    if (slot.Index != index) {
+        slot.Text.clear();
+        FMake(index, slot.Text);
+        slot.Index = index;
+    }
+    return slot.Text;
+}
+
+void TProvidedStrings::Put(int index, std::u16string s)
+{
+    TakeOver();
+    TStringList::Put(index, std::move(s));
+}
+
+void TProvidedStrings::Insert(int index, std::u16string s)
+{
+    TakeOver();
+    TStringList::Insert(index, std::move(s));
+}
+
+void TProvidedStrings::Delete(int index)
+{
+    TakeOver();
+    TStringList::Delete(index);
+}
+
+void TProvidedStrings::Clear()
+{
+    if (!FMake) {
+        TStringList::Clear();
+        return;
+    }
+    const bool had = FCount > 0;
+    if (had)
+        Changing();
+    Drop();
+    if (had)
+        Changed();
+}
+
+TObject* TProvidedStrings::Objects(int index) const
+{
+    if (!FMake)
+        return TStringList::Objects(index);
+    if (index < 0 || index >= FCount)
+        throw std::out_of_range("list index out of bounds");
+    return nullptr;
+}
+
+void TProvidedStrings::SetObject(int index, std::unique_ptr<TObject> obj)
+{
+    TakeOver();
+    TStringList::SetObject(index, std::move(obj));
 }
 
 } // namespace zw

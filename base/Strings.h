@@ -5,6 +5,7 @@
 
 #include "Object.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ public:
 
 protected:
     void SetUpdateState(bool updating) override;
+    // Appends a line with no notification (for a list taking over lines it
+    // already shows).
+    void AppendQuietly(std::u16string s) { FItems.push_back(Item{std::move(s), nullptr}); }
 
 private:
     struct Item {
@@ -82,6 +86,43 @@ private:
     };
     void CheckIndex(int index, bool allowEnd) const;
     std::vector<Item> FItems;
+};
+
+// A line list whose lines can also be made on demand. Provide replaces the
+// lines by count lines that make produces when they are read (one change
+// notification, as an assignment gives), so a list of a million rows costs
+// nothing until rows are shown, and nothing to free when it goes. Reading
+// keeps the lines made last in a small cache: the reference Get returns stays
+// valid until a line whose index differs by a multiple of kCacheSize is read.
+// Any edit first turns the provided lines into the list's own, then edits.
+class TProvidedStrings : public TStringList {
+public:
+    using TLineMaker = std::function<void(int index, std::u16string& out)>;
+    static constexpr int kCacheSize = 256;
+
+    void Provide(int count, TLineMaker make);
+    bool Provided() const { return static_cast<bool>(FMake); }
+
+    int Count() const override { return FMake ? FCount : TStringList::Count(); }
+    const std::u16string& Get(int index) const override;
+    void Put(int index, std::u16string s) override;
+    void Insert(int index, std::u16string s) override;
+    void Delete(int index) override;
+    void Clear() override;
+    TObject* Objects(int index) const override;
+    void SetObject(int index, std::unique_ptr<TObject> obj) override;
+
+private:
+    void TakeOver();
+    void Drop();
+
+    struct Cached {
+        int Index = -1;
+        std::u16string Text;
+    };
+    int FCount = 0;
+    TLineMaker FMake;
+    mutable std::vector<Cached> FCache;
 };
 
 // Case-insensitive equality used by list lookups (histories, control names).

@@ -4,7 +4,7 @@
 
 namespace zw {
 
-TStringComp::TStringComp(TComponent* AOwner) : TComponent(AOwner), FStrings(std::make_unique<TStringList>()) {}
+TStringComp::TStringComp(TComponent* AOwner) : TComponent(AOwner), FStrings(std::make_unique<TProvidedStrings>()) {}
 
 // The list frees the objects attached to its lines before it goes.
 TStringComp::~TStringComp() = default;
@@ -25,6 +25,27 @@ void TStringComp::Assign(const TObject& Source)
         return;
     }
     throw Exception(u"Zuweisung an TStringComp nicht m\u00f6glich");
+}
+
+void TStringComp::SetLines(TLineStore lines)
+{
+    FLines = std::make_shared<TLineStore>(std::move(lines));
+    FStrings->Provide(static_cast<int>(FLines->Count()),
+                      [store = FLines](int i, std::u16string& out) { out.assign((*store)[static_cast<size_t>(i)]); });
+}
+
+TLineStore TStringComp::TakeLines()
+{
+    TLineStore lines;
+    if (FLines && FStrings->Provided()) {
+        lines = std::move(*FLines);
+    } else {
+        for (int i = 0; i < FStrings->Count(); ++i)
+            lines.Add(FStrings->Get(i));
+    }
+    FStrings->Clear();
+    FLines.reset();
+    return lines;
 }
 
 } // namespace zw

@@ -3,6 +3,7 @@
 // left and right side's lines (and later their display rows) in two of them.
 
 #include "base/Component.h"
+#include "base/LineStore.h"
 #include "base/Strings.h"
 
 #include <memory>
@@ -14,16 +15,24 @@ public:
     explicit TStringComp(TComponent* AOwner);
     ~TStringComp() override;
 
-    TStringList& Strings() { return *FStrings; }
-    const TStringList& Strings() const { return *FStrings; }
+    // The lines or rows: its own, or made on demand by a provider.
+    TProvidedStrings& Strings() { return *FStrings; }
+    const TProvidedStrings& Strings() const { return *FStrings; }
     // Copies every line of the given list, replacing what was there.
     void SetStrings(const TStrings& value);
 
     // From a line list or another TStringComp; anything else is refused.
     void Assign(const TObject& Source);
 
+    // A file's lines kept in their store and shown as the strings.
+    void SetLines(TLineStore lines);
+    // The lines as a store, leaving the strings empty: the store given to
+    // SetLines, or the strings copied when they were set some other way.
+    TLineStore TakeLines();
+
 private:
-    std::unique_ptr<TStringList> FStrings;
+    std::unique_ptr<TProvidedStrings> FStrings;
+    std::shared_ptr<TLineStore> FLines;  // what the strings show, while they show a store
 };
 
 } // namespace zw

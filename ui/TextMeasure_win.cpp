@@ -8,11 +8,19 @@ TTextMeasurer::TTextMeasurer(const TFont& font)
     FDC = CreateCompatibleDC(nullptr);
     FOldFont = SelectObject(FDC, FFont.Handle());
     INT widths[kCachedLimit];
-    if (GetCharWidth32W(FDC, 0, kCachedLimit - 1, widths)) {
-        for (size_t i = 0; i < FWidths.size(); ++i)
-            FWidths[i] = widths[i];
-    } else {
-        FWidths.fill(-1);
+    if (!GetCharWidth32W(FDC, 0, kCachedLimit - 1, widths)) {
+        FWidths.fill(kUnknown);
+        return;
+    }
+    for (size_t i = 0; i < FWidths.size(); ++i)
+        FWidths[i] = widths[i];
+    // A control character may be drawn as anything or nothing: it is in the
+    // table only when it adds exactly its advance between two letters.
+    const int x = FWidths[u'x'];
+    for (char16_t c = 0; c < 0x20; ++c) {
+        const char16_t probe[] = {u'x', c, u'x'};
+        if (MeasuredWidth(std::u16string_view(probe, 3)) != 2 * x + FWidths[c])
+            FWidths[c] = kUnknown;
     }
 }
 
@@ -22,23 +30,22 @@ TTextMeasurer::~TTextMeasurer()
     DeleteDC(FDC);
 }
 
-int TTextMeasurer::Width(std::u16string_view text)
+int TTextMeasurer::MeasuredWidth(std::u16string_view text)
 {
-    int sum = 0;
-    bool cached = FWidths[0] >= 0;
-    for (char16_t c : text) {
-        // Control characters draw as whatever the font has; ask GDI for those too.
-        if (c >= kCachedLimit || c < 0x20) {
-            cached = false;
-            break;
-        }
-        sum += FWidths[c];
-    }
-    if (cached)
-        return sum;
     SIZE size{};
     GetTextExtentPoint32W(FDC, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
     return size.cx;
+}
+
+int TTextMeasurer::Width(std::u16string_view text)
+{
+    int sum = 0;
+    for (char16_t c : text) {
+        if (c >= kCachedLimit || FWidths[c] == kUnknown)
+            return MeasuredWidth(text);
+        sum += FWidths[c];
+    }
+    return sum;
 }
 
 } // namespace zw

@@ -1,8 +1,12 @@
 #pragma once
-// Text widths in a font, fast enough for a million entries: widths of the
-// Latin characters are read once and summed (GDI's extent of such a text is
-// the sum of its character widths); any other text asks GDI as a whole, since
-// font linking may draw it in another font.
+// Text widths in a font, fast enough for a million entries without a GDI
+// call per text. The advance widths of the Latin characters are read once
+// and summed: GDI's extent of such a text is the sum of its characters'
+// advances. The control characters (a tab, for one) join the table only when
+// the font shows that they add their own advance like any other character.
+// Any other text is measured by GDI as a whole: a surrogate pair, a
+// combining mark or a character the font lacks (drawn through font linking
+// in another font) has no width of its own to add.
 
 #include "ui/Graphics_win.h"
 
@@ -19,13 +23,16 @@ public:
     TTextMeasurer& operator=(const TTextMeasurer&) = delete;
 
     int Width(std::u16string_view text);
+    // What GDI gives for the whole text, always asking it.
+    int MeasuredWidth(std::u16string_view text);
 
 private:
     static constexpr char16_t kCachedLimit = 0x250;
+    static constexpr int kUnknown = -1;
     HDC FDC = nullptr;
     HGDIOBJ FOldFont = nullptr;
     TFont FFont;
-    std::array<int, kCachedLimit> FWidths{};
+    std::array<int, kCachedLimit> FWidths{};  // kUnknown: ask GDI for texts holding the character
 };
 
 } // namespace zw

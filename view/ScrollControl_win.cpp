@@ -8,7 +8,7 @@ namespace zw {
 
 bool TScrollControl::LeftButtonPressed = false;
 
-TScrollControl::TScrollControl(TComponent* AOwner) : TCustomControl(AOwner), FItems(std::make_unique<TStringList>())
+TScrollControl::TScrollControl(TComponent* AOwner) : TCustomControl(AOwner), FItems(std::make_unique<TProvidedStrings>())
 {
     SetControlStyle((ControlStyle() & ~csAcceptsControls) | csOpaque);
     SetCtl3D(true);

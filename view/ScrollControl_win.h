@@ -24,8 +24,10 @@ public:
 
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle v);
-    TStrings& Items() { return *FItems; }
-    const TStrings& Items() const { return *FItems; }
+    // The rows: the list's own strings, or made on demand by a provider (a
+    // comparison's rows are never copied into the list).
+    TProvidedStrings& Items() { return *FItems; }
+    const TProvidedStrings& Items() const { return *FItems; }
     // Copies the lines into the owned list (one change notification).
     void SetItems(const TStrings& v);
     int ItemHeight() const { return FItemHeight; }
@@ -69,7 +71,7 @@ private:
     void ScrollHorz(int newLeft);
 
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
-    std::unique_ptr<TStringList> FItems;
+    std::unique_ptr<TProvidedStrings> FItems;
     int FLeftIndex = 0;
     int FTopIndex = 0;
     int FCharWidth = 1;

@@ -63,3 +63,69 @@ TEST(StringList, OutOfRangeIndexThrows)
 
 } // namespace
 } // namespace zw
+
+namespace zw {
+namespace {
+
+std::u16string Made(int i) { return u"row " + std::u16string(static_cast<size_t>(i % 5), u'x') + char16_t(u'0' + i % 10); }
+
+TEST(ProvidedStrings, LinesAreMadeWhenReadAndNotifyLikeAnAssignment)
+{
+    TProvidedStrings list;
+    list.Add(u"own");
+    int changes = 0, made = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    list.Provide(1000000, [&](int i, std::u16string& out) {
+        ++made;
+        out = Made(i);
+    });
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(made, 0) << "nothing is made until it is read";
+    EXPECT_EQ(list.Count(), 1000000);
+    const std::u16string& first = list.Get(7);
+    for (int i = 8; i < 7 + TProvidedStrings::kCacheSize; ++i)
+        EXPECT_EQ(list[i], Made(i));
+    EXPECT_EQ(first, Made(7)) << "a line read stays valid while fewer than kCacheSize others are read";
+    EXPECT_EQ(list.Get(7), Made(7));
+    EXPECT_EQ(made, TProvidedStrings::kCacheSize);
+    EXPECT_EQ(list.Objects(999999), nullptr);
+    EXPECT_THROW(list.Get(1000000), std::out_of_range);
+    EXPECT_THROW(list.Get(-1), std::out_of_range);
+    EXPECT_EQ(list.IndexOf(u"ROW XXX3"), 3);
+}
+
+TEST(ProvidedStrings, EditsTakeTheLinesOverFirst)
+{
+    TProvidedStrings list;
+    int changes = 0;
+    list.OnChange = [&](TObject*) { ++changes; };
+    list.Provide(4, [](int i, std::u16string& out) { out = Made(i); });
+    list.Add(u"added");
+    EXPECT_EQ(changes, 2) << "the add alone notifies";
+    EXPECT_FALSE(list.Provided());
+    ASSERT_EQ(list.Count(), 5);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list[i], Made(i));
+    EXPECT_EQ(list[4], u"added");
+
+    list.Provide(3, [](int i, std::u16string& out) { out = Made(i); });
+    list.Delete(0);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list[0], Made(1));
+    changes = 0;
+    list.Provide(2, [](int i, std::u16string& out) { out = Made(i); });
+    list.Clear();
+    EXPECT_EQ(changes, 2) << "providing and clearing notify once each";
+    list.Clear();
+    EXPECT_EQ(changes, 2) << "clearing an empty list notifies nothing";
+    EXPECT_EQ(list.Count(), 0);
+
+    TStringList copy;
+    list.Provide(3, [](int i, std::u16string& out) { out = Made(i); });
+    copy.Assign(list);
+    EXPECT_EQ(copy.Count(), 3);
+    EXPECT_EQ(copy[2], Made(2));
+}
+
+} // namespace
+} // namespace zw
