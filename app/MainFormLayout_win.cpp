@@ -24,10 +24,10 @@ void Place(TControl& c, const TRect& r)
 void TMainForm::SetLayoutMinimums(TLayoutInput& in) const
 {
     constexpr int kRows = 3;
-    constexpr int kNamePanelWidth = 40;
+    constexpr int kNamePanelWidth = 16;
     // The border and a horizontal scroll bar take room from the rows.
     in.MinListHeight = kRows * ListBox1->ItemHeight() + 2 + GetSystemMetrics(SM_CYHSCROLL);
-    in.MinNamePanelWidth = kNamePanelWidth;
+    in.MinNamePanelWidth = FScale(kNamePanelWidth);
 }
 
 void TMainForm::FormResize(TObject*)
