@@ -29,7 +29,7 @@ zw_ensure_prefix() {
   (
     flock 9
     [ -f "$WINEPREFIX/.zwilix-ready-2" ] && exit 0
-    zw_say "preparing the Wine prefix $WINEPREFIX (once)"
+    zw_say "preparing the Wine prefix $WINEPREFIX (once, about 10 s)"
     mkdir -p "$WINEPREFIX"
     local log="$WINEPREFIX/../$(basename "$WINEPREFIX").setup.log"
     env -u DISPLAY "$ZW_WINE" wineboot -i >"$log" 2>&1 </dev/null 9>&- || { zw_say "wineboot failed, see $log"; exit 1; }
@@ -42,6 +42,23 @@ zw_ensure_prefix() {
     "$ZW_WINESERVER" -k >/dev/null 2>&1 || true
     touch "$WINEPREFIX/.zwilix-ready-2"
   ) 9>"$WINEPREFIX.lock"
+}
+
+# zw_build_program — builds zwilix.exe and its language libraries in
+# build/windows and nothing else, showing the build's own progress lines. Configures the tree only the first time: after
+# that the build re-runs CMake by itself whenever a CMakeLists changes, and a
+# start of the program does not wait for a configure step that changes nothing.
+zw_build_program() {
+  local build=$ZW_ROOT/build/windows
+  if [ ! -f "$build/build.ninja" ] || [ ! -f "$build/CMakeCache.txt" ]; then
+    zw_say "configuring $build (once, about 10 s)"
+    mkdir -p "$build"
+    cmake --preset windows -S "$ZW_ROOT" >"$build/configure.log" 2>&1 ||
+      { cat "$build/configure.log" >&2; zw_say "configuring failed"; return 1; }
+  fi
+  [ -f "$build/app/zwilix.exe" ] || zw_say "building zwilix.exe and its language libraries (the first time takes a few minutes)"
+  cmake --build "$build" --target zwilix lang 2>&1 | sed -u '/^ninja: no work to do\.$/d'
+  return "${PIPESTATUS[0]}"
 }
 
 # zw_start_keeper EXE — one long-lived Wine process whose output goes to a
