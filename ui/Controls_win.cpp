@@ -5,6 +5,7 @@
 #include "ui/Menus_win.h"
 #include "base/WinString_win.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -111,6 +112,23 @@ LRESULT CALLBACK ControlWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     if (msg == WM_NCDESTROY)
         c->Detach();
     return m.Result;
+}
+
+// Native controls are subclassed the system's way. While the subclass runs,
+// the control's default handling passes the message on down the chain.
+LRESULT CALLBACK NativeSubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR)
+{
+    TWinControl* c = TWinControl::FindControl(wnd);
+    if (c)
+        ++c->FInSubclass;
+    const LRESULT result = ControlWndProc(wnd, msg, wp, lp);
+    if (c && TWinControl::FindControl(wnd) == c)
+        --c->FInSubclass;
+    else if (c)
+        c->FInSubclass = 0;  // detached while handling WM_NCDESTROY
+    if (msg == WM_NCDESTROY)
+        RemoveWindowSubclass(wnd, &NativeSubclassProc, 0);
+    return result;
 }
 
 // ---------------------------------------------------------------- TControl
@@ -385,7 +403,7 @@ void TWinControl::CreateWnd()
     if (!own) {
         FDefWndProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC));
         Bind(h);
-        SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlWndProc));
+        SetWindowSubclass(h, &NativeSubclassProc, 0, 0);
     }
     SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(Font().Handle()), FALSE);
     UpdateBoundsFromWindow();
@@ -607,7 +625,12 @@ void TWinControl::DefaultHandler(TMessage& m)
         m.Result = 0;
         return;
     }
-    m.Result = CallWindowProcW(FDefWndProc ? FDefWndProc : DefWindowProcW, FHandle, m.Msg, m.WParam, m.LParam);
+    // Inside the subclass the message goes on down the chain; a message the
+    // program performs directly goes to the class's own procedure.
+    if (FInSubclass > 0 && FDefWndProc && FDefWndProc != DefWindowProcW)
+        m.Result = DefSubclassProc(FHandle, m.Msg, m.WParam, m.LParam);
+    else
+        m.Result = CallWindowProcW(FDefWndProc ? FDefWndProc : DefWindowProcW, FHandle, m.Msg, m.WParam, m.LParam);
 }
 
 bool TWinControl::ReflectToChild(TMessage& m, HWND child)

@@ -294,6 +294,7 @@ protected:
 private:
     friend class TControl;
     friend LRESULT CALLBACK ControlWndProc(HWND, UINT, WPARAM, LPARAM);
+    friend LRESULT CALLBACK NativeSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
     void CreateHandle();
@@ -307,6 +308,8 @@ private:
 
     HWND FHandle = nullptr;
     WNDPROC FDefWndProc = nullptr;
+    // How deep the native subclass procedure is in messages of this control.
+    int FInSubclass = 0;
     std::vector<TControl*> FControls;
     std::u16string FText;
     bool FTabStop = false;
