@@ -1,12 +1,17 @@
 // A text decoded in one piece, in pieces cut at the fuzzer's points (as a
 // file arrives from disk), into lines and into a line store alike, and by
 // the plain definition (the bytes after the mark decoded, then split at the
-// breaks) gives the same encoding and lines. The line store also cuts
-// decoded text that arrives in pieces of any size, a CR LF pair split
-// between two of them included.
+// breaks) gives the same encoding and lines. Files read into line stores
+// take a text without a mark as UTF-8 when all of it is; that check gives
+// the same answer in pieces as in one, and agrees with the UTF-8 decoder
+// (well-formed exactly when decoding and encoding again gives the bytes
+// back). The line store also cuts decoded text that arrives in pieces of
+// any size, a CR LF pair split between two of them included.
 
 #include "FuzzCheck.h"
 #include "text/TextCodec.h"
+#include "text/Utf8Check.h"
+#include "base/Unicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,13 +73,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TDecodedText chunked = decoder.Finish();
     ZW_FUZZ_CHECK(chunked.Encoding == encoding && chunked.Lines == plain);
 
-    const TDecodedLines wholeStore = DecodeLines(text);
-    ZW_FUZZ_CHECK(wholeStore.Encoding == encoding && SameLines(wholeStore.Lines, plain));
+    const bool multiByte = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+    const bool utf8 = multiByte && Utf16ToUtf8(DecodeBytes(text, TTextEncoding::Utf8)) == text;
+    ZW_FUZZ_CHECK(IsUtf8WithoutMark(text) == utf8);
+    TUtf8Check check;
+    for (std::size_t done = 0, k = 0; done < text.size(); ++k) {
+        const std::size_t n = std::min(lengths[k % lengths.size()], text.size() - done);
+        check.Feed(text.substr(done, n));
+        done += n;
+    }
+    ZW_FUZZ_CHECK(check.IsUtf8() == utf8);
 
-    TLineDecoder lineDecoder(lengths[0] * 2);
+    const TTextEncoding unmarked = utf8 ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+    const TTextEncoding storeEncoding = bom > 0 ? encoding : unmarked;
+    const std::vector<std::u16string> plainStore = SplitLines(DecodeBytes(text.substr(bom), storeEncoding));
+
+    const TDecodedLines wholeStore = DecodeLines(text);
+    ZW_FUZZ_CHECK(wholeStore.Encoding == storeEncoding && SameLines(wholeStore.Lines, plainStore));
+
+    TLineDecoder lineDecoder(lengths[0] * 2, unmarked);
     Feed(lineDecoder, text, lengths);
     const TDecodedLines chunkedStore = lineDecoder.Finish();
-    ZW_FUZZ_CHECK(chunkedStore.Encoding == encoding && SameLines(chunkedStore.Lines, plain));
+    ZW_FUZZ_CHECK(chunkedStore.Encoding == storeEncoding && SameLines(chunkedStore.Lines, plainStore));
 
     TLineStore store;
     std::size_t done = 0;
