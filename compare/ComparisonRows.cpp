@@ -14,10 +14,10 @@ bool HasRight(EditOp op) { return op != EditOp::Removed; }
 char16_t StatusOf(EditOp op, TSide side)
 {
     switch (op) {
-    case EditOp::Equal: return u'=';
-    case EditOp::Changed: return u'*';
-    case EditOp::Removed: return side == TSide::Left ? u'-' : csFiller;
-    case EditOp::Added: return side == TSide::Right ? u'+' : csFiller;
+    case EditOp::Equal: return csEqual;
+    case EditOp::Changed: return csChanged;
+    case EditOp::Removed: return side == TSide::Left ? csRemoved : csFiller;
+    case EditOp::Added: return side == TSide::Right ? csAdded : csFiller;
     }
     return csFiller;
 }

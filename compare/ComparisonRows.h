@@ -10,6 +10,7 @@
 #include "Measure.h"
 #include "base/LineStore.h"
 #include "engine/Aligner.h"
+#include "engine/Diff.h"
 
 #include <cstdint>
 #include <string>
@@ -58,10 +59,10 @@ public:
         size_t l = start.Left, r = start.Right;
         for (size_t i = first; i < last; ++i) {
             switch (FSteps[i]) {
-            case EditOp::Equal: f(TEntry{u'=', FLeft[l++]}, TEntry{u'=', FRight[r++]}); break;
-            case EditOp::Changed: f(TEntry{u'*', FLeft[l++]}, TEntry{u'*', FRight[r++]}); break;
-            case EditOp::Removed: f(TEntry{u'-', FLeft[l++]}, TEntry{}); break;
-            case EditOp::Added: f(TEntry{}, TEntry{u'+', FRight[r++]}); break;
+            case EditOp::Equal: f(TEntry{csEqual, FLeft[l++]}, TEntry{csEqual, FRight[r++]}); break;
+            case EditOp::Changed: f(TEntry{csChanged, FLeft[l++]}, TEntry{csChanged, FRight[r++]}); break;
+            case EditOp::Removed: f(TEntry{csRemoved, FLeft[l++]}, TEntry{}); break;
+            case EditOp::Added: f(TEntry{}, TEntry{csAdded, FRight[r++]}); break;
             }
         }
     }

@@ -40,7 +40,7 @@ void AppendRowLine(std::u16string& out, TEntry left, TEntry right)
 {
     const char16_t l = left.Status, r = right.Status;
     AppendField(out, left);
-    out += (l == u'=' && r == u'=') ? u'=' : (l == u'*' && r == u'*') ? u'*' : u'#';
+    out += (l == csEqual && r == csEqual) ? kMarkEqual : (l == csChanged && r == csChanged) ? kMarkChanged : kMarkOneSide;
     AppendField(out, right);
 }
 

@@ -10,6 +10,7 @@
 // On disk: the ANSI code page, no mark, CR LF after every line.
 
 #include "DateTime.h"
+#include "engine/Diff.h"
 
 #include <functional>
 #include <string>
@@ -17,6 +18,12 @@
 #include <vector>
 
 namespace zw {
+
+// The mark between a row's two texts: equal and changed rows keep their
+// status; a row on one side only is marked "#".
+inline constexpr char16_t kMarkEqual = csEqual;
+inline constexpr char16_t kMarkChanged = csChanged;
+inline constexpr char16_t kMarkOneSide = u'#';
 
 class TStrings;
 class TComparisonRows;

@@ -121,11 +121,11 @@ TExportRow ReadRow(TCursor& in)
         row.Left = in.Field();
         row.HasLeft = true;
     }
-    if (in.Next(u'='))
-        row.Mark = u'=';
-    else if (in.Next(u'*'))
-        row.Mark = u'*';
-    else if (!in.Next(u'#'))
+    if (in.Next(kMarkEqual))
+        row.Mark = kMarkEqual;
+    else if (in.Next(kMarkChanged))
+        row.Mark = kMarkChanged;
+    else if (!in.Next(kMarkOneSide))
         in.Fail(u"Markierung \"=\", \"*\" oder \"#\" erwartet");
     if (in.AtHexDigit()) {
         row.Right = in.Field();

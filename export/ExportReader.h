@@ -5,6 +5,7 @@
 // ExportFormat.h) and says where anything else goes wrong.
 
 #include "base/Exception.h"
+#include "export/ExportFormat.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ public:
 };
 
 struct TExportRow {
-    char16_t Mark = u'#';  // "=", "*" or "#"
+    char16_t Mark = kMarkOneSide;  // kMarkEqual, kMarkChanged or kMarkOneSide
     bool HasLeft = false;  // false for a filler
     bool HasRight = false;
     std::u16string Left;

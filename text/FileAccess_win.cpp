@@ -1,5 +1,7 @@
 #include "FileAccess.h"
 
+#include "base/WinString_win.h"
+
 #include "base/Exception.h"
 
 #include <windows.h>
@@ -11,7 +13,6 @@ namespace zw {
 
 namespace {
 
-const wchar_t* W(const std::u16string& s) { return reinterpret_cast<const wchar_t*>(s.c_str()); }
 
 // The system's text for an error code, without the trailing break and full
 // stop, as the message texts add their own.

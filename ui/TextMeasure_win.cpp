@@ -1,14 +1,16 @@
 #include "TextMeasure_win.h"
 
+#include "base/WinString_win.h"
+
 namespace zw {
 
 TTextMeasurer::TTextMeasurer(const TFont& font)
 {
     FFont.Assign(font);
-    FDC = CreateCompatibleDC(nullptr);
-    FOldFont = SelectObject(FDC, FFont.Handle());
+    FDC.reset(CreateCompatibleDC(nullptr));
+    FSelected = std::make_unique<TSelectObject>(FDC.get(), FFont.Handle());
     INT widths[kCachedLimit];
-    if (!GetCharWidth32W(FDC, 0, kCachedLimit - 1, widths)) {
+    if (!GetCharWidth32W(FDC.get(), 0, kCachedLimit - 1, widths)) {
         FWidths.fill(kUnknown);
         return;
     }
@@ -24,16 +26,12 @@ TTextMeasurer::TTextMeasurer(const TFont& font)
     }
 }
 
-TTextMeasurer::~TTextMeasurer()
-{
-    SelectObject(FDC, FOldFont);
-    DeleteDC(FDC);
-}
+TTextMeasurer::~TTextMeasurer() = default;
 
 int TTextMeasurer::MeasuredWidth(std::u16string_view text)
 {
     SIZE size{};
-    GetTextExtentPoint32W(FDC, reinterpret_cast<const wchar_t*>(text.data()), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(FDC.get(), W(text), static_cast<int>(text.size()), &size);
     return size.cx;
 }
 

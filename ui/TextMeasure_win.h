@@ -11,6 +11,7 @@
 #include "ui/Graphics_win.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 namespace zw {
@@ -29,9 +30,10 @@ public:
 private:
     static constexpr char16_t kCachedLimit = 0x250;
     static constexpr int kUnknown = -1;
-    HDC FDC = nullptr;
-    HGDIOBJ FOldFont = nullptr;
+    // Destroyed in reverse: the font is deselected before the DC goes.
     TFont FFont;
+    TMemoryDc FDC;
+    std::unique_ptr<TSelectObject> FSelected;
     std::array<int, kCachedLimit> FWidths{};  // kUnknown: ask GDI for texts holding the character
 };
 
