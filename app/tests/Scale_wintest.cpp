@@ -36,7 +36,7 @@ void ExpectScaled(const TRect& got, const TRect& documented, int dpi, const char
     EXPECT_NEAR(got.Height(), ScaleToDpi(documented.Height(), dpi), slack) << what << " at " << dpi;
 }
 
-TEST_F(MainFormTest, ScaleControlsAreTheDocumentedOnesScaled)
+TEST_F(MainFormTest, ScaleControlsAreTheDesignSizesScaled)
 {
     const int dpi = SystemDpi();
     std::printf("display scale: %d DPI\n", dpi);

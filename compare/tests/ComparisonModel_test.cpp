@@ -20,7 +20,7 @@ TComparison CompareLines(std::initializer_list<const char16_t*> left, std::initi
     return test::CompareLines(left, right, DoubleChars);
 }
 
-TEST(ComparisonModel, BuildsMirroredRowsWithTheDocumentedFields)
+TEST(ComparisonModel, BuildsMirroredRowsWithNumbersLengthsAndEntries)
 {
     const TLineDiffList diffs = {
         {u"a", u"a", csEqual}, {u"b", u"", csRemoved}, {u"abc", u"abd", csChanged}, {u"x", u"", csAdded}};

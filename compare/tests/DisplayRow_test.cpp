@@ -7,7 +7,7 @@
 namespace zw {
 namespace {
 
-TEST(DisplayRow, EncodesAndDecodesTheDocumentedExamples)
+TEST(DisplayRow, EncodesAndDecodesRowsOfEveryStatus)
 {
     EXPECT_EQ(EncodeRow(3, u"*abc", 4, u"*abd"), u"000000030004*abc000000040004*abd");
     EXPECT_EQ(EncodeRow(4, u"*abd", 3, u"*abc"), u"000000040004*abd000000030004*abc");
