@@ -8,8 +8,8 @@
 # and uses its own Wine prefix (build/bench-wine) so that stopping Wine at
 # the end stops nothing of anybody else's.
 #
-# "Painted rows": the window's picture shows the line-number gutter's
-# background (the system's tooltip colour), which only rows paint. Resident
+# "Painted rows": the window's picture shows black text inside the left
+# list, which only rows paint (the list is empty before the comparison). Resident
 # memory is read from /proc while the rows are shown (VmRSS) and at the
 # close (VmHWM, the peak). Closing is timed from Alt+F4 to the process's end.
 set -euo pipefail
@@ -60,10 +60,11 @@ trap cleanup EXIT
 # running between the rounds, as on a desktop where Wine is in use.
 "$ZW_WINE" cmd.exe /c exit >/dev/null 2>&1 || true
 
-gutter_colour() {  # the tooltip background as the picture shows it
+rows_painted() {  # black text inside the left list, which is empty until rows come
   local id=$1
   /usr/bin/import -window "$id" "$work/shot.png" 2>/dev/null || return 1
-  /usr/bin/convert "$work/shot.png" -format %c histogram:info:- 2>/dev/null | grep -qiE '#FFFFE1'
+  /usr/bin/convert "$work/shot.png" -crop 400x300+20+40 -format %c histogram:info:- 2>/dev/null |
+    grep -qiE '#000000'
 }
 
 now() { date +%s.%N; }
@@ -74,10 +75,11 @@ one_start() {
   local wl="Z:${left//\//\\}" wr="Z:${right//\//\\}"
   local t0 t1 id="" pid="" rss hwm c0 c1
   t0=$(now)
-  ( cd "$work" && setsid "$ZW_WINE" "$exe" "$wl" "$wr" >"$work/log" 2>&1 </dev/null & )
+  # Nothing of the started program may hold this function's output open.
+  ( cd "$work" && setsid "$ZW_WINE" "$exe" "$wl" "$wr" >"$work/log" 2>&1 </dev/null & ) >/dev/null 2>&1
   for _ in $(seq 600); do
     id=$(xdotool search --onlyvisible --name '^Zwilix 1.0$' 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && gutter_colour "$id" && break
+    [ -n "$id" ] && rows_painted "$id" && break
     id=""
     sleep 0.05
   done
