@@ -103,6 +103,15 @@ TProvidedStrings::TLineMaker RowsOf(const std::shared_ptr<const TComparisonRows>
     return [rows, side](int i, std::u16string& out) { rows->AppendRow(out, side, static_cast<size_t>(i)); };
 }
 
+// Their statuses, for the overview and the difference steps, which need no more.
+TProvidedStrings::TLineTag StatusesOf(const std::shared_ptr<const TComparisonRows>& rows, TSide side)
+{
+    return [rows, side](int i) {
+        const auto row = static_cast<size_t>(i);
+        return StatusTag(rows->Status(side, row), rows->Status(Opposite(side), row));
+    };
+}
+
 } // namespace
 
 void TMainForm::RunComparison()
@@ -137,8 +146,8 @@ void TMainForm::RunComparison()
 
     // A new comparison: character results of the old rows are of no more use.
     FCharDiffs->Clear();
-    ListBox1->Items().Provide(count, RowsOf(rows, TSide::Left));
-    ListBox2->Items().Provide(count, RowsOf(rows, TSide::Right));
+    ListBox1->Items().Provide(count, RowsOf(rows, TSide::Left), StatusesOf(rows, TSide::Left));
+    ListBox2->Items().Provide(count, RowsOf(rows, TSide::Right), StatusesOf(rows, TSide::Right));
 
     TTextMeasurer windowFont(Font());
     const TMeasure measureWindow = [&](std::u16string_view s) { return windowFont.Width(s); };

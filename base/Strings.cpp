@@ -184,12 +184,13 @@ void TStringList::SetUpdateState(bool updating)
         Changed();
 }
 
-void TProvidedStrings::Provide(int count, TLineMaker make)
+void TProvidedStrings::Provide(int count, TLineMaker make, TLineTag tag)
 {
     BeginUpdate();
     TStringList::Clear();
     FCount = std::max(count, 0);
     FMake = std::move(make);
+    FTag = FMake ? std::move(tag) : nullptr;
     FCache.assign(kCacheSize, Cached{});
     EndUpdate();
 }
@@ -197,6 +198,7 @@ void TProvidedStrings::Provide(int count, TLineMaker make)
 void TProvidedStrings::Drop()
 {
     FMake = nullptr;
+    FTag = nullptr;
     FCount = 0;
     FCache = {};
 }

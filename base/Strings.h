@@ -5,6 +5,7 @@
 
 #include "Object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,10 +99,16 @@ private:
 class TProvidedStrings : public TStringList {
 public:
     using TLineMaker = std::function<void(int index, std::u16string& out)>;
+    // A small fact about a line that the provider knows without making the
+    // line (a comparison row's statuses), for readers that need only that.
+    using TLineTag = std::function<std::uint32_t(int index)>;
     static constexpr int kCacheSize = 256;
 
-    void Provide(int count, TLineMaker make);
+    void Provide(int count, TLineMaker make, TLineTag tag = nullptr);
     bool Provided() const { return static_cast<bool>(FMake); }
+    bool HasTags() const { return static_cast<bool>(FTag); }
+    // Only while HasTags(), for 0 <= index < Count().
+    std::uint32_t Tag(int index) const { return FTag(index); }
 
     int Count() const override { return FMake ? FCount : TStringList::Count(); }
     const std::u16string& Get(int index) const override;
@@ -122,6 +129,7 @@ private:
     };
     int FCount = 0;
     TLineMaker FMake;
+    TLineTag FTag;
     mutable std::vector<Cached> FCache;
 };
 

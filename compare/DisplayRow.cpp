@@ -1,5 +1,7 @@
 #include "DisplayRow.h"
 
+#include "base/Strings.h"
+
 #include <algorithm>
 
 namespace zw {
@@ -114,6 +116,17 @@ TDisplayRow DecodeRow(std::u16string_view row)
     r.Own = TakeSide(row, pos);
     r.Other = TakeSide(row, pos);
     return r;
+}
+
+void RowStatuses(const TStrings& rows, int i, char16_t& own, char16_t& other)
+{
+    if (const auto* provided = dynamic_cast<const TProvidedStrings*>(&rows); provided && provided->HasTags()) {
+        const std::uint32_t tag = provided->Tag(i);
+        own = static_cast<char16_t>(tag >> 16);
+        other = static_cast<char16_t>(tag & 0xFFFF);
+        return;
+    }
+    RowStatuses(rows[i], own, other);
 }
 
 char16_t RowStatus(std::u16string_view row)

@@ -16,6 +16,8 @@
 
 namespace zw {
 
+class TStrings;
+
 inline constexpr char16_t csFiller = u'#';
 
 struct TRowSide {
@@ -62,5 +64,13 @@ inline void RowStatuses(std::u16string_view leftRow, char16_t& left, char16_t& r
     left = r.Own.Status();
     right = r.Other.Status();
 }
+
+// A list row's two statuses (own, other) as the tag of a list whose rows
+// are made on demand, so that a reader of statuses alone makes no row.
+inline std::uint32_t StatusTag(char16_t own, char16_t other) { return (std::uint32_t(own) << 16) | other; }
+
+// The same pair for row i of a list: from the list's tags when it has them,
+// otherwise decoded from the row.
+void RowStatuses(const TStrings& rows, int i, char16_t& own, char16_t& other);
 
 } // namespace zw

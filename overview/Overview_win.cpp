@@ -91,7 +91,7 @@ void TOverview::Paint()
         if (y < clip.Top || y > clip.Bottom)
             continue;
         char16_t left = 0, right = 0;
-        RowStatuses(rows[r], left, right);
+        RowStatuses(rows, r, left, right);
         if (const auto color = OverviewLineColor(left)) {
             canvas.Pen().SetColor(*color);
             canvas.MoveTo(leftSpan.From, y);

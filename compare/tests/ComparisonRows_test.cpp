@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 
 namespace zw {
@@ -124,6 +125,37 @@ TEST(ComparisonRows, LongComparisonsEncodeAsTheWholeRows)
             right.push_back(u"inserted");
     }
     ExpectSame(left, right);
+}
+
+// A list of rows made on demand answers status questions from its tags,
+// exactly as decoding its rows would, for both sides.
+TEST(ComparisonRows, StatusTagsAnswerAsTheRowsDo)
+{
+    const auto rows = std::make_shared<const TComparisonRows>(
+        OnDemand({u"a", u"b", u"c", u"d", u"", u"e"}, {u"a", u"x", u"c", u"", u"f", u"g", u"h"}));
+    for (TSide side : {TSide::Left, TSide::Right}) {
+        TProvidedStrings tagged, plain;
+        const int n = static_cast<int>(rows->Count());
+        auto make = [rows, side](int i, std::u16string& out) { rows->AppendRow(out, side, static_cast<size_t>(i)); };
+        tagged.Provide(n, make, [rows, side](int i) {
+            return StatusTag(rows->Status(side, static_cast<size_t>(i)), rows->Status(Opposite(side), static_cast<size_t>(i)));
+        });
+        plain.Provide(n, make);
+        ASSERT_TRUE(tagged.HasTags());
+        EXPECT_FALSE(plain.HasTags());
+        for (int i = 0; i < n; ++i) {
+            char16_t own = 0, other = 0, ownTag = 0, otherTag = 0, ownPlain = 0, otherPlain = 0;
+            RowStatuses(tagged[i], own, other);
+            RowStatuses(tagged, i, ownTag, otherTag);
+            RowStatuses(plain, i, ownPlain, otherPlain);
+            EXPECT_EQ(ownTag, own);
+            EXPECT_EQ(otherTag, other);
+            EXPECT_EQ(ownPlain, own);
+            EXPECT_EQ(otherPlain, other);
+        }
+        tagged.Add(u"taken over");
+        EXPECT_FALSE(tagged.HasTags()) << "lines of the list's own carry no tags";
+    }
 }
 
 TEST(ComparisonRows, StepsThatDoNotFitTheLinesAreRefused)
