@@ -68,8 +68,10 @@ HANDLE StandardHandle(DWORD which)
 // console, UTF-8 with CR LF to a file or pipe.
 void WriteText(DWORD which, const std::u16string& text)
 {
+    if (text.empty())
+        return;
     const HANDLE h = StandardHandle(which);
-    if (!h || text.empty())
+    if (!h)
         return;
     std::u16string crlf;
     for (const char16_t c : text) {
