@@ -271,11 +271,40 @@ TDecodedText DecodeText(std::string_view bytes)
     return result;
 }
 
+namespace {
+
+// Room for n more bytes after the used ones of a decoder's buffer.
+char* Room(std::string& buffer, size_t used, size_t n)
+{
+    if (buffer.size() < used + n)
+        buffer.resize(used + n);
+    return buffer.data() + used;
+}
+
+// Hands the whole lines that have arrived to decode and keeps the rest. A
+// line feed ends every character in every encoding, so no character is
+// ever cut in two; a line longer than what has arrived is searched only in
+// its new part next time.
+template <class Decode>
+void TakeWholeLines(std::string& buffer, size_t& used, size_t& scanned, TTextEncoding encoding, Decode&& decode)
+{
+    const std::string_view text(buffer.data(), used);
+    const size_t end = LastLineEnd(text, scanned, encoding);
+    if (end == 0) {
+        scanned = used & ~size_t(1);
+        return;
+    }
+    decode(text.substr(0, end));
+    buffer.erase(0, end);
+    used -= end;
+    scanned = 0;
+}
+
+} // namespace
+
 char* TTextDecoder::Append(size_t n)
 {
-    if (FBuffer.size() < FUsed + n)
-        FBuffer.resize(FUsed + n);
-    return FBuffer.data() + FUsed;
+    return Room(FBuffer, FUsed, n);
 }
 
 void TTextDecoder::Start()
@@ -295,17 +324,8 @@ void TTextDecoder::Commit(size_t n)
             return;
         Start();
     }
-    const std::string_view text(FBuffer.data(), FUsed);
-    const size_t end = LastLineEnd(text, FScanned, FResult.Encoding);
-    if (end == 0) {
-        // A line longer than what has arrived: search only the new part next time.
-        FScanned = FUsed & ~size_t(1);
-        return;
-    }
-    AppendLines(FResult.Lines, DecodeBytes(text.substr(0, end), FResult.Encoding));
-    FBuffer.erase(0, end);
-    FUsed -= end;
-    FScanned = 0;
+    TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Encoding,
+                   [this](std::string_view lines) { AppendLines(FResult.Lines, DecodeBytes(lines, FResult.Encoding)); });
 }
 
 TDecodedText TTextDecoder::Finish()
@@ -337,9 +357,7 @@ TLineDecoder::TLineDecoder(size_t sizeHint, TTextEncoding unmarked) : FSizeHint(
 
 char* TLineDecoder::Append(size_t n)
 {
-    if (FBuffer.size() < FUsed + n)
-        FBuffer.resize(FUsed + n);
-    return FBuffer.data() + FUsed;
+    return Room(FBuffer, FUsed, n);
 }
 
 void TLineDecoder::Start()
@@ -372,18 +390,7 @@ void TLineDecoder::Commit(size_t n)
             return;
         Start();
     }
-    // Only whole lines are decoded: a line feed ends every character in
-    // every encoding, so no character is ever cut in two.
-    const std::string_view text(FBuffer.data(), FUsed);
-    const size_t end = LastLineEnd(text, FScanned, FResult.Encoding);
-    if (end == 0) {
-        FScanned = FUsed & ~size_t(1);
-        return;
-    }
-    Decode(text.substr(0, end));
-    FBuffer.erase(0, end);
-    FUsed -= end;
-    FScanned = 0;
+    TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Encoding, [this](std::string_view lines) { Decode(lines); });
 }
 
 TDecodedLines TLineDecoder::Finish()
