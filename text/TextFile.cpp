@@ -4,17 +4,33 @@
 #include "Utf8Check.h"
 #include "base/Strings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace zw {
+
+namespace {
+
+// Pieces of a file as it is read: at most a mebibyte, and no more than the
+// file needs, so that a short file (a history, a settings list) does not
+// clear a mebibyte of buffer to read twenty bytes into.
+size_t ReadPiece(const TFileReader& file, size_t most)
+{
+    constexpr size_t kLeast = 4096;
+    return static_cast<size_t>(std::clamp<std::uint64_t>(file.Size() + 1, kLeast, most));
+}
+
+} // namespace
 
 TDecodedText LoadTextFile(const std::u16string& path)
 {
-    constexpr size_t kChunk = 1 << 20;
     TFileReader file(path);
+    const size_t piece = ReadPiece(file, 1 << 20);
     TTextDecoder decoder;
     // A guess that rather errs on the high side: untouched room costs nothing.
     decoder.ReserveLines(static_cast<size_t>(file.Size() / 24) + 1);
     for (;;) {
-        const size_t n = file.Read(decoder.Append(kChunk), kChunk);
+        const size_t n = file.Read(decoder.Append(piece), piece);
         if (n == 0)
             break;
         decoder.Commit(n);
@@ -29,13 +45,13 @@ namespace {
 // first byte that cannot be UTF-8; a marked file needs no check.
 TTextEncoding UnmarkedEncoding(const std::u16string& path)
 {
-    constexpr size_t kChunk = 1 << 18;
     TFileReader file(path);
-    std::string chunk(kChunk, '\0');
+    const size_t piece = ReadPiece(file, 1 << 18);
+    std::string chunk(piece, '\0');
     TUtf8Check check;
     bool first = true;
     while (check.StillPossible()) {
-        const size_t n = file.Read(chunk.data(), kChunk);
+        const size_t n = file.Read(chunk.data(), piece);
         if (n == 0)
             break;
         const std::string_view bytes(chunk.data(), n);
@@ -54,12 +70,12 @@ TTextEncoding UnmarkedEncoding(const std::u16string& path)
 
 TDecodedLines LoadTextLines(const std::u16string& path)
 {
-    constexpr size_t kChunk = 1 << 20;
     const TTextEncoding unmarked = UnmarkedEncoding(path);
     TFileReader file(path);
+    const size_t piece = ReadPiece(file, 1 << 20);
     TLineDecoder decoder(static_cast<size_t>(file.Size()), unmarked);
     for (;;) {
-        const size_t n = file.Read(decoder.Append(kChunk), kChunk);
+        const size_t n = file.Read(decoder.Append(piece), piece);
         if (n == 0)
             break;
         decoder.Commit(n);
