@@ -3,6 +3,7 @@
 #include "Exception.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace zw {
@@ -11,60 +12,182 @@ namespace {
 
 // Line starts are 32-bit: four bytes a line instead of eight. Text beyond
 // that would need more memory than the comparison could ever have.
-void CheckRoom(size_t units)
+void CheckRoom(size_t bytes)
 {
-    if (units > std::numeric_limits<std::uint32_t>::max())
+    if (bytes > std::numeric_limits<std::uint32_t>::max())
         throw EOutOfMemory();
+}
+
+bool FitsBytes(const char16_t* p, const char16_t* end)
+{
+    char16_t all = 0;
+    for (; p != end; ++p)
+        all |= *p;
+    return all < 0x100;
 }
 
 } // namespace
 
-void TLineStore::Reserve(size_t lines, size_t units)
+char16_t* TLineText::CopyTo(char16_t* out) const
 {
-    FStarts.reserve(lines + 1);
-    FText.reserve(units);
+    if (FWide)
+        return std::copy(Units(), Units() + FSize, out);
+    return std::copy(Bytes(), Bytes() + FSize, out);
 }
 
-void TLineStore::Add(std::u16string_view line)
+void TLineText::AppendTo(std::u16string& out) const
 {
-    CheckRoom(FText.size() + line.size());
-    FText.insert(FText.end(), line.begin(), line.end());
-    FStarts.push_back(static_cast<std::uint32_t>(FText.size()));
+    const size_t at = out.size();
+    out.resize(at + FSize);
+    CopyTo(out.data() + at);
+}
+
+std::u16string TLineText::Str() const
+{
+    std::u16string s;
+    AppendTo(s);
+    return s;
+}
+
+bool operator==(TLineText a, TLineText b)
+{
+    if (a.FSize != b.FSize)
+        return false;
+    // Empty text may have no storage at all, and memcmp must not be given a
+    // null pointer, even for no bytes.
+    if (a.FSize == 0)
+        return true;
+    if (a.FWide == b.FWide)
+        return std::memcmp(a.FData, b.FData, a.FSize * (a.FWide ? sizeof(char16_t) : 1)) == 0;
+    const TLineText& bytes = a.FWide ? b : a;
+    const TLineText& units = a.FWide ? a : b;
+    return std::equal(bytes.Bytes(), bytes.Bytes() + bytes.FSize, units.Units());
+}
+
+void TLineStore::Reserve(size_t lines, size_t bytes)
+{
+    FStarts.reserve(lines + 1);
+    FText.reserve(bytes / 2 + 1);
+}
+
+size_t TLineStore::Room(size_t bytes)
+{
+    CheckRoom(FBytes + bytes + 1);
+    FText.resize((FBytes + bytes + 1) / 2);
+    const size_t at = FBytes;
+    FBytes += bytes;
+    return at;
+}
+
+unsigned char* TLineStore::ByteRoom(size_t count)
+{
+    const size_t at = Room(count);
+    return reinterpret_cast<unsigned char*>(FText.data()) + at;
+}
+
+// A wide line begins at an even offset and grows by two bytes a unit, so its
+// next unit lands on an even offset too.
+char16_t* TLineStore::UnitRoom(size_t count)
+{
+    const size_t at = Room(2 * count);
+    return FText.data() + at / 2;
+}
+
+void TLineStore::Put(const char* p, const char* end)
+{
+    const size_t n = static_cast<size_t>(end - p);
+    if (n == 0)
+        return;
+    if (!FOpenWide)
+        std::memcpy(ByteRoom(n), p, n);
+    else
+        std::copy(reinterpret_cast<const unsigned char*>(p), reinterpret_cast<const unsigned char*>(end), UnitRoom(n));
+}
+
+void TLineStore::Put(const char16_t* p, const char16_t* end)
+{
+    const size_t n = static_cast<size_t>(end - p);
+    if (n == 0)
+        return;
+    if (!FOpenWide) {
+        if (FitsBytes(p, end)) {
+            std::copy(p, end, ByteRoom(n));
+            return;
+        }
+        WidenOpenLine();
+    }
+    std::copy(p, end, UnitRoom(n));
+}
+
+void TLineStore::WidenOpenLine()
+{
+    const size_t start = FStarts.back();
+    const size_t count = FBytes - start;
+    const size_t begin = start + (start & 1);
+    Room(begin + 2 * count - FBytes);  // the padding byte and a second byte a unit
+    // Back to front: each unit lands at or after its byte, never on a byte
+    // still to be read.
+    const unsigned char* bytes = Block() + start;
+    char16_t* units = FText.data() + begin / 2;
+    for (size_t i = count; i-- > 0;)
+        units[i] = bytes[i];
+    FOpenWide = true;
 }
 
 void TLineStore::StartLine()
 {
     // The open line ends at the text's current end.
-    FStarts.push_back(static_cast<std::uint32_t>(FText.size()));
+    if (FOpenWide) {
+        const size_t line = Count();
+        if (FWide.size() <= line / 64)
+            FWide.resize(line / 64 + 1, 0);
+        FWide[line / 64] |= std::uint64_t(1) << (line % 64);
+    }
+    FStarts.push_back(static_cast<std::uint32_t>(FBytes));
     FOpen = false;
+    FOpenWide = false;
 }
 
-void TLineStore::AppendText(std::u16string_view text)
+void TLineStore::Add(std::u16string_view line)
 {
-    CheckRoom(FText.size() + text.size());
-    const char16_t* p = text.data();
-    const char16_t* const end = p + text.size();
-    if (FAfterCr && p != end && *p == u'\n')
+    Put(line.data(), line.data() + line.size());
+    StartLine();
+}
+
+template <class Unit>
+void TLineStore::Append(const Unit* p, const Unit* end)
+{
+    if (FAfterCr && p != end && *p == Unit('\n'))
         ++p;
     FAfterCr = false;
     while (p != end) {
-        const char16_t* brk = p;
-        while (brk != end && *brk != u'\n' && *brk != u'\r')
+        const Unit* brk = p;
+        while (brk != end && *brk != Unit('\n') && *brk != Unit('\r'))
             ++brk;
-        FText.insert(FText.end(), p, brk);
+        Put(p, brk);
         if (brk == end) {
             FOpen = true;
             break;
         }
         StartLine();
         p = brk + 1;
-        if (*brk == u'\r') {
+        if (*brk == Unit('\r')) {
             if (p == end)
                 FAfterCr = true;
-            else if (*p == u'\n')
+            else if (*p == Unit('\n'))
                 ++p;
         }
     }
+}
+
+void TLineStore::AppendText(std::u16string_view text)
+{
+    Append(text.data(), text.data() + text.size());
+}
+
+void TLineStore::AppendText(std::string_view bytes)
+{
+    Append(bytes.data(), bytes.data() + bytes.size());
 }
 
 void TLineStore::Close()
@@ -76,7 +199,7 @@ void TLineStore::Close()
 
 void TLineStore::Trim()
 {
-    if (FText.capacity() - FText.size() > FText.size() / 8 + 4096)
+    if (FText.capacity() - FText.size() > FText.size() / 8 + 2048)
         FText.shrink_to_fit();
     if (FStarts.capacity() - FStarts.size() > FStarts.size() / 8 + 1024)
         FStarts.shrink_to_fit();

@@ -1,14 +1,55 @@
 #pragma once
-// The lines of one file, each held once: all their text in one block of
-// UTF-16 and where each line starts. A million lines cost the text and four
-// bytes a line, not a string object and an allocation each; everything that
-// shows or compares the lines reads them from here as views.
+// The lines of one file, each held once: all their text in one block and
+// where each line starts. A line whose code units all lie below 256 (every
+// line of most files) is held at a byte a unit, any other line as UTF-16, so
+// a file costs about its own size and four bytes a line, not twice its size,
+// a string object and an allocation a line. Everything that shows or
+// compares the lines reads them from here as views.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace zw {
+
+// One line as a store holds it: its code units, at a byte each or as UTF-16.
+// Two texts are equal when their code units are, however each is held.
+class TLineText {
+public:
+    constexpr TLineText() = default;
+    constexpr TLineText(std::u16string_view units) : FData(units.data()), FSize(units.size()), FWide(true) {}
+    TLineText(const std::u16string& units) : TLineText(std::u16string_view(units)) {}
+    constexpr TLineText(const char16_t* units) : TLineText(std::u16string_view(units)) {}
+    // Units below 256, one byte each.
+    static TLineText Bytes(const unsigned char* bytes, size_t size)
+    {
+        TLineText t;
+        t.FData = bytes;
+        t.FSize = size;
+        return t;
+    }
+
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    bool Wide() const { return FWide; }
+    // The units as they are held: Units() when Wide(), else Bytes().
+    const char16_t* Units() const { return static_cast<const char16_t*>(FData); }
+    const unsigned char* Bytes() const { return static_cast<const unsigned char*>(FData); }
+
+    char16_t operator[](size_t i) const { return FWide ? Units()[i] : Bytes()[i]; }
+    // Writes the units as UTF-16 from out on and returns the end.
+    char16_t* CopyTo(char16_t* out) const;
+    void AppendTo(std::u16string& out) const;
+    std::u16string Str() const;
+
+    friend bool operator==(TLineText a, TLineText b);
+
+private:
+    const void* FData = nullptr;
+    size_t FSize = 0;
+    bool FWide = false;
+};
 
 class TLineStore {
 public:
@@ -21,14 +62,21 @@ public:
 
     size_t Count() const { return FStarts.size() - 1; }
     bool Empty() const { return Count() == 0; }
-    std::u16string_view operator[](size_t i) const
+    TLineText operator[](size_t i) const
     {
-        return {FText.data() + FStarts[i], static_cast<size_t>(FStarts[i + 1] - FStarts[i])};
+        const std::uint32_t start = FStarts[i], end = FStarts[i + 1];
+        if (!IsWide(i))
+            return TLineText::Bytes(Block() + start, end - start);
+        // A wide line begins at an even offset; a byte of padding may precede it.
+        const std::uint32_t begin = start + (start & 1);
+        return std::u16string_view(FText.data() + begin / 2, (end - begin) / 2);
     }
-    // Code units of all lines together.
-    size_t TextSize() const { return FText.size(); }
+    // Bytes the text of all lines takes.
+    size_t TextBytes() const { return FBytes; }
 
-    void Reserve(size_t lines, size_t units);
+    // Room for lines and bytes of text: a guess, which a file's size makes
+    // well (a byte a unit, as text of 8-bit encodings mostly needs).
+    void Reserve(size_t lines, size_t bytes);
     void Add(std::u16string_view line);
 
     // Text that arrives in pieces (a file being decoded): the lines are cut
@@ -36,17 +84,34 @@ public:
     // between two pieces. The last line stays open until Close; a break at
     // the very end gives no extra empty line, and empty text gives none.
     void AppendText(std::u16string_view text);
+    // The same for text whose bytes are its code units (ASCII, Latin-1).
+    void AppendText(std::string_view bytes);
     void Close();
 
     // Gives back room reserved beyond the text when that room is large.
     void Trim();
 
 private:
+    bool IsWide(size_t line) const { return line / 64 < FWide.size() && (FWide[line / 64] >> (line % 64) & 1); }
+    const unsigned char* Block() const { return reinterpret_cast<const unsigned char*>(FText.data()); }
+    size_t Room(size_t bytes);  // at the end of the text: where they start
+    unsigned char* ByteRoom(size_t count);
+    char16_t* UnitRoom(size_t count);
+    template <class Unit>
+    void Append(const Unit* p, const Unit* end);
+    void Put(const char16_t* p, const char16_t* end);  // to the open line
+    void Put(const char* p, const char* end);
+    void WidenOpenLine();
     void StartLine();
 
+    // The text is a block of bytes kept in char16_t elements, so that a wide
+    // line at an even offset is read as the char16_t it was written as.
     std::vector<char16_t> FText;
+    size_t FBytes = 0;                   // of FText used
     std::vector<std::uint32_t> FStarts;  // Count() + 1 entries: each line's start, then the end
+    std::vector<std::uint64_t> FWide;    // a bit a line: held as UTF-16
     bool FOpen = false;                  // text after the last start awaits its break
+    bool FOpenWide = false;              // and is held as UTF-16
     bool FAfterCr = false;               // the last piece ended in CR: a leading LF belongs to it
 };
 

@@ -104,7 +104,7 @@ int TComparisonRows::MaxEntryWidth(TSide side, const TMeasure& measure) const
     ForEachRow([&](TEntry left, TEntry right) {
         const TEntry e = side == TSide::Left ? left : right;
         entry.assign(1, e.Status);
-        entry.append(e.Text);
+        e.Text.AppendTo(entry);
         widest = std::max(widest, measure(entry));
     });
     return widest;

@@ -36,7 +36,7 @@ char16_t* PutSide(char16_t* p, std::uint32_t number, TEntry entry)
 {
     p = PutHead(p, number, entry.Size());
     *p++ = entry.Status;
-    return std::copy(entry.Text.begin(), entry.Text.end(), p);
+    return entry.Text.CopyTo(p);
 }
 
 char16_t* PutSide(char16_t* p, std::uint32_t number, std::u16string_view entry)

@@ -10,6 +10,8 @@
 // Every row with shorter entries keeps the plain layout, so the own status is
 // the 13th character there; read rows only through DecodeRow / RowStatus.
 
+#include "base/LineStore.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +38,7 @@ struct TDisplayRow {
 // An entry given as its status character and line text (empty for "#").
 struct TEntry {
     char16_t Status = csFiller;
-    std::u16string_view Text;
+    TLineText Text;
     size_t Size() const { return 1 + Text.size(); }
 };
 

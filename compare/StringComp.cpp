@@ -31,7 +31,10 @@ void TStringComp::SetLines(TLineStore lines)
 {
     FLines = std::make_shared<TLineStore>(std::move(lines));
     FStrings->Provide(static_cast<int>(FLines->Count()),
-                      [store = FLines](int i, std::u16string& out) { out.assign((*store)[static_cast<size_t>(i)]); });
+                      [store = FLines](int i, std::u16string& out) {
+                          out.clear();
+                          (*store)[static_cast<size_t>(i)].AppendTo(out);
+                      });
 }
 
 TLineStore TStringComp::TakeLines()

@@ -8,36 +8,54 @@ namespace zw {
 
 namespace {
 
-std::uint32_t HashLine(std::u16string_view s)
+std::uint64_t Mix(std::uint64_t h, std::uint64_t chunk)
 {
-    // Eight bytes at a time, multiply and rotate; equal lines always hash
-    // alike, and the table compares the lines themselves.
-    const char* p = reinterpret_cast<const char*>(s.data());
-    size_t bytes = s.size() * sizeof(char16_t);
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes;
-    while (bytes >= 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        h = ((h << 5 | h >> 59) ^ chunk) * 0x517CC1B727220A95ull;
-        p += 8;
-        bytes -= 8;
-    }
-    if (bytes > 0) {
-        std::uint64_t chunk = 0;
-        std::memcpy(&chunk, p, bytes);
-        h = ((h << 5 | h >> 59) ^ chunk) * 0x517CC1B727220A95ull;
+    return ((h << 5 | h >> 59) ^ chunk) * 0x517CC1B727220A95ull;
+}
+
+// Four units held a byte each, spread to the eight bytes they take as UTF-16.
+std::uint64_t Spread(std::uint32_t four)
+{
+    std::uint64_t x = four;
+    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
+    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// Four units at a time, multiply and rotate; equal lines always hash alike,
+// however each is held, and the table compares the lines themselves.
+std::uint32_t HashLine(TLineText s)
+{
+    size_t n = s.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * sizeof(char16_t));
+    if (s.Wide()) {
+        const char* p = reinterpret_cast<const char*>(s.Units());
+        for (; n >= 4; n -= 4, p += 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            h = Mix(h, chunk);
+        }
+        if (n > 0) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, p, n * sizeof(char16_t));
+            h = Mix(h, chunk);
+        }
+    } else {
+        const unsigned char* p = s.Bytes();
+        for (; n >= 4; n -= 4, p += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, p, 4);
+            h = Mix(h, Spread(four));
+        }
+        if (n > 0) {
+            std::uint32_t four = 0;
+            std::memcpy(&four, p, n);
+            h = Mix(h, Spread(four));
+        }
     }
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
-}
-
-// Empty lines may have no storage at all (a line store of empty lines holds
-// no text), and memcmp must not be given a null pointer, even for no bytes.
-bool Same(std::u16string_view a, std::u16string_view b)
-{
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Open addressing over (hash, id + 1); 0 marks a free slot.
@@ -53,7 +71,7 @@ public:
 
     void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]); }
 
-    std::uint32_t Intern(std::uint32_t hash, std::u16string_view line)
+    std::uint32_t Intern(std::uint32_t hash, TLineText line)
     {
         const size_t mask = FSlots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -65,7 +83,7 @@ public:
                     Grow();
                 return static_cast<std::uint32_t>(FLines.size() - 1);
             }
-            if (slot.Hash == hash && Same(FLines[slot.Id - 1], line))
+            if (slot.Hash == hash && FLines[slot.Id - 1] == line)
                 return slot.Id - 1;
         }
     }
@@ -91,7 +109,7 @@ private:
     }
 
     std::vector<Slot> FSlots;
-    std::vector<std::u16string_view> FLines;  // the first line of each id
+    std::vector<TLineText> FLines;  // the first line of each id
 };
 
 // The hashes go into the id vectors first, which the ids then replace.
@@ -130,7 +148,7 @@ LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n)
 
 struct TStringsLines {
     const TStrings& List;
-    std::u16string_view operator[](size_t i) const { return List.Get(static_cast<int>(i)); }
+    TLineText operator[](size_t i) const { return std::u16string_view(List.Get(static_cast<int>(i))); }
 };
 
 } // namespace

@@ -24,7 +24,7 @@ void AppendField(std::u16string& out, TEntry entry)
 {
     if (entry.Status == csFiller)
         return;
-    const std::u16string_view text = entry.Text;
+    const TLineText text = entry.Text;
     if (text.size() >= 0xFFFF) {
         AppendHex(out, 0xFFFF, 4);
         AppendHex(out, text.size(), 8);
@@ -32,7 +32,7 @@ void AppendField(std::u16string& out, TEntry entry)
         AppendHex(out, text.size(), 4);
     }
     out += u'"';
-    out += text;
+    text.AppendTo(out);
     out += u'"';
 }
 

@@ -376,9 +376,28 @@ void TLineDecoder::Start()
     FResult.Lines.Reserve(bytes / 20 + 1, wide ? bytes / 2 + 1 : bytes);
 }
 
+namespace {
+
+bool IsAscii(std::string_view bytes)
+{
+    unsigned char all = 0;
+    for (const char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    return all < 0x80;
+}
+
+} // namespace
+
 void TLineDecoder::Decode(std::string_view bytes)
 {
-    if (!bytes.empty())
+    if (bytes.empty())
+        return;
+    // Bytes below 0x80 are the same characters in UTF-8 and in every ANSI
+    // code page: text of nothing else goes to the store as it is.
+    const bool eightBit = FResult.Encoding == TTextEncoding::Ansi || FResult.Encoding == TTextEncoding::Utf8;
+    if (eightBit && IsAscii(bytes))
+        FResult.Lines.AppendText(bytes);
+    else
         FResult.Lines.AppendText(DecodeBytes(bytes, FResult.Encoding));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ std::vector<std::u16string> Lines(const TLineStore& s)
 {
     std::vector<std::u16string> out;
     for (size_t i = 0; i < s.Count(); ++i)
-        out.emplace_back(s[i]);
+        out.push_back(s[i].Str());
     return out;
 }
 
@@ -31,7 +32,7 @@ TEST(LineStore, AddKeepsEveryLineWhole)
     EXPECT_EQ(s[1], u"abc");
     EXPECT_EQ(s[2].size(), 70000u);
     EXPECT_EQ(s[3], u"");
-    EXPECT_EQ(s.TextSize(), 70003u);
+    EXPECT_EQ(s.TextBytes(), 70003u);  // a byte a unit: no unit here needs two
 }
 
 // Text arriving in pieces is cut exactly as a whole text would be, wherever
@@ -51,25 +52,54 @@ TEST(LineStore, PiecesSplitLikeTheWholeText)
         {u"one\r\ntwo\rthree\nfour", {u"one", u"two", u"three", u"four"}},
         {u"x\n\ny\r\n\r\n", {u"x", u"", u"y", u""}},
         {u"\xD83D\xDE00 \x0301\r", {u"\xD83D\xDE00 \x0301"}},
+        // Lines held a byte a unit and lines held as UTF-16, side by side,
+        // after text of odd and even length, a line turning wide in its middle.
+        {u"a\nbc\xFF\x20AC\r\n\xE9\n\x0100\nxyz\x20AC\xFF\n\n\xFF",
+         {u"a", u"bc\xFF\x20AC", u"\xE9", u"\x0100", u"xyz\x20AC\xFF", u"", u"\xFF"}},
     };
+    // The first piece also arrives as bytes where it can (as a decoder
+    // hands over plain ASCII), the second always as UTF-16.
     for (const Case& c : cases) {
         for (size_t cut = 0; cut <= c.Text.size(); ++cut) {
-            TLineStore s;
-            s.AppendText(std::u16string_view(c.Text).substr(0, cut));
-            s.AppendText(std::u16string_view(c.Text).substr(cut));
-            s.Close();
-            EXPECT_EQ(Lines(s), c.Expected) << "cut at " << cut;
+            const std::u16string_view first = std::u16string_view(c.Text).substr(0, cut);
+            const bool bytes = std::all_of(first.begin(), first.end(), [](char16_t u) { return u < 0x100; });
+            for (const bool asBytes : {false, bytes}) {
+                TLineStore s;
+                if (asBytes)
+                    s.AppendText(std::string(first.begin(), first.end()));
+                else
+                    s.AppendText(first);
+                s.AppendText(std::u16string_view(c.Text).substr(cut));
+                s.Close();
+                EXPECT_EQ(Lines(s), c.Expected) << "cut at " << cut << (asBytes ? " as bytes" : "");
+            }
         }
     }
+}
+
+// Text is held a byte a unit unless a unit of its line needs two; a line
+// is equal to its text however either is held.
+TEST(LineStore, HoldsEachLineInItsNarrowestForm)
+{
+    TLineStore s;
+    s.Add(u"plain \xE9");
+    s.Add(u"euro \x20AC");
+    EXPECT_FALSE(s[0].Wide());
+    EXPECT_TRUE(s[1].Wide());
+    EXPECT_EQ(s[0], u"plain \xE9");
+    EXPECT_EQ(s[1], u"euro \x20AC");
+    EXPECT_NE(s[0], u"plain \xE8");
+    EXPECT_EQ(TLineText(u"plain \xE9"), s[0]);
+    EXPECT_EQ(s.TextBytes(), 7u + 1 + 2 * 6);  // one byte of padding puts the wide line on an even offset
 }
 
 TEST(LineStore, MovesWithoutCopying)
 {
     TLineStore a;
     a.Add(u"kept");
-    const char16_t* data = a[0].data();
+    const unsigned char* data = a[0].Bytes();
     TLineStore b = std::move(a);
-    EXPECT_EQ(b[0].data(), data);
+    EXPECT_EQ(b[0].Bytes(), data);
     EXPECT_EQ(b[0], u"kept");
 }
 

@@ -73,7 +73,7 @@ void ExpectSame(const Lines& left, const Lines& right)
         EXPECT_EQ(rows.Number(TSide::Left, i), decoded.Own.Number);
         EXPECT_EQ(rows.Number(TSide::Right, i), decoded.Other.Number);
         const TEntry e = rows.Entry(TSide::Right, i);
-        EXPECT_EQ(std::u16string(1, e.Status) + std::u16string(e.Text), std::u16string(decoded.Other.Entry));
+        EXPECT_EQ(std::u16string(1, e.Status) + e.Text.Str(), std::u16string(decoded.Other.Entry));
     }
     size_t k = 0;
     rows.ForEachRow([&](TEntry l, TEntry r) {

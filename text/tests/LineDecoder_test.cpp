@@ -19,7 +19,7 @@ std::vector<std::u16string> Lines(const TLineStore& s)
 {
     std::vector<std::u16string> out;
     for (size_t i = 0; i < s.Count(); ++i)
-        out.emplace_back(s[i]);
+        out.push_back(s[i].Str());
     return out;
 }
 
