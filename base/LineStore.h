@@ -6,6 +6,8 @@
 // a string object and an allocation a line. Everything that shows or
 // compares the lines reads them from here as views.
 
+#include "Uninitialized.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -106,7 +108,7 @@ private:
 
     // The text is a block of bytes kept in char16_t elements, so that a wide
     // line at an even offset is read as the char16_t it was written as.
-    std::vector<char16_t> FText;
+    TBuffer<char16_t> FText;
     size_t FBytes = 0;                   // of FText used
     std::vector<std::uint32_t> FStarts;  // Count() + 1 entries: each line's start, then the end
     std::vector<std::uint64_t> FWide;    // a bit a line: held as UTF-16

@@ -274,7 +274,7 @@ TDecodedText DecodeText(std::string_view bytes)
 namespace {
 
 // Room for n more bytes after the used ones of a decoder's buffer.
-char* Room(std::string& buffer, size_t used, size_t n)
+char* Room(TBuffer<char>& buffer, size_t used, size_t n)
 {
     if (buffer.size() < used + n)
         buffer.resize(used + n);
@@ -286,7 +286,7 @@ char* Room(std::string& buffer, size_t used, size_t n)
 // ever cut in two; a line longer than what has arrived is searched only in
 // its new part next time.
 template <class Decode>
-void TakeWholeLines(std::string& buffer, size_t& used, size_t& scanned, TTextEncoding encoding, Decode&& decode)
+void TakeWholeLines(TBuffer<char>& buffer, size_t& used, size_t& scanned, TTextEncoding encoding, Decode&& decode)
 {
     const std::string_view text(buffer.data(), used);
     const size_t end = LastLineEnd(text, scanned, encoding);
@@ -295,7 +295,7 @@ void TakeWholeLines(std::string& buffer, size_t& used, size_t& scanned, TTextEnc
         return;
     }
     decode(text.substr(0, end));
-    buffer.erase(0, end);
+    buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(end));
     used -= end;
     scanned = 0;
 }
@@ -311,7 +311,7 @@ void TTextDecoder::Start()
 {
     size_t bom = 0;
     FResult.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
-    FBuffer.erase(0, bom);
+    FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(bom));
     FUsed -= bom;
     FStarted = true;
 }
@@ -366,7 +366,7 @@ void TLineDecoder::Start()
     FResult.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
     if (bom == 0)
         FResult.Encoding = FUnmarked;
-    FBuffer.erase(0, bom);
+    FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(bom));
     FUsed -= bom;
     FStarted = true;
     // Every encoding gives at most one code unit per byte, so the text fits

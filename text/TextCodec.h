@@ -4,6 +4,7 @@
 // end at CR LF, a lone CR or a lone LF, and are written back with CR LF.
 
 #include "base/LineStore.h"
+#include "base/Uninitialized.h"
 
 #include <string>
 #include <string_view>
@@ -48,7 +49,7 @@ public:
 
 private:
     void Start();
-    std::string FBuffer;
+    TBuffer<char> FBuffer;
     size_t FUsed = 0;     // bytes of FBuffer holding text
     size_t FScanned = 0;  // bytes already searched for a line feed
     bool FStarted = false;
@@ -79,7 +80,7 @@ public:
 private:
     void Start();
     void Decode(std::string_view bytes);
-    std::string FBuffer;
+    TBuffer<char> FBuffer;
     size_t FUsed = 0;
     size_t FScanned = 0;
     bool FStarted = false;
