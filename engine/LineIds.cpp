@@ -1,7 +1,10 @@
 #include "LineIds.h"
 
+#include "base/Exception.h"
+
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace zw {
@@ -58,10 +61,13 @@ std::uint32_t HashLine(TLineText s)
     return static_cast<std::uint32_t>(h);
 }
 
-// Open addressing over (hash, id + 1); 0 marks a free slot.
+// Open addressing over (hash, id + 1); 0 marks a free slot. An id is known
+// by where its first line is, four bytes an id, not by a view of that line:
+// a file of distinct lines has as many ids as lines.
+template <class Lines>
 class LineTable {
 public:
-    explicit LineTable(size_t expected)
+    LineTable(const Lines& first, size_t m, const Lines& second, size_t expected) : FFirst(first), FSecond(second), FM(m)
     {
         size_t capacity = 1024;
         while (capacity < expected * 2)
@@ -71,19 +77,21 @@ public:
 
     void Prefetch(std::uint32_t hash) const { __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]); }
 
-    std::uint32_t Intern(std::uint32_t hash, TLineText line)
+    // at: the line's place, a line of the first file or FM + one of the second.
+    std::uint32_t Intern(std::uint32_t hash, size_t at)
     {
+        const TLineText line = Line(at);
         const size_t mask = FSlots.size() - 1;
-        for (size_t at = hash & mask;; at = (at + 1) & mask) {
-            Slot& slot = FSlots[at];
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = FSlots[i];
             if (slot.Id == 0) {
-                FLines.push_back(line);
-                slot = {hash, static_cast<std::uint32_t>(FLines.size())};
-                if (FLines.size() * 2 > FSlots.size())
+                FFirstAt.push_back(static_cast<std::uint32_t>(at));
+                slot = {hash, static_cast<std::uint32_t>(FFirstAt.size())};
+                if (FFirstAt.size() * 2 > FSlots.size())
                     Grow();
-                return static_cast<std::uint32_t>(FLines.size() - 1);
+                return static_cast<std::uint32_t>(FFirstAt.size() - 1);
             }
-            if (slot.Hash == hash && FLines[slot.Id - 1] == line)
+            if (slot.Hash == hash && Line(FFirstAt[slot.Id - 1]) == line)
                 return slot.Id - 1;
         }
     }
@@ -92,6 +100,8 @@ private:
     struct Slot {
         std::uint32_t Hash, Id;
     };
+
+    TLineText Line(size_t at) const { return at < FM ? TLineText(FFirst[at]) : TLineText(FSecond[at - FM]); }
 
     void Grow()
     {
@@ -108,8 +118,11 @@ private:
         }
     }
 
+    const Lines& FFirst;
+    const Lines& FSecond;
+    const size_t FM;
     std::vector<Slot> FSlots;
-    std::vector<TLineText> FLines;  // the first line of each id
+    std::vector<std::uint32_t> FFirstAt;  // where the first line of each id is
 };
 
 // The hashes go into the id vectors first, which the ids then replace.
@@ -129,7 +142,10 @@ LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n)
     HashAll(second, n, ids.Second);
     // Distinct lines are usually far fewer than all lines; the table grows
     // when they are not.
-    LineTable table((m + n) / 4);
+    // Ids and places are 32-bit; a pair with more lines could not be held anyway.
+    if (m + n > std::numeric_limits<std::uint32_t>::max())
+        throw EOutOfMemory();
+    LineTable<Lines> table(first, m, second, (m + n) / 4);
     // Both files in step: a line usually meets its equal from the other
     // file while that one is still in the cache.
     constexpr size_t kAhead = 16;
@@ -139,9 +155,9 @@ LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n)
         if (i + kAhead < n)
             table.Prefetch(ids.Second[i + kAhead]);
         if (i < m)
-            ids.First[i] = table.Intern(ids.First[i], first[i]);
+            ids.First[i] = table.Intern(ids.First[i], i);
         if (i < n)
-            ids.Second[i] = table.Intern(ids.Second[i], second[i]);
+            ids.Second[i] = table.Intern(ids.Second[i], m + i);
     }
     return ids;
 }
