@@ -14,6 +14,7 @@
 // side in one run: each round runs the peer and then zwilix on the same pair,
 // and the table gives medians of the rounds (wall time) and the largest peak
 // resident memory, with the ratios the program must stay within.
+// --huge-pair DIR MB writes a pair of about MB megabytes each (bench/huge.sh).
 // --pairs-only writes that table's pairs and a pair of 10-line files to DIR
 // and stops (for timing the window, bench/wine-start.sh).
 
@@ -452,8 +453,47 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
     return 0;
 }
 
+// A pair of about mb megabytes each, for the memory that huge inputs take:
+// source-like lines three to a line (some 65 bytes a line, as in wide real
+// source), the right file with 1% of its lines edited. Written in batches,
+// so that the generator itself stays small.
+int HugePair(const std::string& dir, std::size_t mb)
+{
+    Rng rng(20261216);
+    const std::string left = dir + "/huge-left.txt", right = dir + "/huge-right.txt";
+    std::FILE* l = std::fopen(left.c_str(), "wb");
+    std::FILE* r = std::fopen(right.c_str(), "wb");
+    bool ok = l && r;
+    const std::size_t want = mb << 20;
+    std::size_t written = 0, lines = 0;
+    while (ok && written < want) {
+        const Lines batch = SourceLike(rng, 300000);
+        Lines joined;
+        for (std::size_t i = 0; i + 2 < batch.size(); i += 3)
+            joined.push_back(batch[i] + "  " + batch[i + 1] + "  " + batch[i + 2]);
+        const Lines edited = EditLines(rng, joined, 1);
+        for (const auto& line : joined) {
+            ok = ok && std::fwrite(line.data(), 1, line.size(), l) == line.size() && std::fputc('\n', l) != EOF;
+            written += line.size() + 1;
+        }
+        for (const auto& line : edited)
+            ok = ok && std::fwrite(line.data(), 1, line.size(), r) == line.size() && std::fputc('\n', r) != EOF;
+        lines += joined.size();
+    }
+    ok = (l && std::fclose(l) == 0) && ok;
+    ok = (r && std::fclose(r) == 0) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "cannot write %s and %s\n", left.c_str(), right.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu lines, %zu bytes\n", left.c_str(), lines, written);
+    return 0;
+}
+
 int Main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--huge-pair") == 0)
+        return HugePair(argv[2], static_cast<std::size_t>(std::max(1, std::atoi(argv[3]))));
     if (argc == 5 && std::strcmp(argv[1], "child-lines") == 0)
         return ChildLines(argv[2], argv[3], argv[4]);
 
@@ -477,7 +517,8 @@ int Main(int argc, char** argv)
         else {
             std::fprintf(stderr, "usage: zwbench [--full] [--keep DIR] [--zwilix PATH]\n"
                                  "       zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]\n"
-                                 "       zwbench --pairs-only --keep DIR\n");
+                                 "       zwbench --pairs-only --keep DIR\n"
+                                 "       zwbench --huge-pair DIR MEGABYTES\n");
             return 2;
         }
     }
