@@ -229,6 +229,7 @@ const std::u16string& TProvidedStrings::Get(int index) const
         slot.Text.clear();
         FMake(index, slot.Text);
         slot.Index = index;
+        ++FMade;
     }
     return slot.Text;
 }

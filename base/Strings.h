@@ -109,6 +109,10 @@ public:
     bool HasTags() const { return static_cast<bool>(FTag); }
     // Only while HasTags(), for 0 <= index < Count().
     std::uint32_t Tag(int index) const { return FTag(index); }
+    // How many lines the provider has been asked to make (reads the cache
+    // did not answer), over the list's life: what a benchmark counts to see
+    // that scrolling makes only the rows it shows.
+    std::uint64_t Made() const { return FMade; }
 
     int Count() const override { return FMake ? FCount : TStringList::Count(); }
     const std::u16string& Get(int index) const override;
@@ -131,6 +135,7 @@ private:
     TLineMaker FMake;
     TLineTag FTag;
     mutable std::vector<Cached> FCache;
+    mutable std::uint64_t FMade = 0;
 };
 
 // Case-insensitive equality used by list lookups (histories, control names).

@@ -88,6 +88,7 @@ TEST(ProvidedStrings, LinesAreMadeWhenReadAndNotifyLikeAnAssignment)
     EXPECT_EQ(first, Made(7)) << "a line read stays valid while fewer than kCacheSize others are read";
     EXPECT_EQ(list.Get(7), Made(7));
     EXPECT_EQ(made, TProvidedStrings::kCacheSize);
+    EXPECT_EQ(list.Made(), static_cast<std::uint64_t>(made)) << "the count is of lines made, not of reads";
     EXPECT_EQ(list.Objects(999999), nullptr);
     EXPECT_THROW(list.Get(1000000), std::out_of_range);
     EXPECT_THROW(list.Get(-1), std::out_of_range);
