@@ -15,6 +15,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/common.sh"
+source "$root/bench/lib/wine-bench.sh"
 
 runs=3 display=:110 exe=$root/build/windows/app/zwilix.exe pairs=""
 while [ $# -gt 0 ]; do
@@ -29,36 +30,11 @@ done
 [ -f "$exe" ] || { echo "no program at $exe (build the windows preset, or --exe)" >&2; exit 1; }
 exe=$(realpath "$exe")
 
-build=${ZW_BENCH_BUILD:-$root/build/bench-release}
-if [ -z "$pairs" ]; then
-  pairs=$build/wine-pairs
-  if [ ! -f "$pairs/1000000-1-right.txt" ] || [ ! -f "$pairs/10-1-right.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target zwbench -j2 >/dev/null
-    "$build/bench/zwbench" --pairs-only --keep "$pairs" >/dev/null
-  fi
-fi
+[ -n "$pairs" ] || pairs=$(zw_bench_pairs)
 
-export DISPLAY=$display
-xvfb_pid=""
-if ! xdpyinfo >/dev/null 2>&1; then
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-fi
-export ZW_WINE_RUN_PREFIX=${ZW_BENCH_WINE_PREFIX:-$root/build/bench-wine}
-zw_wine_env run
-zw_ensure_prefix run
-work=$(mktemp -d)
-cleanup() {
-  "$ZW_WINESERVER" -k >/dev/null 2>&1 || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# Wine's own start (its server and services) is not the program's: keep it
-# running between the rounds, as on a desktop where Wine is in use.
-"$ZW_WINE" cmd.exe /c exit >/dev/null 2>&1 || true
+trap zw_bench_stop EXIT
+zw_bench_start "$display" "${ZW_BENCH_WINE_PREFIX:-$root/build/bench-wine}"
+work=$zw_bench_work
 
 rows_painted() {  # black text inside the left list, which is empty until rows come
   local id=$1
@@ -100,8 +76,6 @@ one_start() {
   echo "$(echo "$t1 - $t0" | bc) $((rss / 1024)) $((hwm / 1024)) $(echo "$c1 - $c0" | bc)"
 }
 
-median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-
 declare -A secs rss hwm close
 cases="10 100000 1000000"
 for r in $(seq "$runs"); do
@@ -115,10 +89,10 @@ done
 printf '%d rounds; start to first painted rows, median; memory of the last round.\n\n' "$runs"
 printf '%-10s %10s %12s %9s %9s %9s  %s\n' "lines" "start s" "over 10 s" "RSS MB" "peak MB" "close s" "targets"
 printf '%s\n' "------------------------------------------------------------------------------------------"
-base=$(tr ' ' '\n' <<<"${secs[10]}" | grep . | median)
+base=$(tr ' ' '\n' <<<"${secs[10]}" | grep . | zw_median)
 for n in $cases; do
-  m=$(tr ' ' '\n' <<<"${secs[$n]}" | grep . | median)
-  cl=$(tr ' ' '\n' <<<"${close[$n]}" | grep . | median)
+  m=$(tr ' ' '\n' <<<"${secs[$n]}" | grep . | zw_median)
+  cl=$(tr ' ' '\n' <<<"${close[$n]}" | grep . | zw_median)
   lastrss=$(tr ' ' '\n' <<<"${rss[$n]}" | grep . | tail -n 1)
   lasthwm=$(tr ' ' '\n' <<<"${hwm[$n]}" | grep . | tail -n 1)
   over=$(echo "$m - $base" | bc)
