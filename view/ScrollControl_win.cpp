@@ -2,7 +2,9 @@
 
 #include "view/ScrollMath.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace zw {
 
@@ -136,11 +138,28 @@ void TScrollControl::UpdateScrollBars()
     UpdateScrollInfo();
 }
 
+namespace {
+
+// What a bar looks like: where it is, its arrows' and thumb's extent and its
+// parts' states.
+bool SamePicture(const SCROLLBARINFO& a, const SCROLLBARINFO& b)
+{
+    return EqualRect(&a.rcScrollBar, &b.rcScrollBar) && a.dxyLineButton == b.dxyLineButton &&
+           a.xyThumbTop == b.xyThumbTop && a.xyThumbBottom == b.xyThumbBottom &&
+           std::equal(std::begin(a.rgstate), std::end(a.rgstate), std::begin(b.rgstate));
+}
+
+} // namespace
+
 void TScrollControl::UpdateScrollInfo()
 {
     if (!HandleAllocated())
         return;
-    auto set = [this](int bar, const TScrollBarSetting& s) {
+    // A bar is drawn again only when its picture changes, and alone, not with
+    // the whole frame: drawing a bar costs milliseconds under Wine, and on a
+    // long list most steps move the thumb by less than a pixel (a wheel notch
+    // is three rows of a million).
+    auto set = [this](int bar, LONG object, const TScrollBarSetting& s) {
         SCROLLINFO si{sizeof si};
         si.fMask = SIF_ALL;
         si.nMin = 0;
@@ -148,14 +167,17 @@ void TScrollControl::UpdateScrollInfo()
         si.nPage = static_cast<UINT>(s.Page < 0 ? 0 : s.Page);
         si.nPos = s.Pos;
         si.nTrackPos = 0;
+        SCROLLBARINFO before{sizeof before};
+        SCROLLBARINFO after{sizeof after};
+        const bool known = GetScrollBarInfo(Handle(), object, &before);
         SetScrollInfo(Handle(), bar, &si, FALSE);
+        if (known && GetScrollBarInfo(Handle(), object, &after) && SamePicture(before, after))
+            return;
+        // The same values again, now drawing this bar alone.
+        SetScrollInfo(Handle(), bar, &si, TRUE);
     };
-    set(SB_HORZ, ScrollBarSetting(FCharCount, FShowChars, FLeftIndex));
-    set(SB_VERT, ScrollBarSetting(FItems->Count(), FShowItems, FTopIndex));
-    // The bars are redrawn with the next paint rather than by each call:
-    // drawing them at once costs milliseconds per call under Wine, and a
-    // scroll sets both bars for every message.
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOERASE);
+    set(SB_HORZ, OBJID_HSCROLL, ScrollBarSetting(FCharCount, FShowChars, FLeftIndex));
+    set(SB_VERT, OBJID_VSCROLL, ScrollBarSetting(FItems->Count(), FShowItems, FTopIndex));
 }
 
 void TScrollControl::ScrollVert(int newTop)
