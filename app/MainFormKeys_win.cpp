@@ -50,7 +50,13 @@ void TMainForm::GoToDifference(bool forward)
     const int selected = focused.ItemIndex();
     const bool selectionInView = selected >= top && selected < top + std::max(1, ListBox1->ShowItems());
     const int from = selectionInView ? selected : forward ? top - 1 : top;
-    const TRowEqual equal = [&rows](int row) { return RowStatus(rows[row]) == csEqual; };
+    // The statuses come from the rows' tags: a step over a long equal stretch
+    // makes none of the rows it passes.
+    const TRowEqual equal = [&rows](int row) {
+        char16_t own = 0, other = 0;
+        RowStatuses(rows, row, own, other);
+        return own == csEqual;
+    };
     const int target = forward ? NextDifference(count, from, equal) : PreviousDifference(count, from, equal);
     if (target >= 0)
         FLists->GoToRow(target);

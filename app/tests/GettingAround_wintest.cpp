@@ -15,6 +15,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -96,6 +97,25 @@ TEST_F(GettingAroundTest, F7AndShiftF7StepThroughTheBlocks)
         }
         Close();
     }
+}
+
+TEST_F(GettingAroundTest, StepsBetweenDifferencesMakeNoRowsTheyPass)
+{
+    CompareWithChanges(20000, {100, 15000});
+    const HWND list = Form->ListBox1->Handle();
+    const auto made = [this] { return Form->ListBox1->Items().Made() + Form->ListBox2->Items().Made(); };
+    // The lists may make the rows they show, nothing of the stretch between.
+    const auto inView = static_cast<std::uint64_t>(2 * (Form->ListBox1->ShowItems() + 1));
+    Key(list, VK_F7);
+    ExpectAt(100, 100, "F7 to the first block");
+    std::uint64_t before = made();
+    Key(list, VK_F7);
+    ExpectAt(15000, 15000, "F7 over 14,900 equal rows");
+    EXPECT_LE(made() - before, inView) << "F7";
+    before = made();
+    Key(list, VK_F7, VK_SHIFT);
+    ExpectAt(100, 100, "Shift+F7 back over them");
+    EXPECT_LE(made() - before, inView) << "Shift+F7";
 }
 
 TEST_F(GettingAroundTest, AltArrowsAndTheMenuStepToo)
