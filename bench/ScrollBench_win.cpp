@@ -11,10 +11,8 @@
 // is started with two names; the table goes to standard output. Run under
 // Wine in a real X display by bench/wine-scroll.sh.
 
-#include "app/MainForm_win.h"
-#include "overview/PaintTable_win.h"
+#include "app/WindowProbe_win.h"
 #include "ui/Forms_win.h"
-#include "view/ScrollControl_win.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -66,16 +64,12 @@ T Quantile(std::vector<T> v, double q)
 
 class TBench {
 public:
-    explicit TBench(TMainForm& form) : FForm(form) {}
+    explicit TBench(TMainWindowProbe& window) : FWindow(window) {}
 
     // The rows a list paints: whole rows and the partly visible last one.
-    int RowsShown() const
-    {
-        const TScrollControl& l = *FForm.ListBox1;
-        return (l.ClientHeight() + l.ItemHeight() - 1) / l.ItemHeight();
-    }
+    int RowsShown() const { return (FWindow.ListHeight() + FWindow.RowHeight() - 1) / FWindow.RowHeight(); }
 
-    std::uint64_t RowsMade() const { return FForm.ListBox1->Items().Made() + FForm.ListBox2->Items().Made(); }
+    std::uint64_t RowsMade() const { return FWindow.RowsMade(); }
 
     // Whatever the message left to do: queued messages (posted keys, the
     // paints they cause) are handled, then every window of the form that
@@ -83,7 +77,7 @@ public:
     void Settle()
     {
         Application().ProcessMessages();
-        RedrawWindow(FForm.Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RedrawWindow(FWindow.Form(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         GdiFlush();
     }
 
@@ -98,9 +92,9 @@ public:
         s.Rows.push_back(RowsMade() - made);
     }
 
-    HWND Left() const { return FForm.ListBox1->Handle(); }
-    HWND Bar() const { return FForm.PaintTable1->Handle(); }
-    int BarHeight() const { return FForm.PaintTable1->ClientHeight(); }
+    HWND Left() const { return FWindow.LeftList(); }
+    HWND Bar() const { return FWindow.Overview(); }
+    int BarHeight() const { return FWindow.OverviewHeight(); }
 
     // A key as the keyboard delivers it: through the queue, so that the
     // application's short-cut handling sees it first.
@@ -112,7 +106,7 @@ public:
     }
 
 private:
-    TMainForm& FForm;
+    TMainWindowProbe& FWindow;
 };
 
 void ToTop(TBench& b)
@@ -252,24 +246,23 @@ int main()
     app.Initialize();
 
     const double t0 = Now();
-    auto form = std::make_unique<TMainForm>(nullptr, args, scratch.Name());
-    form->DoCreate();
+    TMainWindowProbe window(args, scratch.Name());
     const double compared = Now() - t0;
-    TBench bench(*form);
-    const int count = form->ListBox1->Items().Count();
+    TBench bench(window);
+    const int count = window.Rows();
     if (count == 0) {
         std::fprintf(stderr, "zwscrollbench: no rows; are both files there?\n");
         return 1;
     }
-    form->Show();
-    SetForegroundWindow(form->Handle());
+    window.Show();
+    SetForegroundWindow(window.Form());
     for (int i = 0; i < 20; ++i) {
         bench.Settle();
         Sleep(10);
     }
     const int shown = bench.RowsShown();
     std::printf("%d rows; open and compare %.2f s; a list paints %d rows (%d px / %d px a row)\n", count,
-                compared / 1000.0, shown, form->ListBox1->ClientHeight(), form->ListBox1->ItemHeight());
+                compared / 1000.0, shown, window.ListHeight(), window.RowHeight());
 
     // Fonts, glyph caches and the first paint of every control are the
     // start's, not a step's.
@@ -299,6 +292,5 @@ int main()
                     rowsMax <= rowBudget ? "visible rows only" : "MORE ROWS");
     }
     std::fflush(stdout);
-    form.reset();
     return 0;
 }

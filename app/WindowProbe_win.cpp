@@ -1,0 +1,62 @@
+#include "WindowProbe_win.h"
+
+#include "MainForm_win.h"
+#include "overview/PaintTable_win.h"
+#include "view/ScrollControl_win.h"
+
+namespace zw {
+
+TMainWindowProbe::TMainWindowProbe(const std::vector<std::u16string>& args, const std::u16string& iniName)
+    : FForm(std::make_unique<TMainForm>(nullptr, args, iniName))
+{
+    FForm->DoCreate();
+}
+
+TMainWindowProbe::~TMainWindowProbe() = default;
+
+void TMainWindowProbe::Show()
+{
+    FForm->Show();
+}
+
+HWND TMainWindowProbe::Form() const
+{
+    return FForm->Handle();
+}
+
+HWND TMainWindowProbe::LeftList() const
+{
+    return FForm->ListBox1->Handle();
+}
+
+HWND TMainWindowProbe::Overview() const
+{
+    return FForm->PaintTable1->Handle();
+}
+
+int TMainWindowProbe::Rows() const
+{
+    return FForm->ListBox1->Items().Count();
+}
+
+int TMainWindowProbe::ListHeight() const
+{
+    return FForm->ListBox1->ClientHeight();
+}
+
+int TMainWindowProbe::RowHeight() const
+{
+    return FForm->ListBox1->ItemHeight();
+}
+
+int TMainWindowProbe::OverviewHeight() const
+{
+    return FForm->PaintTable1->ClientHeight();
+}
+
+std::uint64_t TMainWindowProbe::RowsMade() const
+{
+    return FForm->ListBox1->Items().Made() + FForm->ListBox2->Items().Made();
+}
+
+} // namespace zw

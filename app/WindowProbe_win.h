@@ -1,0 +1,43 @@
+#pragma once
+// The main window as code outside app/ may drive it, such as a benchmark
+// that times the real window: opened in this process on the program's
+// arguments, with the windows a user's actions reach and what its lists
+// have made. The form itself stays app/'s own.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+class TMainForm;
+
+class TMainWindowProbe {
+public:
+    // args: as the program's command line gives them (two names compare at
+    // once); iniName: where the window keeps its settings.
+    TMainWindowProbe(const std::vector<std::u16string>& args, const std::u16string& iniName);
+    ~TMainWindowProbe();
+    TMainWindowProbe(const TMainWindowProbe&) = delete;
+    TMainWindowProbe& operator=(const TMainWindowProbe&) = delete;
+
+    void Show();
+    HWND Form() const;
+    HWND LeftList() const;
+    HWND Overview() const;
+
+    int Rows() const;  // in each list
+    int ListHeight() const;
+    int RowHeight() const;
+    int OverviewHeight() const;
+    // Rows both lists' providers have made so far.
+    std::uint64_t RowsMade() const;
+
+private:
+    std::unique_ptr<TMainForm> FForm;
+};
+
+} // namespace zw
