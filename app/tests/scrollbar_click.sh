@@ -7,35 +7,17 @@
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one.
 set -euo pipefail
-source "$(dirname "$0")/../../tools/lib/common.sh"
+source "$(dirname "$0")/window_test.sh"
 exe=$(realpath "$1") probe=$(realpath "$2")
 
-if [ -z "${ZW_TEST_DISPLAY:-}" ]; then
-  echo "no test display: skipped"
-  exit 77
-fi
-export DISPLAY=$ZW_TEST_DISPLAY
-export ZW_WINE_RUN_PREFIX=${ZW_WINE_X_PREFIX:-$ZW_ROOT/build/wine-x}
-zw_wine_env run
-zw_ensure_prefix run
-
-work=$(mktemp -d)
-log=$work/zwilix.log
-cleanup() { "$ZW_WINESERVER" -k >/dev/null 2>&1 || true; rm -rf "$work"; }
-trap cleanup EXIT
+zw_window_test_begin
 
 # Two versions of a 2,500-line C file: every 50th line changed, a few added.
 awk 'BEGIN { for (i = 1; i <= 2500; i++) printf "int f%d(int x) { return x + %d; }\n", i, i }' >"$work/left.c"
 awk 'BEGIN { for (i = 1; i <= 2500; i++) { if (i % 50 == 0) printf "long f%d(long x) { return x * %d; }\n", i, i;
               else printf "int f%d(int x) { return x + %d; }\n", i, i; if (i % 400 == 0) print "/* added */" } }' >"$work/right.c"
 
-wl=$("$ZW_WINE" winepath -w "$work/left.c" 2>/dev/null)
-wr=$("$ZW_WINE" winepath -w "$work/right.c" 2>/dev/null)
-( cd "$work" && setsid "$ZW_WINE" "$exe" "$wl" "$wr" >"$log" 2>&1 </dev/null & )
-id=$(timeout 90 xdotool search --sync --onlyvisible --name '^Zwilix 1.0$' 2>/dev/null | head -n 1 || true)
-if [ -z "$id" ]; then
-  echo "the main window did not appear"; cat "$log"; exit 1
-fi
+zw_open_window "$exe" "$work/left.c" "$work/right.c"
 sleep 2
 
 probe() { "$ZW_WINE" "$probe" "$@" 2>/dev/null | tr -d '\r'; }

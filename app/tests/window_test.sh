@@ -1,0 +1,32 @@
+# Sourced by the tests that run zwilix.exe in a real X display.
+#   zw_window_test_begin   skips (exit 77) without ZW_TEST_DISPLAY (tools/test
+#                          starts an Xvfb for it); sets up the Wine prefix and
+#                          $work, which goes, with Wine, when the script ends
+#   zw_open_window EXE LEFT RIGHT
+#                          starts the program on two files and sets $id to
+#                          its main window; fails with the program's output
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/common.sh"
+
+zw_window_test_begin() {
+  if [ -z "${ZW_TEST_DISPLAY:-}" ]; then
+    echo "no test display: skipped"
+    exit 77
+  fi
+  export DISPLAY=$ZW_TEST_DISPLAY
+  export ZW_WINE_RUN_PREFIX=${ZW_WINE_X_PREFIX:-$ZW_ROOT/build/wine-x}
+  zw_wine_env run
+  zw_ensure_prefix run
+  work=$(mktemp -d)
+  trap '"$ZW_WINESERVER" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+}
+
+zw_open_window() {
+  local exe=$1 wl wr
+  wl=$("$ZW_WINE" winepath -w "$(realpath "$2")" 2>/dev/null)
+  wr=$("$ZW_WINE" winepath -w "$(realpath "$3")" 2>/dev/null)
+  ( cd "$work" && setsid "$ZW_WINE" "$exe" "$wl" "$wr" >"$work/zwilix.log" 2>&1 </dev/null & )
+  id=$(timeout 90 xdotool search --sync --onlyvisible --name '^Zwilix 1.0$' 2>/dev/null | head -n 1 || true)
+  if [ -z "$id" ]; then
+    echo "the main window did not appear"; cat "$work/zwilix.log"; exit 1
+  fi
+}
