@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ctime>
 #include <new>
 #include <string>
@@ -364,6 +365,23 @@ std::string FindZwilix(const std::string& self)
     return {};
 }
 
+// Writes files in a child, so that the children forked later for the
+// measurements do not start out with the generator's memory. False, with a
+// message, when write fails.
+bool WriteInChild(const std::string& dir, const std::function<bool()>& write)
+{
+    if (const pid_t pid = fork(); pid == 0)
+        _exit(write() ? 0 : 1);
+    else if (pid > 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return true;
+    }
+    std::fprintf(stderr, "cannot write the pairs in %s\n", dir.c_str());
+    return false;
+}
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -393,27 +411,21 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
         const std::string base = dir + "/" + std::to_string(p.Lines) + "-" + std::to_string(p.Percent);
         files.emplace_back(base + "-left.txt", base + "-right.txt");
     }
-    if (const pid_t pid = fork(); pid == 0) {
-        bool ok = true;
-        for (size_t i = 0; i < files.size(); ++i) {
-            // The same seeds as the main table: the same pairs.
-            Rng rng(0x5A17 + pairs[i].Lines * 100 + pairs[i].Percent);
-            const Lines left = SourceLike(rng, pairs[i].Lines);
-            ok = ok && WriteLines(files[i].first, left) &&
-                 WriteLines(files[i].second, EditLines(rng, left, pairs[i].Percent));
-        }
-        Rng rng(10);
-        const Lines small = SourceLike(rng, 10);
-        ok = ok && WriteLines(dir + "/10-1-left.txt", small) && WriteLines(dir + "/10-1-right.txt", EditLines(rng, small, 10));
-        _exit(ok ? 0 : 1);
-    } else {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "cannot write the pairs in %s\n", dir.c_str());
-            return 1;
-        }
-    }
+    if (!WriteInChild(dir, [&] {
+            bool ok = true;
+            for (size_t i = 0; i < files.size(); ++i) {
+                // The same seeds as the main table: the same pairs.
+                Rng rng(0x5A17 + pairs[i].Lines * 100 + pairs[i].Percent);
+                const Lines left = SourceLike(rng, pairs[i].Lines);
+                ok = ok && WriteLines(files[i].first, left) &&
+                     WriteLines(files[i].second, EditLines(rng, left, pairs[i].Percent));
+            }
+            Rng rng(10);
+            const Lines small = SourceLike(rng, 10);
+            ok = ok && WriteLines(dir + "/10-1-left.txt", small) && WriteLines(dir + "/10-1-right.txt", EditLines(rng, small, 10));
+            return ok;
+        }))
+        return 1;
     if (pairsOnly)
         return 0;
     std::printf("%d rounds; each round runs the peer, then zwilix --export, on the same pair.\n"
@@ -471,13 +483,9 @@ int HugePair(const std::string& dir, std::size_t mb)
         Lines joined;
         for (std::size_t i = 0; i + 2 < batch.size(); i += 3)
             joined.push_back(batch[i] + "  " + batch[i + 1] + "  " + batch[i + 2]);
-        const Lines edited = EditLines(rng, joined, 1);
-        for (const auto& line : joined) {
-            ok = ok && std::fwrite(line.data(), 1, line.size(), l) == line.size() && std::fputc('\n', l) != EOF;
+        ok = WriteLines(l, joined) && WriteLines(r, EditLines(rng, joined, 1));
+        for (const auto& line : joined)
             written += line.size() + 1;
-        }
-        for (const auto& line : edited)
-            ok = ok && std::fwrite(line.data(), 1, line.size(), r) == line.size() && std::fputc('\n', r) != EOF;
         lines += joined.size();
     }
     ok = (l && std::fclose(l) == 0) && ok;
@@ -569,27 +577,19 @@ int Main(int argc, char** argv)
         cases.push_back({s.Name, base + "-left.txt", base + "-right.txt", s.Methods, s.EndToEnd});
     }
     cases.push_back({"tiny 20k x 20k", dir + "/tiny-left.txt", dir + "/tiny-right.txt", all, false});
-    // In a child, so that the children forked later for the measurements do
-    // not start out with the generator's memory.
-    if (const pid_t pid = fork(); pid == 0) {
-        bool ok = true;
-        for (size_t i = 0; i < specs.size(); ++i) {
-            Rng rng(0x5A17 + specs[i].Lines * 100 + specs[i].Percent);
-            const Lines left = SourceLike(rng, specs[i].Lines);
-            ok = ok && WriteLines(cases[i].Left, left) && WriteLines(cases[i].Right, EditLines(rng, left, specs[i].Percent));
-        }
-        Rng rng(20000);
-        ok = ok && WriteLines(cases.back().Left, TinyAlphabet(rng, 20000, 2)) &&
-             WriteLines(cases.back().Right, TinyAlphabet(rng, 20000, 2));
-        _exit(ok ? 0 : 1);
-    } else {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "cannot write the pairs in %s\n", dir.c_str());
-            return 1;
-        }
-    }
+    if (!WriteInChild(dir, [&] {
+            bool ok = true;
+            for (size_t i = 0; i < specs.size(); ++i) {
+                Rng rng(0x5A17 + specs[i].Lines * 100 + specs[i].Percent);
+                const Lines left = SourceLike(rng, specs[i].Lines);
+                ok = ok && WriteLines(cases[i].Left, left) && WriteLines(cases[i].Right, EditLines(rng, left, specs[i].Percent));
+            }
+            Rng rng(20000);
+            ok = ok && WriteLines(cases.back().Left, TinyAlphabet(rng, 20000, 2)) &&
+                 WriteLines(cases.back().Right, TinyAlphabet(rng, 20000, 2));
+            return ok;
+        }))
+        return 1;
 
     std::printf("wall s / cpu s: of the whole program, or of TLineComparer's work from lines in memory (interning,\n"
                 "alignment, records); x diff: over diff's; peak MB: the process's peak resident memory (input lists and\n"

@@ -190,14 +190,20 @@ std::string EditChars(Rng& rng, const std::string& line, unsigned perMille)
     return out;
 }
 
+bool WriteLines(std::FILE* f, const Lines& lines)
+{
+    bool ok = true;
+    for (const auto& l : lines)
+        ok = ok && std::fwrite(l.data(), 1, l.size(), f) == l.size() && std::fputc('\n', f) != EOF;
+    return ok;
+}
+
 bool WriteLines(const std::string& path, const Lines& lines)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    bool ok = true;
-    for (const auto& l : lines)
-        ok = ok && std::fwrite(l.data(), 1, l.size(), f) == l.size() && std::fputc('\n', f) != EOF;
+    const bool ok = WriteLines(f, lines);
     return std::fclose(f) == 0 && ok;
 }
 

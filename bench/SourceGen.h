@@ -3,6 +3,7 @@
 // edited copies of them, and dissimilar files over a tiny alphabet.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,7 @@ std::string LongLine(Rng& rng, std::size_t length);
 std::string EditChars(Rng& rng, const std::string& line, unsigned perMille);
 
 bool WriteLines(const std::string& path, const Lines& lines);
+// Appends to an open file.
+bool WriteLines(std::FILE* f, const Lines& lines);
 
 } // namespace zw::bench
