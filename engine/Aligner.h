@@ -15,6 +15,8 @@
 
 namespace zw {
 
+class TCancelToken;
+
 enum class EditOp : std::uint8_t { Equal, Changed, Added, Removed };
 
 using EditScript = std::vector<EditOp>;
@@ -38,6 +40,9 @@ struct AlignOptions {
     // Spacing of the kept levels or rows that the walk recomputes from;
     // 0 picks about the square root of the work.
     std::int64_t Interval = 0;
+    // Looked at between pieces of work: a set token ends the call with
+    // ECancelled.
+    const TCancelToken* Cancel = nullptr;
 };
 
 // What a call did, for benchmarks and tests.

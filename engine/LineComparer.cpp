@@ -66,4 +66,11 @@ EditScript AlignLines(const TLineStore& first, const TLineStore& second, const A
     }
 }
 
+TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& /*match*/,
+                          const AlignOptions& options, AlignReport* report)
+{
+    // Exact matching only, until the options' keys are in.
+    return TLineAlignment{AlignLines(first, second, options, report), {}};
+}
+
 } // namespace zw

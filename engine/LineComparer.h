@@ -2,6 +2,7 @@
 
 #include "Aligner.h"
 #include "Diff.h"
+#include "MatchOptions.h"
 #include "base/LineStore.h"
 #include "base/Strings.h"
 
@@ -25,5 +26,24 @@ TLineDiffList CompareLines(const TStrings& first, const TStrings& second, const 
 // exactly the steps behind TLineComparer::Compare's records.
 EditScript AlignLines(const TLineStore& first, const TLineStore& second, const AlignOptions& options = {},
                       AlignReport* report = nullptr);
+
+// The rows of a comparison under match options: one step per row. Lines pair
+// as equal when they match under the options (their texts may differ). With
+// blank lines ignored, blank lines are set aside before the alignment and put
+// back in their places afterwards: blank lines facing each other pair as
+// equal, the rest stand alone as added or removed rows marked in Blank.
+struct TLineAlignment {
+    EditScript Steps;
+    // Empty when no blank line stands alone; else one flag per step, set
+    // where the step is a blank line that takes no part in matching.
+    std::vector<bool> Blank;
+
+    bool BlankAt(size_t step) const { return step < Blank.size() && Blank[step]; }
+};
+
+// With exact options the steps are AlignLines(first, second, options)'s.
+// Throws EOutOfMemory, or ECancelled when options.Cancel is set.
+TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& match,
+                          const AlignOptions& options = {}, AlignReport* report = nullptr);
 
 } // namespace zw
