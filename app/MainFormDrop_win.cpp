@@ -61,7 +61,7 @@ void TMainForm::DropFiles(const std::vector<std::u16string>& names, TPoint at)
     if (names.size() == 2) {
         ComboBox1->SetText(names[0]);
         ComboBox2->SetText(names[1]);
-        SpeedButton3Click(this);
+        Compare();
         return;
     }
     // The side whose list, box or button is under the point; elsewhere the
@@ -79,7 +79,7 @@ void TMainForm::DropFiles(const std::vector<std::u16string>& names, TPoint at)
     const TComboBox& other = right ? *ComboBox1 : *ComboBox2;
     box.SetText(names[0]);
     if (FileExists(other.Text()))
-        SpeedButton3Click(this);
+        Compare();
 }
 
 } // namespace zw

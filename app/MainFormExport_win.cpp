@@ -2,6 +2,7 @@
 
 #include "app/MainForm_win.h"
 
+#include "compare/Comparison.h"
 #include "export/ExportFormat.h"
 #include "text/FileAccess.h"
 #include "ui/ComCtrls_win.h"
@@ -21,10 +22,17 @@ void TMainForm::Export1Click(TObject*)
 void TMainForm::ExportTo(const std::u16string& path)
 {
     // Neither a file named in the boxes (the export's header) nor one the
-    // shown comparison was made of (named in the status bar) is replaced.
-    const auto& panels = StatusBar1->Panels();
-    CheckWriteTarget(path, {ComboBox1->Text(), ComboBox2->Text(), panels[0]->Text(), panels[6]->Text()});
-    WriteExport(path, ListBox1->Items(), ComboBox1->Text(), ComboBox2->Text());
+    // shown comparison was made of is replaced.
+    std::vector<std::u16string> keep{ComboBox1->Text(), ComboBox2->Text()};
+    if (FComparison) {
+        keep.push_back(FComparison->File(TSide::Left).Name);
+        keep.push_back(FComparison->File(TSide::Right).Name);
+    }
+    CheckWriteTarget(path, keep);
+    if (FComparison)
+        WriteExport(path, FComparison->Rows(), ComboBox1->Text(), ComboBox2->Text());
+    else
+        WriteExport(path, TComparisonRows(), ComboBox1->Text(), ComboBox2->Text());
 }
 
 } // namespace zw

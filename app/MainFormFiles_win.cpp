@@ -27,7 +27,7 @@ void TMainForm::ComboBox1KeyPress(TObject* Sender, char16_t& Key)
 {
     if (Key == 13) {
         Key = 0;
-        SpeedButton3Click(Sender);
+        Compare();
     }
 }
 

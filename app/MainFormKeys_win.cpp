@@ -3,8 +3,7 @@
 
 #include "app/MainForm_win.h"
 
-#include "compare/DisplayRow.h"
-#include "engine/Diff.h"
+#include "compare/Comparison.h"
 #include "ui/StdCtrls_win.h"
 #include "view/Differences.h"
 #include "view/ListPair_win.h"
@@ -30,7 +29,10 @@ void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
         GoToDifference(false);
         Key = 0;
     } else if (Key == VK_F5 && mods == 0) {
-        SpeedButton3Click(this);
+        Compare();
+        Key = 0;
+    } else if (Key == VK_ESCAPE && mods == 0 && Comparing()) {
+        CancelComparison();
         Key = 0;
     }
 }
@@ -41,8 +43,10 @@ void TMainForm::PreviousDifference1Click(TObject*) { GoToDifference(false); }
 
 void TMainForm::GoToDifference(bool forward)
 {
-    const TStrings& rows = ListBox1->Items();
-    const int count = rows.Count();
+    if (!FComparison)
+        return;
+    const TComparisonRows& rows = FComparison->Rows();
+    const int count = static_cast<int>(rows.Count());
     // From the selected row while it is in view; otherwise from the view
     // itself, so a block at the top row is the next one.
     const TScrollControl& focused = ListBox2->Focused() ? *ListBox2 : *ListBox1;
@@ -50,13 +54,9 @@ void TMainForm::GoToDifference(bool forward)
     const int selected = focused.ItemIndex();
     const bool selectionInView = selected >= top && selected < top + std::max(1, ListBox1->ShowItems());
     const int from = selectionInView ? selected : forward ? top - 1 : top;
-    // The statuses come from the rows' tags: a step over a long equal stretch
-    // makes none of the rows it passes.
-    const TRowEqual equal = [&rows](int row) {
-        char16_t own = 0, other = 0;
-        RowStatuses(rows, row, own, other);
-        return own == csEqual;
-    };
+    // A step over a long equal stretch reads the steps alone and makes none
+    // of the rows it passes. Rows that differ only in ignored ways are equal.
+    const TRowEqual equal = [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); };
     const int target = forward ? NextDifference(count, from, equal) : PreviousDifference(count, from, equal);
     if (target >= 0)
         FLists->GoToRow(target);

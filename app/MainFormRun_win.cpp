@@ -1,15 +1,15 @@
-// The main window's life cycle, the "Compare" command and the comparison run.
+// The main window's life cycle, the "Compare" command and showing a
+// comparison.
 
 #include "MainForm_win.h"
 
+#include "compare/CompareJob.h"
+#include "compare/Comparison.h"
 #include "compare/ComparisonModel.h"
-#include "compare/ComparisonRows.h"
 #include "text/FileAccess.h"
 #include "text/History.h"
-#include "text/TextFile.h"
 #include "ui/TextMeasure_win.h"
-#include "engine/CharDiffCache.h"
-#include "engine/LineComparer.h"
+#include "engine/CharMarkCache.h"
 #include "overview/PaintTable_win.h"
 #include "ui/ComCtrls_win.h"
 #include "ui/Dpi_win.h"
@@ -18,9 +18,22 @@
 #include "overview/Overview_win.h"
 #include "view/EventManager_win.h"
 #include "view/ListPair_win.h"
+#include "view/RowPainter_win.h"
 #include "view/ScrollControl_win.h"
 
 namespace zw {
+
+namespace {
+
+// A comparison that ends within this long is shown at once, without the
+// window drawing a half state in between; a longer one goes on behind a
+// window that keeps answering.
+constexpr int kAtOnceMs = 80;
+// Progress appears only for work that takes a noticeable while.
+constexpr auto kProgressAfter = std::chrono::milliseconds(500);
+constexpr UINT kProgressTick = 100;
+
+} // namespace
 
 void TMainForm::FormCreate(TObject*)
 {
@@ -42,15 +55,24 @@ void TMainForm::FormCreate(TObject*)
     if (FileExists(HistoryPath(u"right.dat")))
         LoadHistory(*ComboBox2, u"right.dat");
 
+    // Switches on the command line hold for this run; otherwise the stored ones.
+    if (FArgOptions)
+        FOptions = *FArgOptions;
+    else
+        ReadOptions();
+    UpdateOptionItems();
+    UpdateCaption();
+
     if (FArgs.size() == 2 && FileExists(FArgs[0]) && FileExists(FArgs[1])) {
         ComboBox1->SetText(FArgs[0]);
         ComboBox2->SetText(FArgs[1]);
-        SpeedButton3Click(this);
+        Compare();
     }
 }
 
 void TMainForm::FormDestroy(TObject*)
 {
+    FJob.reset();
     SaveHistory(*ComboBox1, u"left.dat");
     SaveHistory(*ComboBox2, u"right.dat");
     emL.reset();
@@ -80,7 +102,9 @@ void TMainForm::SaveHistory(TComboBox& box, const std::u16string& fileName)
                     &box == ComboBox2 ? FRightHistoryEncoding : FLeftHistoryEncoding);
 }
 
-void TMainForm::SpeedButton3Click(TObject*)
+void TMainForm::SpeedButton3Click(TObject*) { Compare(); }
+
+void TMainForm::Compare()
 {
     const std::u16string left = ComboBox1->Text();
     const std::u16string right = ComboBox2->Text();
@@ -90,64 +114,147 @@ void TMainForm::SpeedButton3Click(TObject*)
         ComboBox1->Items().Add(left);
     if (ComboBox2->Items().IndexOf(right) < 0)
         ComboBox2->Items().Add(right);
-    StringComp1->SetLines(LoadTextLines(left).Lines);
-    StringComp2->SetLines(LoadTextLines(right).Lines);
-    RunComparison();
+
+    // The comparison still running is of no more use.
+    CancelComparison();
+    const HWND window = Handle();
+    FJob = std::make_unique<TCompareJob>(left, right, FOptions,
+                                         [window] { PostMessageW(window, kComparisonEnded, 0, 0); });
+    FJobStart = std::chrono::steady_clock::now();
+    if (FJob->WaitFor(kAtOnceMs)) {
+        ComparisonEnded();
+        return;
+    }
+    SetTimer(window, kProgressTimer, kProgressTick, nullptr);
+}
+
+void TMainForm::CancelComparison()
+{
+    if (!FJob)
+        return;
+    // Destroying the job cancels it and waits the moment it takes to stop.
+    FJob.reset();
+    KillTimer(Handle(), kProgressTimer);
+    FProgressText.clear();
+    UpdateCaption();
+}
+
+void TMainForm::WaitForComparison()
+{
+    if (FJob && FJob->WaitFor(24 * 60 * 60 * 1000))
+        ComparisonEnded();
+}
+
+void TMainForm::ComparisonEnded()
+{
+    // A message from a job that was replaced or already shown.
+    if (!FJob || !FJob->Ended())
+        return;
+    const std::unique_ptr<TCompareJob> job = std::move(FJob);
+    KillTimer(Handle(), kProgressTimer);
+    FProgressText.clear();
+    UpdateCaption();
+    if (auto result = job->Result()) {
+        ShowComparison(std::move(result));
+        return;
+    }
+    // Cancelled: the shown comparison stays as it was.
+    if (const std::u16string error = job->ErrorText(); !error.empty())
+        throw Exception(error);
+}
+
+void TMainForm::ShowProgress()
+{
+    if (!FJob)
+        return;
+    if (std::chrono::steady_clock::now() - FJobStart < kProgressAfter)
+        return;
+    const TCompareProgress& p = FJob->Progress();
+    std::u16string text;
+    const auto percent = [&p] {
+        const std::uint64_t total = p.Read.Total, done = p.Read.Done;
+        const std::uint64_t value = total ? done * 100 / total : 0;
+        const std::string digits = std::to_string(std::min<std::uint64_t>(value, 100));
+        return std::u16string(digits.begin(), digits.end()) + u"%";
+    };
+    switch (p.Stage.load()) {
+    case TCompareProgress::ReadingLeft: text = u"reading the left file, " + percent(); break;
+    case TCompareProgress::ReadingRight: text = u"reading the right file, " + percent(); break;
+    case TCompareProgress::Aligning: text = u"comparing"; break;
+    default: text = u"starting"; break;
+    }
+    text += u" (Esc cancels)";
+    if (text != FProgressText) {
+        FProgressText = text;
+        UpdateCaption();
+    }
 }
 
 namespace {
 
 // A side's rows as a list reads them: made from the comparison when asked.
-TProvidedStrings::TLineMaker RowsOf(const std::shared_ptr<const TComparisonRows>& rows, TSide side)
+TProvidedStrings::TLineMaker RowsOf(const std::shared_ptr<const TComparison>& c, TSide side)
 {
-    return [rows, side](int i, std::u16string& out) { rows->AppendRow(out, side, static_cast<size_t>(i)); };
+    return [c, side](int i, std::u16string& out) { c->Rows().AppendRow(out, side, static_cast<size_t>(i)); };
 }
 
-// Their statuses, for the overview and the difference steps, which need no more.
-TProvidedStrings::TLineTag StatusesOf(const std::shared_ptr<const TComparisonRows>& rows, TSide side)
+// Their statuses, for readers of a list that need no more.
+TProvidedStrings::TLineTag StatusesOf(const std::shared_ptr<const TComparison>& c, TSide side)
 {
-    return [rows, side](int i) {
+    return [c, side](int i) {
         const auto row = static_cast<size_t>(i);
-        return StatusTag(rows->Status(side, row), rows->Status(Opposite(side), row));
+        return StatusTag(c->Rows().Status(side, row), c->Rows().Status(Opposite(side), row));
     };
 }
 
 } // namespace
 
-void TMainForm::RunComparison()
+void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
 {
-    TLineStore leftLines = StringComp1->TakeLines();
-    TLineStore rightLines = StringComp2->TakeLines();
-    EditScript steps = AlignLines(leftLines, rightLines);
+    // Made again (F5, other options), the comparison stays near the lines
+    // that were in view.
+    const bool again = FComparison && FComparison->File(TSide::Left).Name == comparison->File(TSide::Left).Name &&
+                       FComparison->File(TSide::Right).Name == comparison->File(TSide::Right).Name;
+    std::uint32_t topLine = 0;
+    if (again && FComparison->Rows().Count() > 0) {
+        const size_t top = std::min<size_t>(static_cast<size_t>(std::max(0, ListBox1->TopIndex())),
+                                            FComparison->Rows().Count() - 1);
+        topLine = FComparison->Rows().Line(TSide::Left, top).Number;
+    }
 
-    // The old rows go before the new ones are measured and shown; the lists
-    // and the components share the new rows, which hold each line once.
+    // The old rows go before the new ones are measured and shown.
+    FRowPainter->SetRows(nullptr);
+    FOverview->SetRows(nullptr);
     ListBox1->Items().Clear();
     ListBox2->Items().Clear();
-    const auto rows =
-        std::make_shared<const TComparisonRows>(std::move(leftLines), std::move(rightLines), std::move(steps));
+    StringComp1->Strings().Clear();
+    StringComp2->Strings().Clear();
+    FCharMarks->Clear();
+    FComparison = std::move(comparison);
+    const TComparisonRows& rows = FComparison->Rows();
+
     TTextMeasurer leftFont(ListBox1->Font());
     TTextMeasurer rightFont(ListBox2->Font());
-    const int leftWidth = rows->MaxEntryWidth(TSide::Left, [&](std::u16string_view s) { return leftFont.Width(s); });
+    const int leftWidth = rows.MaxEntryWidth(TSide::Left, [&](std::u16string_view s) { return leftFont.Width(s); });
     const int rightWidth =
-        rows->MaxEntryWidth(TSide::Right, [&](std::u16string_view s) { return rightFont.Width(s); });
+        rows.MaxEntryWidth(TSide::Right, [&](std::u16string_view s) { return rightFont.Width(s); });
 
-    const TComparisonCounts& c = rows->Counts();
+    const TComparisonCounts& c = rows.Counts();
     LAdd = c.LAdd;
     LChange = c.LChange;
     RAdd = c.RAdd;
     RChange = c.RChange;
     LNumber = c.LNumber;
     RNumber = c.RNumber;
-    const auto texts = PanelTexts(c, ComboBox1->Text(), ComboBox2->Text());
-    const int count = static_cast<int>(rows->Count());
-    StringComp1->Strings().Provide(count, RowsOf(rows, TSide::Left));
-    StringComp2->Strings().Provide(count, RowsOf(rows, TSide::Right));
-
-    // A new comparison: character results of the old rows are of no more use.
-    FCharDiffs->Clear();
-    ListBox1->Items().Provide(count, RowsOf(rows, TSide::Left), StatusesOf(rows, TSide::Left));
-    ListBox2->Items().Provide(count, RowsOf(rows, TSide::Right), StatusesOf(rows, TSide::Right));
+    const auto texts =
+        PanelTexts(c, FComparison->File(TSide::Left).Name, FComparison->File(TSide::Right).Name);
+    const int count = static_cast<int>(rows.Count());
+    StringComp1->Strings().Provide(count, RowsOf(FComparison, TSide::Left));
+    StringComp2->Strings().Provide(count, RowsOf(FComparison, TSide::Right));
+    FRowPainter->SetRows(&rows);
+    FOverview->SetRows(&rows);
+    ListBox1->Items().Provide(count, RowsOf(FComparison, TSide::Left), StatusesOf(FComparison, TSide::Left));
+    ListBox2->Items().Provide(count, RowsOf(FComparison, TSide::Right), StatusesOf(FComparison, TSide::Right));
 
     TTextMeasurer windowFont(Font());
     const TMeasure measureWindow = [&](std::u16string_view s) { return windowFont.Width(s); };
@@ -158,6 +265,12 @@ void TMainForm::RunComparison()
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);
     StatusBar1->Invalidate();
     UpdateViewMetrics();
+    if (again && topLine > 0)
+    {
+        const int row = static_cast<int>(rows.RowOfLine(TSide::Left, topLine));
+        FLists->ShowRow(row, row);
+    }
+    PaintTable1->Invalidate();
 }
 
 void TMainForm::UpdateViewMetrics()

@@ -12,12 +12,12 @@ namespace zw {
 
 void TMainForm::ListBox1DrawItem(TWinControl*, int Index, const TRect& Rect, TOwnerDrawState)
 {
-    FRowPainter->Paint(*ListBox1, Index, Rect);
+    FRowPainter->Paint(*ListBox1, TSide::Left, Index, Rect);
 }
 
 void TMainForm::ListBox2DrawItem(TWinControl*, int Index, const TRect& Rect, TOwnerDrawState)
 {
-    FRowPainter->Paint(*ListBox2, Index, Rect);
+    FRowPainter->Paint(*ListBox2, TSide::Right, Index, Rect);
 }
 
 void TMainForm::ListBox1MouseDown(TObject*, TMouseButton, TShiftState, int, int)

@@ -5,7 +5,9 @@
 #include "app/Layout.h"
 #include "text/FileAccess.h"
 #include "text/TextFile.h"
-#include "engine/CharDiffCache.h"
+#include "compare/CompareJob.h"
+#include "compare/Comparison.h"
+#include "engine/CharMarkCache.h"
 #include "engine/LineComparer.h"
 #include "formmanager/FormManager_win.h"
 #include "overview/PaintTable_win.h"
@@ -60,9 +62,10 @@ constexpr int kHatchSize = 8;
 
 } // namespace
 
-TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir)
-    : TForm(AOwner), FArgs(std::move(args)), FStartDir(std::move(startDir)), FScale{SystemDpi()},
-      FCharDiffs(std::make_unique<TCharDiffCache>())
+TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
+                     std::optional<TMatchOptions> options)
+    : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FStartDir(std::move(startDir)),
+      FScale{SystemDpi()}, FCharMarks(std::make_unique<TCharMarkCache>())
 {
     SetName(u"MainForm");
     SetCaption(u"Zwilix 1.0");
@@ -81,6 +84,8 @@ TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::
 
 TMainForm::~TMainForm()
 {
+    // A running comparison ends before anything it reports to goes.
+    FJob.reset();
     // OnDestroy uses the controls: run it while they all still exist.
     DestroyHandle();
 }
@@ -101,6 +106,24 @@ void TMainForm::BuildControls()
     PreviousDifference1->SetCaption(u"Previous difference\tShift+F7");
     PopupMenu1->Items().Add(PreviousDifference1);
     PreviousDifference1->OnClick = [this](TObject* s) { PreviousDifference1Click(s); };
+    auto addSeparator = [this] {
+        auto* line = TComponent::Create<TMenuItem>(this);
+        line->SetCaption(u"-");
+        PopupMenu1->Items().Add(line);
+    };
+    auto addSwitch = [this](const char16_t* name, const char16_t* caption) {
+        auto* item = Make<TMenuItem>(this, nullptr, name);
+        item->SetCaption(caption);
+        PopupMenu1->Items().Add(item);
+        item->OnClick = [this, item](TObject*) { ToggleOption(item); };
+        return item;
+    };
+    addSeparator();
+    IgnoreTrailingSpace1 = addSwitch(u"IgnoreTrailingSpace1", u"Ignore trailing whitespace");
+    IgnoreSpaceChange1 = addSwitch(u"IgnoreSpaceChange1", u"Ignore changes in whitespace");
+    IgnoreAllSpace1 = addSwitch(u"IgnoreAllSpace1", u"Ignore all whitespace");
+    IgnoreCase1 = addSwitch(u"IgnoreCase1", u"Ignore case");
+    IgnoreBlankLines1 = addSwitch(u"IgnoreBlankLines1", u"Ignore blank lines");
 
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
     ComboBox1->SetBounds(S(8), S(8), S(409), S(23));
@@ -217,7 +240,7 @@ void TMainForm::BuildParts()
 {
     FLists = std::make_unique<TListPair>(*ListBox1, *ListBox2);
     FOverview = std::make_unique<TOverview>(*PaintTable1, *FLists);
-    FRowPainter = std::make_unique<TRowPainter>(Image1->Picture(), *FCharDiffs);
+    FRowPainter = std::make_unique<TRowPainter>(Image1->Picture(), *FCharMarks);
 }
 
 void TMainForm::ApplyScale(int dpi)
@@ -281,6 +304,18 @@ void TMainForm::WndProc(TMessage& Message)
     case WM_DROPFILES:
         FilesDropped(reinterpret_cast<HDROP>(Message.WParam));
         Message.Result = 0;
+        return;
+    case kComparisonEnded:
+        RunHandler([this] { ComparisonEnded(); });
+        Message.Result = 0;
+        return;
+    case WM_TIMER:
+        if (Message.WParam == kProgressTimer) {
+            ShowProgress();
+            Message.Result = 0;
+            return;
+        }
+        TForm::WndProc(Message);
         return;
     case WM_DPICHANGED:
         DpiChanged(HIWORD(Message.WParam), *reinterpret_cast<const RECT*>(Message.LParam));

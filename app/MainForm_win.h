@@ -16,11 +16,14 @@
 //   StringComp1, StringComp2    the left and right files' lines, then their rows
 //   PopupMenu1, Export1         the lists' and the overview's menu, "Export..."
 //   NextDifference1, PreviousDifference1  the menu's steps between differences
+//   IgnoreTrailingSpace1, IgnoreSpaceChange1, IgnoreAllSpace1, IgnoreCase1,
+//   IgnoreBlankLines1           the menu's switches for how lines match
 //   OpenDialog1, SaveDialog1    picking a file to compare, naming the export
 //   FormManager1                the window placement in the registry
 //   emL, emR                    the hooks that report the lists' scrolling
 
 #include "compare/StringComp.h"
+#include "engine/MatchOptions.h"
 #include "text/TextCodec.h"
 #include "base/Dpi.h"
 #include "ui/Forms_win.h"
@@ -28,7 +31,9 @@
 
 #include <shellapi.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +53,9 @@ class TPopupMenu;
 class TMenuItem;
 class TFormManager;
 class TEventManager;
-class TCharDiffCache;
+class TCharMarkCache;
+class TComparison;
+class TCompareJob;
 class TListPair;
 class TOverview;
 class TRowPainter;
@@ -56,9 +63,12 @@ struct TLayoutInput;
 
 class TMainForm : public TForm {
 public:
-    // args: the command line without the program name; startDir: where the
-    // histories live (the working directory the process started in).
-    TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir);
+    // args: the command line's names; startDir: where the histories live
+    // (the working directory the process started in); options: the match
+    // switches of the command line, which then hold for this run instead of
+    // the stored ones.
+    TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
+              std::optional<TMatchOptions> options = std::nullopt);
     ~TMainForm() override;
 
     // Controls and components, by their designer names.
@@ -82,6 +92,11 @@ public:
     TMenuItem* Export1 = nullptr;
     TMenuItem* NextDifference1 = nullptr;
     TMenuItem* PreviousDifference1 = nullptr;
+    TMenuItem* IgnoreTrailingSpace1 = nullptr;
+    TMenuItem* IgnoreSpaceChange1 = nullptr;
+    TMenuItem* IgnoreAllSpace1 = nullptr;
+    TMenuItem* IgnoreCase1 = nullptr;
+    TMenuItem* IgnoreBlankLines1 = nullptr;
     TFormManager* FormManager1 = nullptr;
 
     // Handlers.
@@ -112,6 +127,23 @@ public:
     void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void ListBox2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
+    // "Compare": compares the files named in the boxes, on a thread of its
+    // own; the button, Enter, F5, a drop and the command line all come here.
+    // Files that do not exist are not compared. A comparison still running
+    // is cancelled first.
+    void Compare();
+    // Whether a comparison is running; Esc cancels it and the shown one stays.
+    bool Comparing() const { return FJob != nullptr; }
+    void CancelComparison();
+    // Waits for the running comparison and shows it (tests, the probe).
+    void WaitForComparison();
+    // The shown comparison; null before the first.
+    const std::shared_ptr<const TComparison>& Comparison() const { return FComparison; }
+
+    // How lines match. Setting them stores them and compares again.
+    const TMatchOptions& Options() const { return FOptions; }
+    void SetOptions(const TMatchOptions& options);
+
     // Brings the next or the previous block of differing rows to the top of
     // both lists and selects its first row; nothing moves when there is none.
     void GoToDifference(bool forward);
@@ -119,6 +151,9 @@ public:
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
 
     void WndProc(TMessage& Message) override;
+    // Posted by a comparison's thread when it has ended.
+    static constexpr UINT kComparisonEnded = WM_APP + 1;
+    static constexpr UINT_PTR kProgressTimer = 1;
 
     // Loads or saves the history of a box as the file name says (relative
     // names resolve against the start directory).
@@ -155,7 +190,18 @@ private:
     // At its smallest the window still shows three rows of each list and
     // some of each file name.
     void SetLayoutMinimums(TLayoutInput& in) const;
-    void RunComparison();
+    // The running comparison ended: its result is shown, its error said, or
+    // (cancelled) the shown comparison stays.
+    void ComparisonEnded();
+    void ShowComparison(std::shared_ptr<const TComparison> comparison);
+    void ShowProgress();
+    // The caption: the program's name, then what the user should know at a
+    // glance (the match options in force, a comparison's progress).
+    void UpdateCaption();
+    void ReadOptions();
+    void WriteOptions() const;
+    void UpdateOptionItems();
+    void ToggleOption(TMenuItem* item);
     void UpdateViewMetrics();
     void BrowseFile(TComboBox& box);
     std::u16string HistoryPath(const std::u16string& fileName) const;
@@ -172,13 +218,21 @@ private:
     std::unique_ptr<TRowPainter> FRowPainter;
 
     std::vector<std::u16string> FArgs;
+    std::optional<TMatchOptions> FArgOptions;
+    TMatchOptions FOptions;
+    // The shown comparison: what the lists, the overview, the status bar
+    // and the export read.
+    std::shared_ptr<const TComparison> FComparison;
+    std::unique_ptr<TCompareJob> FJob;
+    std::chrono::steady_clock::time_point FJobStart;
+    std::u16string FProgressText;
     std::u16string FStartDir;
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;
     TTextEncoding FRightHistoryEncoding = TTextEncoding::Ansi;
     // Every design size (96 DPI) is scaled by it.
     TScale FScale;
-    std::unique_ptr<TCharDiffCache> FCharDiffs;
+    std::unique_ptr<TCharMarkCache> FCharMarks;
 };
 
 } // namespace zw

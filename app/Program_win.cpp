@@ -97,7 +97,7 @@ int RunHeadless(const std::vector<std::u16string>& args)
     return code;
 }
 
-int RunWindow(std::vector<std::u16string> args)
+int RunWindow(const zw::TCommandLine& command)
 {
     using namespace zw;
     TFormManager::SetRegistryKey(u"Software\\Brennvale\\Zwilix\\1.0");
@@ -108,7 +108,10 @@ int RunWindow(std::vector<std::u16string> args)
     app.SetTitle(u"Zwilix 1.0");
     app.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZWILIX)));
 
-    auto main = std::make_unique<TMainForm>(nullptr, std::move(args), CurrentDirectory());
+    std::optional<TMatchOptions> options;
+    if (command.OptionsGiven)
+        options = command.Options;
+    auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options);
     main->DoCreate();
     main->FormManager1->ReadPlacement(*main);
     app.Run(*main);
@@ -133,5 +136,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     zw::TLocaleRuntime locale;
     if (command.Command == zw::TCommand::Export)
         return RunHeadless(args);
-    return RunWindow(std::move(args));
+    return RunWindow(command);
 }

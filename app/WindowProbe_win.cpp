@@ -10,6 +10,7 @@ TMainWindowProbe::TMainWindowProbe(const std::vector<std::u16string>& args, cons
     : FForm(std::make_unique<TMainForm>(nullptr, args, iniName))
 {
     FForm->DoCreate();
+    FForm->WaitForComparison();
 }
 
 TMainWindowProbe::~TMainWindowProbe() = default;

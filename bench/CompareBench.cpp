@@ -2,6 +2,7 @@
 //   compare_bench [LINES]
 // Reading a file into a list, building the display rows, encoding an export.
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "text/FileAccess.h"
 #include "text/TextFile.h"
 #include "engine/LineComparer.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv)
         diffs.push_back({left[i], i % 10 ? left[i] : left[i] + u"x", i % 10 ? zw::csEqual : zw::csChanged});
     TStopwatch build;
     const auto width = [](std::u16string_view s) { return static_cast<int>(s.size() * 8); };
-    const zw::TComparison c = zw::BuildComparison(diffs, width, width);
+    const zw::TRowStrings c = zw::BuildComparison(diffs, width, width);
     build.Print("rows, both lists");
 
     std::filesystem::remove(file);

@@ -1,7 +1,6 @@
 #pragma once
-// The comparison run without windows: turns the line comparer's records into
-// the two lists of display rows, counts the differences, and computes the
-// status texts, content widths and view metrics from plain numbers.
+// The comparison run's numbers without windows: the counts, the status
+// texts, content widths and view metrics from plain numbers.
 
 #include "Measure.h"
 #include "engine/Diff.h"
@@ -23,21 +22,6 @@ struct TComparisonCounts {
 
     bool Identical() const { return LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0; }
 };
-
-struct TComparison : TComparisonCounts {
-    std::vector<std::u16string> LeftRows;
-    std::vector<std::u16string> RightRows;
-    int LMaxWidth = 0; // widest left entry, status character included
-    int RMaxWidth = 0;
-};
-
-enum class TRowLists { Both, LeftOnly };
-
-// One left and one right row per record, in record order. LeftOnly leaves
-// RightRows empty (the export reads the left rows alone); everything else is
-// the same.
-TComparison BuildComparison(const TLineDiffList& diffs, const TMeasure& measureLeft, const TMeasure& measureRight,
-                            TRowLists lists = TRowLists::Both);
 
 // Texts of the seven status panels; the box texts are the compared names.
 std::array<std::u16string, 7> PanelTexts(const TComparisonCounts& c, std::u16string_view leftBoxText,

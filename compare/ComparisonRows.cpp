@@ -25,8 +25,17 @@ char16_t StatusOf(EditOp op, TSide side)
 } // namespace
 
 TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, EditScript steps)
-    : FLeft(std::move(left)), FRight(std::move(right)), FSteps(std::move(steps))
+    : TComparisonRows(std::move(left), std::move(right), TLineAlignment{std::move(steps), {}}, TMatchOptions{})
 {
+}
+
+TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, TLineAlignment alignment,
+                                 const TMatchOptions& options)
+    : FLeft(std::move(left)), FRight(std::move(right)), FSteps(std::move(alignment.Steps)),
+      FBlank(std::move(alignment.Blank)), FOptions(options)
+{
+    if (!FBlank.empty() && FBlank.size() != FSteps.size())
+        throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
     FCheckpoints.reserve(FSteps.size() / kBlock + 1);
     TNumbers n;
     for (size_t i = 0; i < FSteps.size(); ++i) {
@@ -35,9 +44,11 @@ TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, EditScript s
         const EditOp op = FSteps[i];
         n.Left += HasLeft(op);
         n.Right += HasRight(op);
+        // A set-aside blank line is shown but never counted.
+        const bool counted = !Blank(i);
         FCounts.LChange += op == EditOp::Changed;
-        FCounts.LAdd += op == EditOp::Removed;
-        FCounts.RAdd += op == EditOp::Added;
+        FCounts.LAdd += counted && op == EditOp::Removed;
+        FCounts.RAdd += counted && op == EditOp::Added;
     }
     // Steps that use more lines than the stores hold would read past them.
     if (n.Left != FLeft.Count() || n.Right != FRight.Count())
@@ -55,6 +66,17 @@ TComparisonRows::TNumbers TComparisonRows::NumbersBefore(size_t row) const
         n.Right += HasRight(FSteps[i]);
     }
     return n;
+}
+
+TRowLine TComparisonRows::Line(TSide side, size_t row) const
+{
+    const EditOp op = FSteps[row];
+    const TNumbers n = NumbersBefore(row);
+    const bool present = side == TSide::Left ? HasLeft(op) : HasRight(op);
+    const std::uint32_t before = side == TSide::Left ? n.Left : n.Right;
+    if (!present)
+        return TRowLine{false, before, {}};
+    return TRowLine{true, before + 1, side == TSide::Left ? FLeft[before] : FRight[before]};
 }
 
 char16_t TComparisonRows::Status(TSide side, size_t row) const { return StatusOf(FSteps[row], side); }
@@ -88,6 +110,27 @@ void TComparisonRows::AppendRow(std::u16string& out, TSide own, size_t row) cons
         zw::AppendRow(out, ln, left, rn, right);
     else
         zw::AppendRow(out, rn, right, ln, left);
+}
+
+size_t TComparisonRows::RowOfLine(TSide side, std::uint32_t number) const
+{
+    if (FSteps.empty())
+        return 0;
+    const auto before = [side](const TNumbers& n) { return side == TSide::Left ? n.Left : n.Right; };
+    // The checkpoints count the lines before their rows, rising: the walk
+    // starts at the last one with fewer lines before it than wanted.
+    const std::uint32_t wanted = number > 0 ? number - 1 : 0;
+    const auto reached = std::lower_bound(FCheckpoints.begin(), FCheckpoints.end(), wanted,
+                                          [&](const TNumbers& n, std::uint32_t w) { return before(n) < w; });
+    size_t block = static_cast<size_t>(reached - FCheckpoints.begin());
+    block = block > 0 ? block - 1 : 0;
+    std::uint32_t seen = before(FCheckpoints[block]);
+    for (size_t row = block * kBlock; row < FSteps.size(); ++row) {
+        if (seen >= wanted)
+            return row;
+        seen += side == TSide::Left ? HasLeft(FSteps[row]) : HasRight(FSteps[row]);
+    }
+    return FSteps.size() - 1;
 }
 
 std::u16string TComparisonRows::Row(TSide own, size_t row) const

@@ -8,9 +8,11 @@
 #include "ComparisonModel.h"
 #include "DisplayRow.h"
 #include "Measure.h"
+#include "RowSource.h"
 #include "base/LineStore.h"
 #include "engine/Aligner.h"
 #include "engine/Diff.h"
+#include "engine/LineComparer.h"
 
 #include <cstdint>
 #include <string>
@@ -18,15 +20,14 @@
 
 namespace zw {
 
-enum class TSide : std::uint8_t { Left, Right };
-
-inline TSide Opposite(TSide s) { return s == TSide::Left ? TSide::Right : TSide::Left; }
-
-class TComparisonRows {
+class TComparisonRows : public IRowSource {
 public:
     TComparisonRows() = default;
     // steps: the line comparer's steps for left against right.
     TComparisonRows(TLineStore left, TLineStore right, EditScript steps);
+    // The rows of an alignment under match options: rows of blank lines that
+    // take no part in matching count as equal.
+    TComparisonRows(TLineStore left, TLineStore right, TLineAlignment alignment, const TMatchOptions& options);
     TComparisonRows(TComparisonRows&&) noexcept = default;
     TComparisonRows& operator=(TComparisonRows&&) noexcept = default;
     TComparisonRows(const TComparisonRows&) = delete;
@@ -35,6 +36,14 @@ public:
     size_t Count() const { return FSteps.size(); }
     // Counters of the run (the rows lists of the result stay empty).
     const TComparisonCounts& Counts() const { return FCounts; }
+    const TLineStore& Lines(TSide side) const { return side == TSide::Left ? FLeft : FRight; }
+
+    // The typed rows.
+    size_t RowCount() const override { return FSteps.size(); }
+    EditOp Step(size_t row) const override { return FSteps[row]; }
+    bool Blank(size_t row) const override { return row < FBlank.size() && FBlank[row]; }
+    TRowLine Line(TSide side, size_t row) const override;
+    const TMatchOptions& Options() const override { return FOptions; }
 
     // The side's entry of a row: its status and line text, or the filler.
     TEntry Entry(TSide side, size_t row) const;
@@ -42,6 +51,12 @@ public:
     // The side's line counter at the row (the line's number, or for a
     // filler the number of the last line above it).
     std::uint32_t Number(TSide side, size_t row) const;
+
+    // The first row that shows the side's line number (1-based), or the
+    // filler that stands where it would be; the last row when the side has
+    // fewer lines, 0 when there are no rows. For keeping a view on the same
+    // lines when a comparison is made again.
+    size_t RowOfLine(TSide side, std::uint32_t number) const;
 
     // The display row as the side's list holds it: own side first.
     void AppendRow(std::u16string& out, TSide own, size_t row) const;
@@ -80,6 +95,8 @@ private:
 
     TLineStore FLeft, FRight;
     EditScript FSteps;
+    std::vector<bool> FBlank;  // empty when no row is a set-aside blank line
+    TMatchOptions FOptions;
     // Counters before every kBlock-th row: a row's numbers are found by
     // walking at most kBlock - 1 steps from there.
     static constexpr size_t kBlock = 64;

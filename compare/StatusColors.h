@@ -1,9 +1,9 @@
 #pragma once
 // The colours of the row statuses, shared by the lists' rows and the
-// overview's ticks, and the colour of differing characters.
+// overview's ticks, and the colours of differing and ignored characters.
 
+#include "RowSource.h"
 #include "base/Types.h"
-#include "engine/Diff.h"
 
 #include <optional>
 
@@ -13,16 +13,29 @@ inline constexpr TColor kChangedColor = RGBColor(255, 185, 185);
 inline constexpr TColor kAddedColor = RGBColor(138, 255, 138);
 inline constexpr TColor kRemovedColor = RGBColor(154, 214, 250);
 inline constexpr TColor kDifferingCharColor = RGBColor(255, 0, 0);
+// Characters that differ only in ways the match options ignore: visible,
+// but quieter than the text around them.
+inline constexpr TColor kIgnoredCharColor = RGBColor(150, 150, 150);
 
-// The colour of a changed, added or removed row; none for equal rows and fillers.
-constexpr std::optional<TColor> StatusColor(char16_t status)
+// The colour of one side of a row: changed, added or removed lines have
+// one; equal rows, fillers and set-aside blank lines have none.
+constexpr std::optional<TColor> LineColor(EditOp step, bool present, bool blank)
 {
-    switch (status) {
-    case csChanged: return kChangedColor;
-    case csAdded: return kAddedColor;
-    case csRemoved: return kRemovedColor;
+    if (!present || blank)
+        return std::nullopt;
+    switch (step) {
+    case EditOp::Changed: return kChangedColor;
+    case EditOp::Added: return kAddedColor;
+    case EditOp::Removed: return kRemovedColor;
     default: return std::nullopt;
     }
+}
+
+inline std::optional<TColor> LineColor(const IRowSource& rows, TSide side, size_t row)
+{
+    const EditOp step = rows.Step(row);
+    const bool present = side == TSide::Left ? step != EditOp::Added : step != EditOp::Removed;
+    return LineColor(step, present, rows.Blank(row));
 }
 
 } // namespace zw

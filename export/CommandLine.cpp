@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Headless.h"
+#include "MatchSwitches.h"
 
 #include <algorithm>
 #include <string_view>
@@ -20,6 +21,13 @@ constexpr std::u16string_view kCommonUsage =
     u"                                  export file OUT, without a window\n"
     u"  zwilix --help | -h | /?         show this text\n"
     u"  zwilix --version                show the version\n"
+    u"\n"
+    u"How lines match (before or after the names; for this run):\n"
+    u"  -Z, --ignore-trailing-space     ignore whitespace at line ends\n"
+    u"  -b, --ignore-space-change       ignore changes in the amount of whitespace\n"
+    u"  -w, --ignore-all-space          ignore all whitespace\n"
+    u"  -i, --ignore-case               ignore case\n"
+    u"  -B, --ignore-blank-lines        ignore blank lines\n"
     u"\n"
     u"Exit codes of --export: 0 the files are identical, 1 they differ,\n"
     u"2 an error (its text goes to standard error).\n";
@@ -54,20 +62,30 @@ std::u16string UsageText(TProgram program)
     return text + std::u16string(kCommonUsage);
 }
 
-TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program)
+TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram program)
 {
+    TMatchOptions options;
+    bool optionsGiven = false;
+    const std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    const auto run = [&](TCommand command) {
+        TCommandLine c{command};
+        c.Args = args;
+        c.Options = options;
+        c.OptionsGiven = optionsGiven;
+        return c;
+    };
     // The three names after --export are taken as given, even if they look
     // like options: an output file may be called anything.
     if (IsHeadlessExportCommand(args)) {
         if (args.size() != 4)
             return UsageError(u"--export takes three names: OUT LEFT RIGHT", program);
-        return {TCommand::Export};
+        return run(TCommand::Export);
     }
     const auto option = std::find_if(args.begin(), args.end(), [](const auto& a) { return IsOption(a); });
     if (option == args.end()) {
         if (program == TProgram::ExportOnly)
             return UsageError({}, program);
-        return {TCommand::Window};
+        return run(TCommand::Window);
     }
     if (IsHelp(*option))
         return Answer(0, UsageText(program), {});

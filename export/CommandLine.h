@@ -6,8 +6,13 @@
 //   zwilix --export OUT LEFT RIGHT  the headless export
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
+// Match switches (-w, -b, -Z, -i, -B and their long forms, MatchSwitches.h)
+// may stand anywhere but among the three names after --export; they hold
+// for that run.
 // Anything else that looks like an option gets the usage on standard error
 // and exit code 2, before any window could open.
+
+#include "engine/MatchOptions.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +32,11 @@ struct TCommandLine {
     int ExitCode = 0;
     std::u16string Out;  // for standard output, lines ended by "\n"
     std::u16string Err;  // for standard error, likewise
+    // Window and Export: the arguments without the match switches, and the
+    // options those switches ask for (OptionsGiven: there was one at least).
+    std::vector<std::u16string> Args;
+    TMatchOptions Options;
+    bool OptionsGiven = false;
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);

@@ -1,9 +1,8 @@
 #include "Headless.h"
 
-#include "compare/ComparisonRows.h"
+#include "MatchSwitches.h"
+#include "compare/Comparison.h"
 #include "text/FileAccess.h"
-#include "text/TextFile.h"
-#include "engine/LineComparer.h"
 #include "base/Exception.h"
 #include "base/Strings.h"
 
@@ -15,17 +14,6 @@ namespace {
 
 constexpr std::u16string_view kUsage = u"Aufruf: zwilix --export AUSGABE LINKS RECHTS";
 
-// Each file is read straight into its line store; the comparer's steps and
-// the two stores are all the export needs, so no record and no row is ever
-// held as a string.
-TComparisonRows Compare(const std::u16string& left, const std::u16string& right)
-{
-    TDecodedLines leftLines = LoadTextLines(left);
-    TDecodedLines rightLines = LoadTextLines(right);
-    EditScript steps = AlignLines(leftLines.Lines, rightLines.Lines);
-    return TComparisonRows(std::move(leftLines.Lines), std::move(rightLines.Lines), std::move(steps));
-}
-
 } // namespace
 
 bool IsHeadlessExportCommand(const std::vector<std::u16string>& args)
@@ -33,9 +21,12 @@ bool IsHeadlessExportCommand(const std::vector<std::u16string>& args)
     return !args.empty() && args.front() == u"--export";
 }
 
-int RunHeadlessExport(const std::vector<std::u16string>& args, std::u16string& errorText, const TClock& clock)
+int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& errorText, const TClock& clock)
 {
     errorText.clear();
+    TMatchOptions options;
+    bool optionsGiven = false;
+    const std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
     if (args.size() != 4 || !IsHeadlessExportCommand(args)) {
         errorText = kUsage;
         return 2;
@@ -57,9 +48,11 @@ int RunHeadlessExport(const std::vector<std::u16string>& args, std::u16string& e
     try {
         // Before the comparison's work, and so before anything is written.
         CheckWriteTarget(out, {left, right});
-        const TComparisonRows rows = Compare(left, right);
-        WriteExport(out, rows, left, right, clock);
-        return rows.Counts().Identical() ? 0 : 1;
+        // The same comparison the window makes: each file read straight into
+        // its line store, and rows made only as they are written.
+        const TComparison comparison = CompareFiles(left, right, options);
+        WriteExport(out, comparison.Rows(), left, right, clock);
+        return comparison.Counts().Identical() ? 0 : 1;
     } catch (const std::exception& e) {
         errorText = ExceptionText(e);
         return 2;

@@ -12,6 +12,7 @@ namespace zw {
 // True when the arguments (after the program name) ask for the export.
 bool IsHeadlessExportCommand(const std::vector<std::u16string>& args);
 
+// args may hold match switches (MatchSwitches.h) besides the export's four.
 // Returns 0 when the files are identical, 1 when they differ, 2 on an error
 // (errorText then says what went wrong and OUT is left as it was). LEFT and
 // RIGHT must be regular files; OUT must not be either of them, by whatever

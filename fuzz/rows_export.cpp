@@ -13,6 +13,7 @@
 #include "FuzzInput.h"
 #include "engine/tests/TestLists.h"
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "compare/ComparisonRows.h"
 #include "compare/DisplayRow.h"
 #include "engine/LineComparer.h"
@@ -87,7 +88,7 @@ void CheckRoundTrip(const std::uint8_t* data, std::size_t size)
     const std::vector<std::u16string> left = SplitLines(AnsiToUtf16(bytes.substr(0, split)));
     const std::vector<std::u16string> right = SplitLines(AnsiToUtf16(bytes.substr(split)));
 
-    const TComparison c =
+    const TRowStrings c =
         BuildComparison(TLineComparer::Compare(*test::MakeList(left), *test::MakeList(right)), Chars, Chars);
     ZW_FUZZ_CHECK(c.LeftRows.size() == c.RightRows.size());
     for (std::size_t i = 0; i < c.LeftRows.size(); ++i)

@@ -87,7 +87,10 @@ TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCoun
     return t;
 }
 
-std::optional<TColor> OverviewLineColor(char16_t status) { return StatusColor(status); }
+std::optional<TColor> OverviewLineColor(EditOp step, bool present, bool blank)
+{
+    return LineColor(step, present, blank);
+}
 
 TSpan OverviewLeftSpan(int clientWidth, int gap) { return {0, clientWidth / 2 - gap}; }
 

@@ -3,6 +3,7 @@
 // the view frame, and the top row that a pointer position asks for.
 
 #include "base/Types.h"
+#include "compare/RowSource.h"
 
 #include <optional>
 
@@ -48,7 +49,8 @@ struct TPointerTop {
 TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCount);
 
 // Colour of a row's line on the bar; none for equal rows and fillers.
-std::optional<TColor> OverviewLineColor(char16_t status);
+// The tick colour of one side of a row.
+std::optional<TColor> OverviewLineColor(EditOp step, bool present, bool blank);
 
 // Horizontal extent (end excluded) of the left and right halves' lines.
 struct TSpan {

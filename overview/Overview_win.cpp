@@ -81,23 +81,24 @@ void TOverview::Paint()
     canvas.Brush().SetColor(clWindow);
     canvas.FillRect(clip);
 
-    const TStrings& rows = FLists.Left().Items();
     const int width = FBar.ClientWidth();
     const TSpan leftSpan = OverviewLeftSpan(width, FScale(5));
     const TSpan rightSpan = OverviewRightSpan(width, FScale(5));
-    const TRowRange range = OverviewRowsInClip(rows.Count(), FFactor, clip.Top, clip.Bottom);
+    const int count = FRows ? static_cast<int>(FRows->RowCount()) : 0;
+    const TRowRange range = OverviewRowsInClip(count, FFactor, clip.Top, clip.Bottom);
     for (int r = range.First; r < range.Last; ++r) {
         const int y = OverviewRowY(r, FFactor);
         if (y < clip.Top || y > clip.Bottom)
             continue;
-        char16_t left = 0, right = 0;
-        RowStatuses(rows, r, left, right);
-        if (const auto color = OverviewLineColor(left)) {
+        const auto row = static_cast<size_t>(r);
+        const EditOp step = FRows->Step(row);
+        const bool blank = FRows->Blank(row);
+        if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank)) {
             canvas.Pen().SetColor(*color);
             canvas.MoveTo(leftSpan.From, y);
             canvas.LineTo(leftSpan.To, y);
         }
-        if (const auto color = OverviewLineColor(right)) {
+        if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank)) {
             canvas.Pen().SetColor(*color);
             canvas.MoveTo(rightSpan.From, y);
             canvas.LineTo(rightSpan.To, y);

@@ -11,6 +11,7 @@ namespace zw {
 
 class TPaintTable;
 class TListPair;
+class IRowSource;
 
 // Draws a rectangle outline that a second identical call erases.
 void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color);
@@ -27,6 +28,9 @@ public:
     long double Factor() const { return FFactor; }
     int ShowCount() const { return FShowCount; }
     bool Dragging() const { return FDragging; }
+    // The rows whose differences the bar shows; null for none. They must
+    // stay alive while they are set.
+    void SetRows(const IRowSource* rows) { FRows = rows; }
     // The display scale of the ticks' gap and the frame's smallest height.
     void SetScale(const TScale& scale) { FScale = scale; }
 
@@ -50,6 +54,7 @@ private:
 
     TPaintTable& FBar;
     TListPair& FLists;
+    const IRowSource* FRows = nullptr;
     long double FFactor = 0;
     int FShowCount = 0;
     bool FDragging = false;

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "base/Cancel.h"
+
 #include "FileAccess.h"
 #include "Utf8Check.h"
 #include "base/Strings.h"
@@ -70,15 +72,28 @@ TTextEncoding UnmarkedEncoding(const std::u16string& path)
 
 TDecodedLines LoadTextLines(const std::u16string& path)
 {
+    return LoadTextLines(path, nullptr, nullptr);
+}
+
+TDecodedLines LoadTextLines(const std::u16string& path, const TCancelToken* cancel, TReadProgress* progress)
+{
+    CheckCancel(cancel);
     const TTextEncoding unmarked = UnmarkedEncoding(path);
     TFileReader file(path);
     const size_t piece = ReadPiece(file, 1 << 20);
+    if (progress) {
+        progress->Done = 0;
+        progress->Total = static_cast<std::uint64_t>(file.Size());
+    }
     TLineDecoder decoder(static_cast<size_t>(file.Size()), unmarked);
     for (;;) {
+        CheckCancel(cancel);
         const size_t n = file.Read(decoder.Append(piece), piece);
         if (n == 0)
             break;
         decoder.Commit(n);
+        if (progress)
+            progress->Done += n;
     }
     return decoder.Finish();
 }

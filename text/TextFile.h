@@ -4,12 +4,16 @@
 
 #include "TextCodec.h"
 
+#include <atomic>
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
 namespace zw {
 
 class TStrings;
+class TCancelToken;
 
 // Raises EFOpenError when the file cannot be opened.
 TDecodedText LoadTextFile(const std::u16string& path);
@@ -18,6 +22,16 @@ TDecodedText LoadTextFile(const std::u16string& path);
 // without a byte-order mark is read as UTF-8 when all of it is UTF-8 with at
 // least one multi-byte sequence, else in the ANSI code page.
 TDecodedLines LoadTextLines(const std::u16string& path);
+
+// How far a read has come, for a progress display on another thread.
+struct TReadProgress {
+    std::atomic<std::uint64_t> Done{0};   // bytes read so far
+    std::atomic<std::uint64_t> Total{0};  // the file's size
+};
+
+// The same, looking at cancel between pieces (ECancelled) and telling
+// progress how far it is; either may be null.
+TDecodedLines LoadTextLines(const std::u16string& path, const TCancelToken* cancel, TReadProgress* progress);
 
 // Replaces the list's lines with the file's in one update (one change
 // notification, no copies) and returns the encoding found.

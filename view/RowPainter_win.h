@@ -1,9 +1,12 @@
 #pragma once
-// Paints one row of a line list: the line number gutter, the status colour
-// or the filler hatch, the text (a changed row character by character, the
-// differing characters in red) and the focus rectangle of the selected row.
+// Paints one row of a line list from the comparison's typed rows: the line
+// number gutter, the status colour or the filler hatch, the text (a changed
+// row, or an equal one whose texts differ in ignored ways, character by
+// character: differing characters red, ignored ones muted) and the focus
+// rectangle of the selected row.
 
 #include "base/Dpi.h"
+#include "compare/RowSource.h"
 #include "ui/Graphics_win.h"
 
 #include <string_view>
@@ -11,17 +14,21 @@
 namespace zw {
 
 class TScrollControl;
-class TCharDiffCache;
+class TCharMarkCache;
 
 class TRowPainter {
 public:
-    // hatch: the pattern of filler rows; diffs: where the character results
-    // of changed rows are kept between paints. Both outlive the painter.
-    TRowPainter(TBitmap& hatch, TCharDiffCache& diffs) : FHatch(hatch), FDiffs(diffs) {}
+    // hatch: the pattern of filler rows; marks: where the character results
+    // of rows are kept between paints. Both outlive the painter.
+    TRowPainter(TBitmap& hatch, TCharMarkCache& marks) : FHatch(hatch), FMarks(marks) {}
     TRowPainter(const TRowPainter&) = delete;
     TRowPainter& operator=(const TRowPainter&) = delete;
 
-    void Paint(TScrollControl& list, int index, const TRect& rect);
+    // The rows painted from now on; null for none. They must stay alive
+    // while they are set.
+    void SetRows(const IRowSource* rows) { FRows = rows; }
+    // Paints row index of the side's list.
+    void Paint(TScrollControl& list, TSide side, int index, const TRect& rect);
     // The display scale of the gutter's and the text's padding.
     void SetScale(const TScale& scale) { FScale = scale; }
 
@@ -30,7 +37,8 @@ private:
                          std::u16string_view other);
 
     TBitmap& FHatch;
-    TCharDiffCache& FDiffs;
+    TCharMarkCache& FMarks;
+    const IRowSource* FRows = nullptr;
     TScale FScale;
 };
 

@@ -168,6 +168,7 @@ TEST_F(GettingAroundTest, F5ComparesTheFilesAgain)
     ASSERT_EQ(Form->State().LChange, 0);
     Write("b.txt", "one\r\nthree\r\n");
     Key(Form->ListBox1->Handle(), VK_F5);
+    Form->WaitForComparison();
     EXPECT_EQ(Form->State().LChange, 1);
 }
 
@@ -200,6 +201,7 @@ TEST_F(GettingAroundTest, DroppedFilesFillTheBoxesAndCompare)
     const auto drop = [this](const std::vector<std::u16string>& names, const TControl& on) {
         const POINT at{on.Left() + on.Width() / 2, on.Top() + on.Height() / 2};
         SendMessageW(Form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf(names, at)), 0);
+        Form->WaitForComparison();
     };
 
     drop({a, b}, *Form->ListBox2);
@@ -232,6 +234,7 @@ TEST_F(GettingAroundTest, OneFileWaitsForTheOtherSide)
     const std::u16string a = Write("a.txt", "one\r\n");
     const POINT at{Form->ListBox1->Left() + 5, Form->ListBox1->Top() + 5};
     SendMessageW(Form->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(DropOf({a}, at)), 0);
+    Form->WaitForComparison();
     EXPECT_EQ(Form->ComboBox1->Text(), a);
     EXPECT_EQ(Form->State().LAdd, -1) << "no comparison without a right file";
 }

@@ -65,6 +65,7 @@ void MainFormTest::Open(std::vector<std::u16string> args)
     const std::wstring dir = Dir.wstring();
     Form = std::make_unique<TMainForm>(nullptr, std::move(args), std::u16string(dir.begin(), dir.end()));
     Form->DoCreate();
+    Form->WaitForComparison();
 }
 
 void MainFormTest::Compare(const std::u16string& left, const std::u16string& right)
@@ -72,6 +73,7 @@ void MainFormTest::Compare(const std::u16string& left, const std::u16string& rig
     Form->ComboBox1->SetText(left);
     Form->ComboBox2->SetText(right);
     Form->SpeedButton3Click(Form->SpeedButton3);
+    Form->WaitForComparison();
 }
 
 } // namespace zw::test

@@ -45,6 +45,7 @@ TEST_F(MainFormTest, CompareByButtonClickAndByEnter)
     HWND button = Form->SpeedButton3->Handle();
     SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Form->WaitForComparison();
 
     ASSERT_EQ(Form->ListBox1->Items().Count(), 4);
     EXPECT_EQ(Form->ListBox1->Items()[1], u"000000020004-two000000010001#");
@@ -60,6 +61,7 @@ TEST_F(MainFormTest, CompareByButtonClickAndByEnter)
     const auto same = Write("same.txt", "one\r\ntwo\r\nthree\r\n");
     Form->ComboBox2->SetText(same);
     SendMessageW(Form->ComboBox2->EditHandle(), WM_CHAR, 13, 0);
+    Form->WaitForComparison();
     EXPECT_EQ(PanelText(*Form, 3), u"0") << "Enter ran the comparison";
     EXPECT_EQ(Form->ComboBox2->Text(), same) << "Enter is consumed, not typed";
     const auto s = Form->State();
@@ -109,6 +111,7 @@ TEST_F(MainFormTest, UnreadableFileIsReportedAndKeepsThePreviousResult)
     Form->ComboBox1->SetText(locked);
     try {
         Form->SpeedButton3Click(nullptr);
+        Form->WaitForComparison();
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
         EXPECT_NE(e.Message().find(locked), std::u16string::npos) << "the message names the file";

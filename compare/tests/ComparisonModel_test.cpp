@@ -1,4 +1,5 @@
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "compare/DisplayRow.h"
 #include "compare/tests/TestComparisons.h"
 #include "engine/LineComparer.h"
@@ -15,7 +16,7 @@ using test::Chars;
 
 int DoubleChars(std::u16string_view s) { return static_cast<int>(2 * s.size()); }
 
-TComparison CompareLines(std::initializer_list<const char16_t*> left, std::initializer_list<const char16_t*> right)
+TRowStrings CompareLines(std::initializer_list<const char16_t*> left, std::initializer_list<const char16_t*> right)
 {
     return test::CompareLines(left, right, DoubleChars);
 }
@@ -24,7 +25,7 @@ TEST(ComparisonModel, BuildsMirroredRowsWithNumbersLengthsAndEntries)
 {
     const TLineDiffList diffs = {
         {u"a", u"a", csEqual}, {u"b", u"", csRemoved}, {u"abc", u"abd", csChanged}, {u"x", u"", csAdded}};
-    const TComparison c = BuildComparison(diffs, Chars, DoubleChars);
+    const TRowStrings c = BuildComparison(diffs, Chars, DoubleChars);
     EXPECT_EQ(c.LeftRows, (Rows{u"000000010002=a000000010002=a", u"000000020002-b000000010001#",
                                u"000000030004*abc000000020004*abd", u"000000030001#000000030002+x"}));
     ASSERT_EQ(c.RightRows.size(), c.LeftRows.size());
@@ -40,7 +41,7 @@ TEST(ComparisonModel, BuildsMirroredRowsWithNumbersLengthsAndEntries)
     EXPECT_EQ(c.RMaxWidth, 2 * 4); // "*abd" in the right list's font
     EXPECT_FALSE(c.Identical());
 
-    const TComparison leftOnly = BuildComparison(diffs, Chars, DoubleChars, TRowLists::LeftOnly);
+    const TRowStrings leftOnly = BuildComparison(diffs, Chars, DoubleChars, TRowLists::LeftOnly);
     EXPECT_EQ(leftOnly.LeftRows, c.LeftRows);
     EXPECT_TRUE(leftOnly.RightRows.empty());
     EXPECT_EQ(leftOnly.RMaxWidth, c.RMaxWidth);
@@ -49,7 +50,7 @@ TEST(ComparisonModel, BuildsMirroredRowsWithNumbersLengthsAndEntries)
 
 TEST(ComparisonModel, EmptyFilesGiveNoRowsAndZeroCounters)
 {
-    const TComparison c = CompareLines({}, {});
+    const TRowStrings c = CompareLines({}, {});
     EXPECT_TRUE(c.LeftRows.empty());
     EXPECT_TRUE(c.RightRows.empty());
     EXPECT_TRUE(c.Identical());
@@ -61,7 +62,7 @@ TEST(ComparisonModel, EmptyFilesGiveNoRowsAndZeroCounters)
 
 TEST(ComparisonModel, IdenticalFilesNumberBothSidesAlike)
 {
-    const TComparison c = CompareLines({u"x", u"=y", u""}, {u"x", u"=y", u""});
+    const TRowStrings c = CompareLines({u"x", u"=y", u""}, {u"x", u"=y", u""});
     EXPECT_EQ(c.LeftRows, (Rows{u"000000010002=x000000010002=x", u"000000020003==y000000020003==y",
                                u"000000030001=000000030001="}));
     EXPECT_EQ(c.LeftRows, c.RightRows);
@@ -70,7 +71,7 @@ TEST(ComparisonModel, IdenticalFilesNumberBothSidesAlike)
 
 TEST(ComparisonModel, LinesOnlyOnOneSideFaceFillers)
 {
-    const TComparison c = CompareLines({u"a", u"b", u"c"}, {});
+    const TRowStrings c = CompareLines({u"a", u"b", u"c"}, {});
     EXPECT_EQ(c.LAdd, 3);
     EXPECT_EQ(c.RAdd, 0);
     EXPECT_EQ(c.LNumber, 3);
@@ -91,7 +92,7 @@ TEST(ComparisonModel, ALineOfAHundredThousandCharactersSurvives)
 {
     const std::u16string longLine(100000, u'q');
     const TLineDiffList diffs = {{longLine, longLine + u"!", csChanged}};
-    const TComparison c = BuildComparison(diffs, Chars, Chars);
+    const TRowStrings c = BuildComparison(diffs, Chars, Chars);
     const TDisplayRow left = DecodeRow(c.LeftRows[0]);
     EXPECT_EQ(left.Own.Text(), longLine);
     EXPECT_EQ(left.Other.Text(), longLine + u"!");

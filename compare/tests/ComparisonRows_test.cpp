@@ -3,6 +3,7 @@
 // row and for lines at and beyond the four-digit length limit.
 #include "compare/ComparisonRows.h"
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "compare/DisplayRow.h"
 #include "engine/LineComparer.h"
 #include "base/Exception.h"
@@ -39,7 +40,7 @@ TComparisonRows OnDemand(const Lines& left, const Lines& right)
     return TComparisonRows(std::move(l), std::move(r), std::move(steps));
 }
 
-TComparison Whole(const Lines& left, const Lines& right)
+TRowStrings Whole(const Lines& left, const Lines& right)
 {
     TStringList l, r;
     for (const auto& s : left)
@@ -51,7 +52,7 @@ TComparison Whole(const Lines& left, const Lines& right)
 
 void ExpectSame(const Lines& left, const Lines& right)
 {
-    const TComparison whole = Whole(left, right);
+    const TRowStrings whole = Whole(left, right);
     const TComparisonRows rows = OnDemand(left, right);
     ASSERT_EQ(rows.Count(), whole.LeftRows.size());
     const TComparisonCounts& c = rows.Counts();
@@ -74,6 +75,14 @@ void ExpectSame(const Lines& left, const Lines& right)
         EXPECT_EQ(rows.Number(TSide::Right, i), decoded.Other.Number);
         const TEntry e = rows.Entry(TSide::Right, i);
         EXPECT_EQ(std::u16string(1, e.Status) + e.Text.Str(), std::u16string(decoded.Other.Entry));
+        // The typed rows say what the display rows say.
+        for (const auto& [side, half] : {std::pair{TSide::Left, decoded.Own}, std::pair{TSide::Right, decoded.Other}}) {
+            const TRowLine line = rows.Line(side, i);
+            EXPECT_EQ(line.Present, half.Status() != csFiller);
+            EXPECT_EQ(line.Number, half.Number);
+            EXPECT_EQ(line.Text, half.Text());
+        }
+        EXPECT_EQ(rows.Differs(i), decoded.Own.Status() != csEqual);
     }
     size_t k = 0;
     rows.ForEachRow([&](TEntry l, TEntry r) {
@@ -156,6 +165,61 @@ TEST(ComparisonRows, StatusTagsAnswerAsTheRowsDo)
         tagged.Add(u"taken over");
         EXPECT_FALSE(tagged.HasTags()) << "lines of the list's own carry no tags";
     }
+}
+
+// Blank lines set aside by the match options are shown but never counted.
+TEST(ComparisonRows, SetAsideBlankLinesCountAsEqual)
+{
+    TLineStore l, r;
+    for (const char16_t* s : {u"a", u"", u"b", u"c"})
+        l.Add(s);
+    for (const char16_t* s : {u"a", u"b", u"x", u""})
+        r.Add(s);
+    TMatchOptions options;
+    options.IgnoreBlankLines = true;
+    TLineAlignment alignment{{EditOp::Equal, EditOp::Removed, EditOp::Equal, EditOp::Changed, EditOp::Added},
+                             {false, true, false, false, true}};
+    const TComparisonRows rows(std::move(l), std::move(r), std::move(alignment), options);
+    EXPECT_EQ(rows.Counts().LAdd, 0);
+    EXPECT_EQ(rows.Counts().RAdd, 0);
+    EXPECT_EQ(rows.Counts().LChange, 1);
+    EXPECT_FALSE(rows.Counts().Identical());
+    const bool differs[] = {false, false, false, true, false};
+    for (size_t i = 0; i < rows.Count(); ++i)
+        EXPECT_EQ(rows.Differs(i), differs[i]) << i;
+    EXPECT_TRUE(rows.Blank(1));
+    EXPECT_FALSE(rows.Line(TSide::Right, 1).Present);
+    EXPECT_EQ(rows.Options(), options);
+}
+
+// Made again, a comparison finds the row of the line that was at the top.
+TEST(ComparisonRows, RowOfALineIsFoundAcrossCheckpoints)
+{
+    Lines left, right;
+    for (int i = 0; i < 300; ++i) {
+        left.push_back(u"l" + std::u16string(1, char16_t(u'a' + i % 26)) + std::u16string(size_t(i % 7), u'.'));
+        if (i % 5 != 0)
+            right.push_back(left.back());
+        if (i >= 100 && i < 200)
+            right.push_back(u"new" + std::u16string(size_t(i), u'+'));
+    }
+    const TComparisonRows rows = OnDemand(left, right);
+    for (const TSide side : {TSide::Left, TSide::Right}) {
+        const std::uint32_t lines = side == TSide::Left ? rows.Counts().LNumber : rows.Counts().RNumber;
+        for (std::uint32_t n = 1; n <= lines; ++n) {
+            const size_t row = rows.RowOfLine(side, n);
+            // The first row at that line: the line itself, or a filler just before it.
+            const TRowLine at = rows.Line(side, row);
+            EXPECT_TRUE(at.Present ? at.Number == n : at.Number == n - 1) << n;
+            if (row > 0) {
+                const TRowLine before = rows.Line(side, row - 1);
+                EXPECT_EQ(before.Number, n - 1) << n;
+                EXPECT_TRUE(before.Present) << n;
+            }
+        }
+        EXPECT_EQ(rows.RowOfLine(side, lines + 10), rows.Count() - 1);
+    }
+    EXPECT_EQ(TComparisonRows().RowOfLine(TSide::Left, 5), 0u);
 }
 
 TEST(ComparisonRows, StepsThatDoNotFitTheLinesAreRefused)

@@ -3,6 +3,7 @@
 // pixel per character unless a test wants the sides told apart.
 
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "engine/LineComparer.h"
 #include "base/Strings.h"
 
@@ -13,7 +14,7 @@ namespace zw::test {
 
 inline int Chars(std::u16string_view s) { return static_cast<int>(s.size()); }
 
-inline TComparison CompareLines(std::initializer_list<const char16_t*> left,
+inline TRowStrings CompareLines(std::initializer_list<const char16_t*> left,
                                 std::initializer_list<const char16_t*> right, const TMeasure& measureRight = Chars)
 {
     TStringList l, r;

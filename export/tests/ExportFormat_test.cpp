@@ -1,6 +1,7 @@
 #include "export/ExportFormat.h"
 
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "compare/ComparisonRows.h"
 #include "compare/tests/TestComparisons.h"
 #include "text/tests/TestFiles.h"
@@ -43,7 +44,7 @@ std::string Body(const std::string& file) { return file.substr(file.find("\r\n")
 
 TEST(ExportFormat, WritesTheWholeExampleFile)
 {
-    const TComparison c = CompareLines({u"one", u"two", u"three", u"abc"}, {u"one", u"three", u"four", u"abd"});
+    const TRowStrings c = CompareLines({u"one", u"two", u"three", u"abc"}, {u"one", u"three", u"four", u"abd"});
     TTempDir dir;
     const std::u16string out = dir.File(u"old.txt");
     WriteExport(out, c.LeftRows, u"C:\\data\\old.txt", u"C:\\data\\new.txt", FixedMoment);
@@ -67,7 +68,7 @@ TEST(ExportFormat, WritesTheWholeExampleFile)
 
 TEST(ExportFormat, RowLinesPrefixTheLengthAndQuoteNothing)
 {
-    const TComparison c = CompareLines({u"", u"say \"hi\"", std::u16string(10, u'x').c_str(), u"gone"},
+    const TRowStrings c = CompareLines({u"", u"say \"hi\"", std::u16string(10, u'x').c_str(), u"gone"},
                                        {u"", u"say \"hi\"", std::u16string(255, u'y').c_str()});
     ASSERT_EQ(c.LeftRows.size(), 4u);
     EXPECT_EQ(ExportRowLine(c.LeftRows[0]), u"0000\"\"=0000\"\"");
@@ -79,7 +80,7 @@ TEST(ExportFormat, RowLinesPrefixTheLengthAndQuoteNothing)
 TEST(ExportFormat, ALineOfAHundredThousandCharactersGetsAWideLength)
 {
     const std::u16string longLine(100000, u'q');
-    const TComparison c = CompareLines({longLine.c_str()}, {u"short"});
+    const TRowStrings c = CompareLines({longLine.c_str()}, {u"short"});
     EXPECT_EQ(ExportRowLine(c.LeftRows[0]), u"FFFF000186A0\"" + longLine + u"\"*0005\"short\"");
     const std::u16string limit(65535, u'w');
     const std::u16string below(65534, u'w');
@@ -94,7 +95,7 @@ TEST(ExportFormat, LargeExportsHoldEveryRow)
         left.Add(u"row " + std::u16string(static_cast<size_t>(i % 40), u'a'));
         right.Add(i % 7 ? left[i] : u"other");
     }
-    const TComparison c = BuildComparison(TLineComparer::Compare(left, right), Chars, Chars);
+    const TRowStrings c = BuildComparison(TLineComparer::Compare(left, right), Chars, Chars);
     TTempDir dir;
     const std::u16string out = dir.File(u"big.txt");
     WriteExport(out, c.LeftRows, u"l", u"r", FixedMoment);
@@ -125,7 +126,7 @@ TEST(ExportFormat, RowsMadeOnDemandExportTheSameBytes)
         r.Add(s);
         rs.Add(s);
     }
-    const TComparison whole = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars);
+    const TRowStrings whole = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars);
     EditScript steps = AlignLines(ls, rs);
     const TComparisonRows rows(std::move(ls), std::move(rs), std::move(steps));
     TTempDir dir;
@@ -150,7 +151,7 @@ TEST(ExportFormat, TheFileIsInTheAnsiCodePageWithoutMark)
 {
     if (!AnsiIsWestern())
         GTEST_SKIP() << "ANSI code page is not 1252";
-    const TComparison c = CompareLines({u"Grüße"}, {u"Grüße \u03A9"});
+    const TRowStrings c = CompareLines({u"Grüße"}, {u"Grüße \u03A9"});
     TTempDir dir;
     const std::u16string out = dir.File(u"x.txt");
     WriteExport(out, c.LeftRows, u"l\u00E4", u"r", FixedMoment);
@@ -206,7 +207,7 @@ void ExportBeyondTheSizeLimit(const std::u16string& out, const std::vector<std::
 
 TEST(ExportFormatDeathTest, AWriteBreakingOffKeepsTheOldFile)
 {
-    const TComparison c = CompareLines({std::u16string(50000, u'a').c_str()}, {});
+    const TRowStrings c = CompareLines({std::u16string(50000, u'a').c_str()}, {});
     TTempDir dir;
     const std::u16string out = dir.File(u"x.txt");
     WriteBytes(out, "previous export");

@@ -2,6 +2,7 @@
 
 #include "export/ExportFormat.h"
 #include "compare/ComparisonModel.h"
+#include "compare/tests/RowStrings.h"
 #include "engine/LineComparer.h"
 #include "text/tests/TestFiles.h"
 #include "base/Strings.h"
@@ -31,7 +32,7 @@ TEST(ExportReader, AWrittenExportGivesBackBothFiles)
         l.Add(s);
     for (const auto& s : right)
         r.Add(s);
-    const TComparison c = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars, TRowLists::LeftOnly);
+    const TRowStrings c = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars, TRowLists::LeftOnly);
     TTempDir dir;
     const std::u16string out = dir.File(u"export.txt");
     WriteExport(out, c.LeftRows, u"C:\\a\\left.txt", u"r\u00E9chts.txt", FixedMoment);

@@ -113,11 +113,12 @@ TEST(OverviewMath, PointerCentresTheViewAndIsClamped)
 
 TEST(OverviewMath, LineColoursAndHalves)
 {
-    EXPECT_EQ(OverviewLineColor(u'*'), RGBColor(255, 185, 185));
-    EXPECT_EQ(OverviewLineColor(u'+'), RGBColor(138, 255, 138));
-    EXPECT_EQ(OverviewLineColor(u'-'), RGBColor(154, 214, 250));
-    EXPECT_FALSE(OverviewLineColor(u'='));
-    EXPECT_FALSE(OverviewLineColor(u'#'));
+    EXPECT_EQ(OverviewLineColor(EditOp::Changed, true, false), RGBColor(255, 185, 185));
+    EXPECT_EQ(OverviewLineColor(EditOp::Added, true, false), RGBColor(138, 255, 138));
+    EXPECT_EQ(OverviewLineColor(EditOp::Removed, true, false), RGBColor(154, 214, 250));
+    EXPECT_FALSE(OverviewLineColor(EditOp::Equal, true, false));
+    EXPECT_FALSE(OverviewLineColor(EditOp::Removed, false, false));  // the filler facing a removed line
+    EXPECT_FALSE(OverviewLineColor(EditOp::Added, true, true));      // a blank line set aside
     EXPECT_EQ(OverviewLeftSpan(74).From, 0);
     EXPECT_EQ(OverviewLeftSpan(74).To, 32);
     EXPECT_EQ(OverviewRightSpan(74).From, 42);

@@ -1,0 +1,95 @@
+// How lines match, in the window: the menu's switches compare again and are
+// kept, ignored differences are painted muted, and a long comparison runs
+// behind a window that answers and can be cancelled.
+
+#include <gtest/gtest.h>
+
+#include "MainFormFixture_win.h"
+
+#include "compare/Comparison.h"
+#include "compare/StatusColors.h"
+#include "formmanager/FormManager_win.h"
+#include "ui/ComCtrls_win.h"
+#include "ui/Forms_win.h"
+#include "ui/Menus_win.h"
+#include "ui/StdCtrls_win.h"
+#include "view/ScrollControl_win.h"
+
+#include <chrono>
+#include <numeric>
+#include <random>
+
+namespace zw::test {
+namespace {
+
+class OptionsTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        TFormManager::SetRegistryKey(u"Software\\ZwilixTest\\Options" + Path("").substr(Path("").size() - 8));
+    }
+    void TearDown() override
+    {
+        Close();
+        RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(TFormManager::RegistryKey().c_str()));
+        TFormManager::SetRegistryKey(u"");
+        MainFormTest::TearDown();
+    }
+    void Key(HWND target, WORD key)
+    {
+        PostMessageW(target, WM_KEYDOWN, key, 0);
+        Application().ProcessMessages();
+    }
+    std::u16string PanelText(int i) { return Form->StatusBar1->Panels()[i]->Text(); }
+    int Differences()
+    {
+        const auto s = Form->State();
+        return s.LAdd + s.LChange + s.RAdd + s.RChange;
+    }
+};
+
+TEST_F(OptionsTest, ALongComparisonRunsBehindAWindowThatAnswersAndEscCancelsIt)
+{
+    Open();
+    Compare(Write("a.txt", "one\r\ntwo\r\n"), Write("b.txt", "one\r\n2\r\n"));
+    ASSERT_EQ(Form->State().LChange, 1);
+
+    // Two orders of the same lines: the costliest kind of pair to align.
+    std::vector<int> order(300000);
+    std::iota(order.begin(), order.end(), 0);
+    std::string left, right;
+    for (int i : order)
+        left += "line " + std::to_string(i) + "\r\n";
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (int i : order)
+        right += "line " + std::to_string(i) + "\r\n";
+    Form->ComboBox1->SetText(Write("big1.txt", left));
+    Form->ComboBox2->SetText(Write("big2.txt", right));
+
+    const auto start = std::chrono::steady_clock::now();
+    Form->Compare();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000))
+        << "Compare leaves the window at once";
+    ASSERT_TRUE(Form->Comparing());
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutW(Form->Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 100, &answer), 0);
+
+    Key(Form->ListBox1->Handle(), VK_ESCAPE);
+    EXPECT_FALSE(Form->Comparing());
+    Application().ProcessMessages();
+    EXPECT_EQ(Form->State().LChange, 1) << "the previous comparison stays";
+    EXPECT_EQ(Form->ListBox1->Items().Count(), 2);
+    EXPECT_EQ(PanelText(0), Path("a.txt"));
+    EXPECT_EQ(Form->Comparison()->File(TSide::Left).Name, Path("a.txt"));
+
+    // Closing the window while comparing ends the comparison with it.
+    Form->Compare();
+    ASSERT_TRUE(Form->Comparing());
+    const auto closing = std::chrono::steady_clock::now();
+    Close();
+    EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(1000));
+}
+
+} // namespace
+} // namespace zw::test

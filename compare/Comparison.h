@@ -1,0 +1,67 @@
+#pragma once
+// One comparison of two files, the truth that the window, its export and the
+// command line all read: both files' lines, how each file was written, how
+// lines were matched, the rows and the counts. Made once by CompareFiles and
+// never changed afterwards, so it can be made on one thread and read on
+// another.
+
+#include "ComparisonRows.h"
+#include "RowSource.h"
+#include "engine/MatchOptions.h"
+#include "text/TextCodec.h"
+#include "text/TextFile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace zw {
+
+class TCancelToken;
+
+// A compared file: the name it was read by and the encoding it was found in
+// (kept so that it can be written back the same way).
+struct TComparedFile {
+    std::u16string Name;
+    TTextEncoding Encoding = TTextEncoding::Ansi;
+};
+
+class TComparison {
+public:
+    TComparison(TComparedFile left, TComparedFile right, TComparisonRows rows)
+        : FLeft(std::move(left)), FRight(std::move(right)), FRows(std::move(rows))
+    {
+    }
+    TComparison(TComparison&&) noexcept = default;
+    TComparison& operator=(TComparison&&) noexcept = default;
+    TComparison(const TComparison&) = delete;
+    TComparison& operator=(const TComparison&) = delete;
+
+    const TComparedFile& File(TSide side) const { return side == TSide::Left ? FLeft : FRight; }
+    const TComparisonRows& Rows() const { return FRows; }
+    const TComparisonCounts& Counts() const { return FRows.Counts(); }
+    const TMatchOptions& Options() const { return FRows.Options(); }
+
+private:
+    TComparedFile FLeft, FRight;
+    TComparisonRows FRows;
+};
+
+// What a running comparison has done so far, read by another thread.
+struct TCompareProgress {
+    enum TStage : int { Starting, ReadingLeft, ReadingRight, Aligning };
+    std::atomic<int> Stage{Starting};
+    TReadProgress Read;  // of the file being read
+};
+
+// Reads both files (each once) and aligns them under options. Throws
+// EFOpenError / EReadError for a file that cannot be read, EOutOfMemory,
+// and ECancelled once cancel is set; cancel and progress may be null.
+TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
+                         const TCancelToken* cancel = nullptr, TCompareProgress* progress = nullptr);
+
+// The same for lines already read (tests, benchmarks).
+TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,
+                             const TCancelToken* cancel = nullptr);
+
+} // namespace zw

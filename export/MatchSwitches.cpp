@@ -1,0 +1,72 @@
+#include "MatchSwitches.h"
+
+#include <algorithm>
+
+namespace zw {
+
+namespace {
+
+void Whitespace(TMatchOptions& o, TWhitespaceRule rule)
+{
+    o.Whitespace = std::max(o.Whitespace, rule);
+}
+
+bool TakeLetter(char16_t c, TMatchOptions& o)
+{
+    switch (c) {
+    case u'Z': Whitespace(o, TWhitespaceRule::IgnoreTrailing); return true;
+    case u'b': Whitespace(o, TWhitespaceRule::IgnoreChange); return true;
+    case u'w': Whitespace(o, TWhitespaceRule::IgnoreAll); return true;
+    case u'i': o.IgnoreCase = true; return true;
+    case u'B': o.IgnoreBlankLines = true; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options)
+{
+    TMatchOptions o = options;
+    if (arg == u"--ignore-trailing-space")
+        Whitespace(o, TWhitespaceRule::IgnoreTrailing);
+    else if (arg == u"--ignore-space-change")
+        Whitespace(o, TWhitespaceRule::IgnoreChange);
+    else if (arg == u"--ignore-all-space")
+        Whitespace(o, TWhitespaceRule::IgnoreAll);
+    else if (arg == u"--ignore-case")
+        o.IgnoreCase = true;
+    else if (arg == u"--ignore-blank-lines")
+        o.IgnoreBlankLines = true;
+    else if (arg.size() >= 2 && arg[0] == u'-' && arg[1] != u'-') {
+        for (char16_t c : arg.substr(1))
+            if (!TakeLetter(c, o))
+                return false;
+    } else
+        return false;
+    options = o;
+    return true;
+}
+
+std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>& args, TMatchOptions& options,
+                                              bool& given)
+{
+    std::vector<std::u16string> rest;
+    given = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--export") {
+            // The output and the two compared names are taken as they are.
+            const size_t end = std::min(args.size(), i + 4);
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                        args.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end - 1;
+        } else if (TakeMatchSwitch(args[i], options)) {
+            given = true;
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    return rest;
+}
+
+} // namespace zw

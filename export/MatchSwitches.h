@@ -1,0 +1,26 @@
+#pragma once
+// The command line's switches for how lines match, spelt as diff spells them:
+//   -Z, --ignore-trailing-space   -b, --ignore-space-change
+//   -w, --ignore-all-space        -i, --ignore-case
+//   -B, --ignore-blank-lines
+// Short ones may be bundled ("-wB"). Of several whitespace switches the one
+// that ignores most holds (-w over -b over -Z), as with diff.
+
+#include "engine/MatchOptions.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zw {
+
+// Adds the switch to options; false (options unchanged) when arg is not one.
+bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options);
+
+// The arguments without the match switches, which go to options; given says
+// whether there was any. The names after --export are taken as names, even
+// when they look like switches.
+std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>& args, TMatchOptions& options,
+                                              bool& given);
+
+} // namespace zw
