@@ -1,0 +1,68 @@
+#pragma once
+// Character marks of changed rows, kept while they stay useful, for the row
+// painter: a row on screen is painted again and again (scrolling, focus,
+// both sides), and a long pair is costly to mark. One entry holds the marks
+// of both lines of a pair, since marking a pair gives both at once and the
+// other side's row asks for the other half.
+
+#include "CharMarks.h"
+#include "MatchOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zw {
+
+class TCharMarkCache {
+public:
+    static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
+
+    explicit TCharMarkCache(std::size_t maxBytes = kDefaultMaxBytes) : FMaxBytes(maxBytes) {}
+    TCharMarkCache(const TCharMarkCache&) = delete;
+    TCharMarkCache& operator=(const TCharMarkCache&) = delete;
+
+    // own's marks from MarkCharacters(own, other, options): one per code unit
+    // of own. The reference stays valid until the next Own or Clear. Throws
+    // EOutOfMemory like MarkCharacters; the cache is unchanged then.
+    const std::vector<TCharMark>& Own(std::u16string_view own, std::u16string_view other, const TMatchOptions& options);
+
+    // Forgets everything; for when a new comparison replaces the rows.
+    void Clear();
+
+    // The least recently used pairs go once the total passes the limit; the
+    // pair just asked for always stays, however large.
+    void SetMaxBytes(std::size_t maxBytes);
+    std::size_t MaxBytes() const { return FMaxBytes; }
+    std::size_t Bytes() const { return FBytes; }
+    std::size_t Count() const { return FEntries.size(); }
+    // How often MarkCharacters itself ran.
+    std::size_t Markings() const { return FMarkings; }
+
+private:
+    struct Entry {
+        std::u16string First, Second;
+        TMatchOptions Options;
+        std::uint64_t Key;
+        std::size_t Bytes;
+        std::vector<TCharMark> FirstMarks, SecondMarks;
+    };
+    using Entries = std::list<Entry>;
+
+    // The entry of the pair in either order; second tells which line is own.
+    Entries::iterator Find(std::uint64_t key, std::u16string_view first, std::u16string_view second,
+                           const TMatchOptions& options);
+    void Evict(std::size_t keep);
+
+    std::size_t FMaxBytes;
+    std::size_t FBytes = 0;
+    std::size_t FMarkings = 0;
+    Entries FEntries;  // most recently used first
+    std::unordered_multimap<std::uint64_t, Entries::iterator> FIndex;
+};
+
+} // namespace zw
