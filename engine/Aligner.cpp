@@ -41,6 +41,7 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
     }
     const auto midA = a.subspan(core.Prefix, m - core.Suffix - core.Prefix);
     const auto midB = b.subspan(core.Prefix, n - core.Suffix - core.Prefix);
+    CheckCancel(options.Cancel);
 
     // Dense symbols: line ids and code units are small, so a direct map
     // usually does; anything else goes through a hash map.
@@ -73,6 +74,7 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
         map(midB, core.B);
     }
 
+    CheckCancel(options.Cancel);
     core.KeptA.assign(core.A.size(), 1);
     core.KeptB.assign(core.B.size(), 1);
     if (options.DropUnmatched) {
@@ -82,6 +84,7 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
         for (size_t i = 0; i < core.A.size(); ++i) core.KeptA[i] = inB[core.A[i]];
         for (size_t j = 0; j < core.B.size(); ++j) core.KeptB[j] = inA[core.B[j]];
     }
+    CheckCancel(options.Cancel);
     for (size_t i = 0; i < core.A.size(); ++i)
         if (core.KeptA[i]) core.RowsA.push_back(core.A[i]);
     for (size_t j = 0; j < core.B.size(); ++j)

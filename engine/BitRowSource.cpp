@@ -291,6 +291,7 @@ BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t*
         for (Index k = FOccStart[s]; k < FOccStart[s + 1]; ++k)
             SetBit(mask, FOccPos[static_cast<size_t>(k)], 1);
     }
+    CheckCancel(FCancel);
     FSparse.assign(static_cast<size_t>(FWords), 0);
     FCursor.assign(symbols, 0);
     FCursorStamp.assign(symbols, 0);

@@ -39,13 +39,14 @@ struct Key {
 Key KeyOf(std::u16string_view line, const TMatchOptions& options)
 {
     Key key;
-    matchkey::TKeyCursor<char16_t> cursor(line.data(), line.size(), options);
-    char16_t unit;
-    while (cursor.Next(unit)) {
-        key.Units.push_back(unit);
-        key.Begin.push_back(static_cast<std::uint32_t>(cursor.Begin()));
-        key.End.push_back(static_cast<std::uint32_t>(cursor.End()));
-    }
+    matchkey::WithCursor(line.data(), line.size(), options, [&](auto cursor) {
+        char16_t unit;
+        while (cursor.Next(unit)) {
+            key.Units.push_back(unit);
+            key.Begin.push_back(static_cast<std::uint32_t>(cursor.Begin()));
+            key.End.push_back(static_cast<std::uint32_t>(cursor.End()));
+        }
+    });
     key.Partner.assign(key.Units.size(), -1);
     return key;
 }

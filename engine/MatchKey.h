@@ -28,13 +28,15 @@ inline bool IsSpace(char16_t c) { return c < 256 ? kBytes.Space[c] : IsMatchSpac
 // folding keeps every character in its plane, so the high one stays.
 char16_t FoldLowSurrogate(char16_t high, char16_t low);
 
-template <class Unit>
+// The rule and the folding are part of the type, so that the loops that
+// read keys (a million lines' worth when a file is interned) carry no
+// tests for switches that are off.
+template <class Unit, TWhitespaceRule Rule, bool Folded>
 class TKeyCursor {
 public:
-    TKeyCursor(const Unit* units, size_t size, const TMatchOptions& options)
-        : FUnits(units), FEnd(size), FRule(options.Whitespace), FFold(options.IgnoreCase)
+    TKeyCursor(const Unit* units, size_t size) : FUnits(units), FEnd(size)
     {
-        if (FRule == TWhitespaceRule::IgnoreTrailing || FRule == TWhitespaceRule::IgnoreChange)
+        if constexpr (Rule == TWhitespaceRule::IgnoreTrailing || Rule == TWhitespaceRule::IgnoreChange)
             while (FEnd > 0 && IsSpace(FUnits[FEnd - 1]))
                 --FEnd;
     }
@@ -44,19 +46,25 @@ public:
     {
         while (FPos < FEnd) {
             const Unit c = FUnits[FPos];
-            if (FRule >= TWhitespaceRule::IgnoreChange && IsSpace(c)) {
-                if (FRule == TWhitespaceRule::IgnoreAll) {
-                    ++FPos;
-                    continue;
+            if constexpr (Rule == TWhitespaceRule::IgnoreAll || Rule == TWhitespaceRule::IgnoreChange) {
+                if (IsSpace(c)) {
+                    if constexpr (Rule == TWhitespaceRule::IgnoreAll) {
+                        ++FPos;
+                        continue;
+                    } else {
+                        FBegin = FPos;
+                        while (FPos < FEnd && IsSpace(FUnits[FPos]))
+                            ++FPos;
+                        unit = u' ';
+                        return true;
+                    }
                 }
-                FBegin = FPos;
-                while (FPos < FEnd && IsSpace(FUnits[FPos]))
-                    ++FPos;
-                unit = u' ';
-                return true;
             }
             FBegin = FPos++;
-            unit = FFold ? Fold(c) : static_cast<char16_t>(c);
+            if constexpr (Folded)
+                unit = Fold(c);
+            else
+                unit = static_cast<char16_t>(c);
             return true;
         }
         return false;
@@ -80,17 +88,33 @@ private:
     const Unit* FUnits;
     size_t FEnd;
     size_t FPos = 0, FBegin = 0;
-    TWhitespaceRule FRule;
-    bool FFold;
 };
 
-// Calls f with a cursor over line's units, whichever way the line is held.
+// Calls f with a cursor over units under options.
+template <class Unit, class F>
+decltype(auto) WithCursor(const Unit* units, size_t size, const TMatchOptions& options, F&& f)
+{
+    using R = TWhitespaceRule;
+    auto rule = [&]<bool Fold>() -> decltype(auto) {
+        switch (options.Whitespace) {
+        case R::IgnoreTrailing: return f(TKeyCursor<Unit, R::IgnoreTrailing, Fold>(units, size));
+        case R::IgnoreChange: return f(TKeyCursor<Unit, R::IgnoreChange, Fold>(units, size));
+        case R::IgnoreAll: return f(TKeyCursor<Unit, R::IgnoreAll, Fold>(units, size));
+        default: return f(TKeyCursor<Unit, R::Compare, Fold>(units, size));
+        }
+    };
+    if (options.IgnoreCase)
+        return rule.template operator()<true>();
+    return rule.template operator()<false>();
+}
+
+// The same for a line, whichever way it is held.
 template <class F>
 decltype(auto) WithCursor(TLineText line, const TMatchOptions& options, F&& f)
 {
     if (line.Wide())
-        return f(TKeyCursor<char16_t>(line.Units(), line.size(), options));
-    return f(TKeyCursor<unsigned char>(line.Bytes(), line.size(), options));
+        return WithCursor(line.Units(), line.size(), options, f);
+    return WithCursor(line.Bytes(), line.size(), options, f);
 }
 
 // A hash of the key: equal keys hash alike however their lines are held.

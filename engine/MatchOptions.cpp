@@ -118,6 +118,10 @@ std::uint32_t HashKey(TLineText line, const TMatchOptions& options)
 
 bool KeysEqual(TLineText a, TLineText b, const TMatchOptions& options)
 {
+    // Lines met again (most lines of two versions of a file) are equal as
+    // they stand, which is quicker to see.
+    if (a == b)
+        return true;
     return WithCursor(a, options, [&](auto ca) {
         return WithCursor(b, options, [&](auto cb) { return Equal(ca, cb); });
     });
