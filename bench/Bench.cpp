@@ -6,6 +6,7 @@
 //   zwbench [--full] [--keep DIR] [--zwilix PATH]
 //   zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]
 //   zwbench --pairs-only --keep DIR
+//   zwbench --options-table [--runs N] [--keep DIR]
 //
 // --full adds the 1,000,000-line pair with 20% edited (diff --minimal needs
 // minutes there); --keep writes the files to DIR and leaves them; --zwilix
@@ -17,12 +18,17 @@
 // --huge-pair DIR MB writes a pair of about MB megabytes each (bench/huge.sh).
 // --pairs-only writes that table's pairs and a pair of 10-line files to DIR
 // and stops (for timing the window, bench/wine-start.sh).
+// --options-table times the aligning of lines read into line stores
+// (interning and alignment) under -w, -b and -i beside no switch, on the
+// 1,000,000-line pairs, with `diff` under the same switch for memory.
 
 #include "SourceGen.h"
 #include "engine/CharComparer.h"
 #include "engine/CharDiffCache.h"
 #include "engine/LineComparer.h"
 #include "engine/LineIds.h"
+#include "engine/MatchOptions.h"
+#include "base/LineStore.h"
 #include "base/Strings.h"
 
 #include <fcntl.h>
@@ -185,6 +191,56 @@ int ChildLines(const std::string& method, const std::string& left, const std::st
     std::printf("%.4f %.4f %.4f %.4f %.1f %.1f %s %lld %zu %.4f\n", read, intern, align, compare, Mb(alignHeap),
                 Mb(compareHeap), MethodName(report.Method), static_cast<long long>(report.Distance), records,
                 compareCpu);
+    return 0;
+}
+
+TLineStore ReadStore(const std::string& path)
+{
+    TLineStore store;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[1 << 16];
+        std::size_t got;
+        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+            store.AppendText(std::string_view(buf, got));
+        std::fclose(f);
+    }
+    store.Close();
+    store.Trim();
+    return store;
+}
+
+TMatchOptions ParseSwitch(const std::string& s)
+{
+    TMatchOptions options;
+    if (s == "-w")
+        options.Whitespace = TWhitespaceRule::IgnoreAll;
+    else if (s == "-b")
+        options.Whitespace = TWhitespaceRule::IgnoreChange;
+    else if (s == "-Z")
+        options.Whitespace = TWhitespaceRule::IgnoreTrailing;
+    else if (s == "-i")
+        options.IgnoreCase = true;
+    return options;
+}
+
+// Prints: read align alignHeap steps alignCpu intern.
+int ChildOptions(const std::string& flag, const std::string& left, const std::string& right)
+{
+    auto t = Clock::now();
+    const TLineStore a = ReadStore(left), b = ReadStore(right);
+    const double read = Seconds(t);
+    const TMatchOptions options = ParseSwitch(flag);
+    t = Clock::now();
+    InternLines(a, b, options);
+    const double intern = Seconds(t);
+    const std::size_t base = gHeapNow;
+    gHeapPeak = base;
+    t = Clock::now();
+    const double cpu = CpuSeconds();
+    const TLineAlignment steps = AlignLines(a, b, options);
+    const double align = Seconds(t), alignCpu = CpuSeconds() - cpu;
+    std::printf("%.4f %.4f %.1f %zu %.4f %.4f\n", read, align, Mb(gHeapPeak - base), steps.Steps.size(), alignCpu,
+                intern);
     return 0;
 }
 
@@ -465,6 +521,85 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
     return 0;
 }
 
+int OptionsTable(const std::string& dir, int runs)
+{
+    struct Pair {
+        const char* Name;
+        std::size_t Lines;
+        unsigned Percent;
+    };
+    const Pair pairs[] = {{"1M 1%", 1000000, 1}, {"1M 20%", 1000000, 20}};
+    std::printf("generating pairs in %s ...\n", dir.c_str());
+    std::fflush(stdout);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Pair& p : pairs) {
+        const std::string base = dir + "/" + std::to_string(p.Lines) + "-" + std::to_string(p.Percent);
+        files.emplace_back(base + "-left.txt", base + "-right.txt");
+    }
+    if (!WriteInChild(dir, [&] {
+            bool ok = true;
+            for (size_t i = 0; i < files.size(); ++i) {
+                // The same seeds as the other tables: the same pairs.
+                Rng rng(0x5A17 + pairs[i].Lines * 100 + pairs[i].Percent);
+                const Lines left = SourceLike(rng, pairs[i].Lines);
+                ok = ok && WriteLines(files[i].first, left) &&
+                     WriteLines(files[i].second, EditLines(rng, left, pairs[i].Percent));
+            }
+            return ok;
+        }))
+        return 1;
+    std::printf("%d rounds. align: lines in line stores to rows (interning and alignment), median wall time,\n"
+                "and processor time (cpu s; x none compares these, steadier on a shared machine); intern: the\n"
+                "interning alone; x none: over the same pair without a switch; peak: largest peak resident memory\n"
+                "of a round (the process reads both files into line stores, then aligns); diff: `diff` with the\n"
+                "same switch. targets: align <= 1.2x none, peak <= 1.5x diff's.\n\n",
+                runs);
+    std::printf("%-7s %-6s %8s %8s %8s %7s %8s %8s %8s %7s  %s\n", "pair", "switch", "align s", "cpu s", "intern",
+                "x none", "zw MB", "diff s", "diff MB", "x peak", "targets");
+    std::printf("%s\n", std::string(108, '-').c_str());
+    const std::string self = SelfPath();
+    for (size_t i = 0; i < files.size(); ++i) {
+        double none = 0;
+        for (const char* flag : {"none", "-w", "-b", "-i"}) {
+            std::vector<double> align, alignCpu, interning, diffWall;
+            double zwPeak = 0, diffPeak = 0;
+            bool ok = true;
+            for (int k = 0; k < runs; ++k) {
+                const Run zw = RunChild({self, "child-options", flag, files[i].first, files[i].second}, true);
+                double read = 0, seconds = 0, heap = 0, cpu = 0, intern = 0;
+                std::size_t steps = 0;
+                ok = ok && zw.Ok &&
+                     std::sscanf(zw.Out.c_str(), "%lf %lf %lf %zu %lf %lf", &read, &seconds, &heap, &steps, &cpu,
+                                 &intern) == 6;
+                align.push_back(seconds);
+                alignCpu.push_back(cpu);
+                interning.push_back(intern);
+                zwPeak = std::max(zwPeak, zw.MaxRssMb);
+                std::vector<std::string> args{"/usr/bin/diff"};
+                if (std::string(flag) != "none")
+                    args.push_back(flag);
+                args.push_back(files[i].first);
+                args.push_back(files[i].second);
+                const Run peer = RunChild(args, false);
+                ok = ok && peer.Ok;
+                diffWall.push_back(peer.Wall);
+                diffPeak = std::max(diffPeak, peer.MaxRssMb);
+            }
+            const double cpu = Median(alignCpu);
+            if (std::string(flag) == "none")
+                none = cpu;
+            char verdict[80];
+            std::snprintf(verdict, sizeof verdict, "%s%s", cpu <= 1.2 * none ? "time met" : "time MISSED",
+                          zwPeak <= 1.5 * diffPeak ? ", peak met" : ", peak MISSED");
+            std::printf("%-7s %-6s %8.3f %8.3f %8.3f %7.2f %8.1f %8.3f %8.1f %7.2f  %s\n", pairs[i].Name, flag,
+                        Median(align), cpu, Median(interning), cpu / none, zwPeak, Median(diffWall), diffPeak,
+                        zwPeak / diffPeak, ok ? verdict : "FAILED");
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 // A pair of about mb megabytes each, for the memory that huge inputs take:
 // source-like lines three to a line (some 65 bytes a line, as in wide real
 // source), the right file with 1% of its lines edited. Written in batches,
@@ -504,8 +639,10 @@ int Main(int argc, char** argv)
         return HugePair(argv[2], static_cast<std::size_t>(std::max(1, std::atoi(argv[3]))));
     if (argc == 5 && std::strcmp(argv[1], "child-lines") == 0)
         return ChildLines(argv[2], argv[3], argv[4]);
+    if (argc == 5 && std::strcmp(argv[1], "child-options") == 0)
+        return ChildOptions(argv[2], argv[3], argv[4]);
 
-    bool full = false, exportTable = false, pairsOnly = false;
+    bool full = false, exportTable = false, pairsOnly = false, optionsTable = false;
     int runs = 5;
     std::string keep, zwilix;
     for (int i = 1; i < argc; ++i) {
@@ -520,12 +657,15 @@ int Main(int argc, char** argv)
             exportTable = true;
         else if (arg == "--pairs-only")
             exportTable = pairsOnly = true;
+        else if (arg == "--options-table")
+            optionsTable = true;
         else if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr, "usage: zwbench [--full] [--keep DIR] [--zwilix PATH]\n"
                                  "       zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]\n"
                                  "       zwbench --pairs-only --keep DIR\n"
+                                 "       zwbench --options-table [--runs N] [--keep DIR]\n"
                                  "       zwbench --huge-pair DIR MEGABYTES\n");
             return 2;
         }
@@ -546,6 +686,12 @@ int Main(int argc, char** argv)
         mkdir(dir.c_str(), 0755);
     }
 
+    if (optionsTable) {
+        const int code = OptionsTable(dir, runs);
+        if (keep.empty())
+            std::filesystem::remove_all(dir);
+        return code;
+    }
     if (exportTable) {
         const int code = ExportTable(dir, zwilix, runs, pairsOnly);
         if (keep.empty())

@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release and prints the table of times and peak
 # memory against `diff --minimal`. Arguments go to zwbench (--full, --keep DIR,
 # --zwilix PATH; --export-table [--runs N] for the headless program against
-# diff alone). ZW_BENCH_BUILD picks the build directory.
+# diff alone; --options-table [--runs N] for aligning under -w, -b and -i).
+# ZW_BENCH_BUILD picks the build directory.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZW_BENCH_BUILD:-$root/build/bench-release}

@@ -7,6 +7,8 @@
 // where t = T[x][y], which the walk tracks, and Lcs() = T[m][n].
 // Internal to the engine.
 
+#include "base/Cancel.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -16,10 +18,14 @@ namespace zw::align {
 using Index = std::int64_t;
 using Word = std::uint64_t;
 
+// Every source looks at its cancel token (which may be null) between rows or
+// levels of its forward pass and between recomputed blocks, and throws
+// ECancelled once it is set.
+
 // The whole table, as literally defined.
 class TableSource {
 public:
-    TableSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n);
+    TableSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, const TCancelToken* cancel = nullptr);
 
     Index Lcs() const { return At(FRows - 1, FCols - 1); }
     int Dh(Index x, Index y, Index) const { return At(x, y) - At(x, y - 1); }
@@ -39,7 +45,7 @@ private:
 // time as it descends through them.
 class LevelSource {
 public:
-    LevelSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n);
+    LevelSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, const TCancelToken* cancel = nullptr);
 
     // The forward pass. False when D(m, n) exceeds maxLevel (nothing kept then).
     bool Build(Index maxLevel, Index interval);
@@ -67,6 +73,7 @@ private:
     const std::uint32_t* FA;
     const std::uint32_t* FB;
     Index FM, FN;
+    const TCancelToken* FCancel;
     Index FDistance = -1;
     Index FReach = 0;
     Index FInterval = 1;
@@ -94,7 +101,8 @@ RowKernel BestRowKernel();
 // block of rows is recomputed only over the columns the walk crosses in it.
 class BitRowSource {
 public:
-    BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, std::uint32_t symbols);
+    BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, std::uint32_t symbols,
+                 const TCancelToken* cancel = nullptr);
 
     // One forward pass; returns the distance m + n - 2 T[m][n] of the band.
     Index Run(Index kLo, Index kHi, Index interval);
@@ -131,6 +139,7 @@ private:
     const std::uint32_t* FA;
     const std::uint32_t* FB;
     Index FM, FN, FWords;
+    const TCancelToken* FCancel;
     std::vector<Index> FOccStart;   // positions in B of each symbol: FOccPos[FOccStart[s] ..]
     std::vector<std::int32_t> FOccPos;
     std::vector<std::int32_t> FDenseMask;  // symbol -> index of its whole mask, or -1

@@ -1,6 +1,7 @@
 #include "Aligner.h"
 
 #include "AlignOracles.h"
+#include "base/Cancel.h"
 #include "base/Exception.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
     }
     const auto midA = a.subspan(core.Prefix, m - core.Suffix - core.Prefix);
     const auto midB = b.subspan(core.Prefix, n - core.Suffix - core.Prefix);
+    CheckCancel(options.Cancel);
 
     // Dense symbols: line ids and code units are small, so a direct map
     // usually does; anything else goes through a hash map.
@@ -72,6 +74,7 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
         map(midB, core.B);
     }
 
+    CheckCancel(options.Cancel);
     core.KeptA.assign(core.A.size(), 1);
     core.KeptB.assign(core.B.size(), 1);
     if (options.DropUnmatched) {
@@ -81,6 +84,7 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
         for (size_t i = 0; i < core.A.size(); ++i) core.KeptA[i] = inB[core.A[i]];
         for (size_t j = 0; j < core.B.size(); ++j) core.KeptB[j] = inA[core.B[j]];
     }
+    CheckCancel(options.Cancel);
     for (size_t i = 0; i < core.A.size(); ++i)
         if (core.KeptA[i]) core.RowsA.push_back(core.A[i]);
     for (size_t j = 0; j < core.B.size(); ++j)
@@ -94,12 +98,14 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
 // left of it, so T' is the table of the kept elements read at the kept
 // counts x and y. Records come in walk order (last first).
 template <class Source>
-std::pair<Index, Index> WalkCore(const Core& core, Source& source, EditScript& reversed)
+std::pair<Index, Index> WalkCore(const Core& core, Source& source, EditScript& reversed, const TCancelToken* cancel)
 {
     Index i = static_cast<Index>(core.A.size()), j = static_cast<Index>(core.B.size());
     Index x = static_cast<Index>(core.RowsA.size()), y = static_cast<Index>(core.ColsB.size());
     Index t = source.Lcs();  // T'[x][y]
     while (i > 0 && j > 0) {
+        if ((i & 0xFFFF) == 0)
+            CheckCancel(cancel);
         if (core.A[i - 1] == core.B[j - 1]) {
             reversed.push_back(EditOp::Equal);
             --i, --j, --x, --y, --t;
@@ -197,7 +203,8 @@ Index RowInterval(Index m, Index words)
 }
 
 std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source, Index firstGuess, bool fullWidth,
-                                  Index interval, AlignReport& report, EditScript& reversed)
+                                  Index interval, AlignReport& report, EditScript& reversed,
+                                  const TCancelToken* cancel)
 {
     const Index m = static_cast<Index>(core.RowsA.size()), n = static_cast<Index>(core.ColsB.size());
     Index guess = std::max<Index>(firstGuess, 0);
@@ -220,7 +227,7 @@ std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source,
             break;
         guess = distance <= 2 * guess ? distance : 2 * guess + 8;
     }
-    return WalkCore(core, source, reversed);
+    return WalkCore(core, source, reversed, cancel);
 }
 
 EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, const AlignOptions& options,
@@ -230,7 +237,9 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
         b.size() >= static_cast<size_t>(std::numeric_limits<std::int32_t>::max() / 2))
         throw EOutOfMemory();
 
+    CheckCancel(options.Cancel);
     const Core core = MakeCore(a, b, options);
+    CheckCancel(options.Cancel);
     const Index m = static_cast<Index>(core.RowsA.size()), n = static_cast<Index>(core.ColsB.size());
     report.CoreFirst = m;
     report.CoreSecond = n;
@@ -254,14 +263,14 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
     Index estimate = 0;
     std::pair<Index, Index> rest;  // where the walk leaves the middle part
     if (method == AlignMethod::Table) {
-        align::TableSource source(rows, m, cols, n);
+        align::TableSource source(rows, m, cols, n, options.Cancel);
         report.Distance = m + n - 2 * source.Lcs();
-        rest = WalkCore(core, source, reversed);
+        rest = WalkCore(core, source, reversed, options.Cancel);
         done = true;
     } else if (method == AlignMethod::Levels) {
         const bool forced = options.Method == AlignMethod::Levels;
         const Index budget = forced ? m + n : LevelBudget(m, n);
-        align::LevelSource source(rows, m, cols, n);
+        align::LevelSource source(rows, m, cols, n, options.Cancel);
         const Index interval = options.Interval > 0 ? options.Interval : SquareRootInterval(budget);
         const Index endDiagonal = kEnd < 0 ? -kEnd : kEnd;  // D >= |m - n|
         if (!forced && endDiagonal > budget) {
@@ -270,7 +279,7 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
             estimate = endDiagonal;
         } else if (source.Build(budget, interval)) {
             report.Distance = source.Distance();
-            rest = WalkCore(core, source, reversed);
+            rest = WalkCore(core, source, reversed, options.Cancel);
             done = true;
         } else if (forced) {
             throw std::logic_error("distance levels ended before the distance was reached");
@@ -284,10 +293,11 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
         }
     }
     if (!done) {
-        align::BitRowSource source(rows, m, cols, n, core.Symbols);
+        align::BitRowSource source(rows, m, cols, n, core.Symbols, options.Cancel);
         const Index firstGuess =
             options.Method == AlignMethod::Auto ? std::max(2 * report.Distance, estimate + estimate / 8) : 0;
-        rest = RunBanded(core, source, firstGuess, method == AlignMethod::FullWidth, options.Interval, report, reversed);
+        rest = RunBanded(core, source, firstGuess, method == AlignMethod::FullWidth, options.Interval, report, reversed,
+                         options.Cancel);
     }
     report.Method = method;
 

@@ -33,6 +33,10 @@ inline Word Step(Word v, Word m, Word& carry)
     return AddWithCarry(v, v & m, carry) | (v & ~m);
 }
 
+// Rows between two looks at the cancel token: a full-width row of a
+// million columns takes some microseconds.
+constexpr Index kCancelRows = 64;
+
 inline void SetBit(Word* bits, Index at, Word value)
 {
     bits[at >> 6] |= value << (at & 63);
@@ -250,8 +254,9 @@ bool UseRowKernel(RowKernel kernel)
     return true;
 }
 
-BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, std::uint32_t symbols)
-    : FA(a), FB(b), FM(m), FN(n), FWords((n + 63) / 64)
+BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, std::uint32_t symbols,
+                           const TCancelToken* cancel)
+    : FA(a), FB(b), FM(m), FN(n), FWords((n + 63) / 64), FCancel(cancel)
 {
     FOccStart.assign(static_cast<size_t>(symbols) + 1, 0);
     for (Index j = 0; j < n; ++j)
@@ -286,6 +291,7 @@ BitRowSource::BitRowSource(const std::uint32_t* a, Index m, const std::uint32_t*
         for (Index k = FOccStart[s]; k < FOccStart[s + 1]; ++k)
             SetBit(mask, FOccPos[static_cast<size_t>(k)], 1);
     }
+    CheckCancel(FCancel);
     FSparse.assign(static_cast<size_t>(FWords), 0);
     FCursor.assign(symbols, 0);
     FCursorStamp.assign(symbols, 0);
@@ -366,6 +372,8 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
     FRow.assign(static_cast<size_t>(FWords), ~Word(0));
     Word* row = FRow.data();
     for (Index x = 1; x <= FM; ++x) {
+        if (x % kCancelRows == 0)
+            CheckCancel(FCancel);
         const Edges e = RowEdges(x);
         const Word* mask = MaskFor(x, e.Lo, e.Hi);
         gForward({row, mask, e.Lo, e.Hi, e.LoMask, e.HiMask, FColumnShift, ColumnCarries(x), e.Lo >> FColumnShift});
@@ -390,6 +398,7 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
 // when it enters the block and only moves left from there.
 void BitRowSource::LoadBlock(Index q, Index from, Index cut)
 {
+    CheckCancel(FCancel);
     const Index first = q * FInterval + 1;
     const Index last = std::min(q * FInterval + FInterval, FM);
     FBlock = -1;  // stays invalid if an allocation below fails

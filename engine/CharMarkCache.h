@@ -1,15 +1,19 @@
 #pragma once
-// The character marks of row pairs, kept while they stay useful: a row on
-// screen is painted again and again (scrolling, focus, both sides), and a
-// long pair is costly to compare. The least recently used pairs go once the
-// kept marks pass a byte limit.
+// Character marks of changed rows, kept while they stay useful, for the row
+// painter: a row on screen is painted again and again (scrolling, focus,
+// both sides), and a long pair is costly to mark. One entry holds the marks
+// of both lines of a pair, since marking a pair gives both at once and the
+// other side's row asks for the other half.
 
 #include "CharMarks.h"
+#include "MatchOptions.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zw {
@@ -22,23 +26,43 @@ public:
     TCharMarkCache(const TCharMarkCache&) = delete;
     TCharMarkCache& operator=(const TCharMarkCache&) = delete;
 
-    // The marks of own's code units against other under options. The
-    // reference stays valid until the next call or Clear.
-    const std::vector<TCharMark>& Own(std::u16string_view own, std::u16string_view other,
-                                      const TMatchOptions& options);
+    // own's marks from MarkCharacters(own, other, options): one per code unit
+    // of own. The reference stays valid until the next Own or Clear. Throws
+    // EOutOfMemory like MarkCharacters; the cache is unchanged then.
+    const std::vector<TCharMark>& Own(std::u16string_view own, std::u16string_view other, const TMatchOptions& options);
+
+    // Forgets everything; for when a new comparison replaces the rows.
     void Clear();
+
+    // The least recently used pairs go once the total passes the limit; the
+    // pair just asked for always stays, however large.
+    void SetMaxBytes(std::size_t maxBytes);
+    std::size_t MaxBytes() const { return FMaxBytes; }
+    std::size_t Bytes() const { return FBytes; }
     std::size_t Count() const { return FEntries.size(); }
+    // How often MarkCharacters itself ran.
+    std::size_t Markings() const { return FMarkings; }
 
 private:
     struct Entry {
-        std::u16string Own, Other;
+        std::u16string First, Second;
         TMatchOptions Options;
-        std::vector<TCharMark> Marks;
-        std::size_t Bytes = 0;
+        std::uint64_t Key;
+        std::size_t Bytes;
+        std::vector<TCharMark> FirstMarks, SecondMarks;
     };
+    using Entries = std::list<Entry>;
+
+    // The entry of the pair in either order; second tells which line is own.
+    Entries::iterator Find(std::uint64_t key, std::u16string_view first, std::u16string_view second,
+                           const TMatchOptions& options);
+    void Evict(std::size_t keep);
+
     std::size_t FMaxBytes;
     std::size_t FBytes = 0;
-    std::list<Entry> FEntries;  // most recently used first
+    std::size_t FMarkings = 0;
+    Entries FEntries;  // most recently used first
+    std::unordered_multimap<std::uint64_t, Entries::iterator> FIndex;
 };
 
 } // namespace zw

@@ -5,8 +5,9 @@
 
 namespace zw::align {
 
-LevelSource::LevelSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n)
-    : FA(a), FB(b), FM(m), FN(n)
+LevelSource::LevelSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n,
+                         const TCancelToken* cancel)
+    : FA(a), FB(b), FM(m), FN(n), FCancel(cancel)
 {
 }
 
@@ -75,6 +76,7 @@ bool LevelSource::Build(Index maxLevel, Index interval)
     std::vector<std::int32_t> prev, cur;
     Index prevMin = 0, prevMax = -1;
     for (Index d = 0; d <= maxLevel; ++d) {
+        CheckCancel(FCancel);
         cur.resize(static_cast<size_t>(Count(d)));
         Compute({prev.data(), prevMin, prevMax}, d, cur.data());
         if (d % FInterval == 0)
@@ -111,6 +113,7 @@ LevelSource::LevelView LevelSource::Level(Index d)
         FBlockIndex = q;
         LevelView prev{FKept[static_cast<size_t>(q)].data(), KMin(first - 1), KMax(first - 1)};
         for (Index l = first; l <= last; ++l) {
+            CheckCancel(FCancel);
             std::int32_t* out = &FBlock[static_cast<size_t>((l - first) * FBlockStride)];
             Compute(prev, l, out);
             prev = {out, KMin(l), KMax(l)};

@@ -1,8 +1,10 @@
 #include "LineComparer.h"
 
 #include "LineIds.h"
+#include "base/Cancel.h"
 #include "base/Exception.h"
 
+#include <algorithm>
 #include <new>
 
 namespace zw {
@@ -19,7 +21,7 @@ TLineDiffList BuildRecords(const TStrings& first, const TStrings& second, const 
 {
     EditScript ops;
     {
-        const LineIds ids = InternLines(first, second);
+        const LineIds ids = InternLines(first, second, options.Cancel);
         ops = AlignSequences(ids.First, ids.Second, options, report);
     }
 
@@ -59,18 +61,94 @@ EditScript AlignLines(const TLineStore& first, const TLineStore& second, const A
                       AlignReport* report)
 {
     try {
-        const LineIds ids = InternLines(first, second);
+        const LineIds ids = InternLines(first, second, options.Cancel);
         return AlignSequences(ids.First, ids.Second, options, report);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory();
     }
 }
 
-TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& /*match*/,
+namespace {
+
+// Marks the blank lines of one side and moves the ids of the others to the
+// front, in order; the ids of the blank lines go.
+std::vector<bool> SetBlankLinesAside(const TLineStore& lines, const TMatchOptions& match,
+                                     std::vector<std::uint32_t>& ids, const TCancelToken* cancel)
+{
+    std::vector<bool> blank(lines.Count());
+    size_t kept = 0;
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        if (i % 65536 == 0)
+            CheckCancel(cancel);
+        blank[i] = IsBlankLine(lines[i], match);
+        if (!blank[i])
+            ids[kept++] = ids[i];
+    }
+    ids.resize(kept);
+    return blank;
+}
+
+// Puts the blank lines back around the steps of the other lines: before
+// each step, and after the last, the blank lines that come before each
+// side's next other line face each other as equal rows, one to one, and the
+// rest stand alone.
+TLineAlignment PutBlankLinesBack(const EditScript& steps, const std::vector<bool>& blankFirst,
+                                 const std::vector<bool>& blankSecond)
+{
+    TLineAlignment out;
+    out.Steps.reserve(blankFirst.size() + blankSecond.size());
+    out.Blank.reserve(blankFirst.size() + blankSecond.size());
+    bool alone = false;
+    size_t i = 0, j = 0;
+    auto flush = [&] {
+        size_t left = 0, right = 0;
+        while (i + left < blankFirst.size() && blankFirst[i + left])
+            ++left;
+        while (j + right < blankSecond.size() && blankSecond[j + right])
+            ++right;
+        const size_t paired = std::min(left, right);
+        out.Steps.insert(out.Steps.end(), paired, EditOp::Equal);
+        out.Blank.insert(out.Blank.end(), paired, false);
+        out.Steps.insert(out.Steps.end(), left - paired, EditOp::Removed);
+        out.Steps.insert(out.Steps.end(), right - paired, EditOp::Added);
+        out.Blank.insert(out.Blank.end(), left + right - 2 * paired, true);
+        alone = alone || left != right;
+        i += left;
+        j += right;
+    };
+    for (EditOp op : steps) {
+        flush();
+        out.Steps.push_back(op);
+        out.Blank.push_back(false);
+        i += op != EditOp::Added;
+        j += op != EditOp::Removed;
+    }
+    flush();
+    if (!alone)
+        std::vector<bool>().swap(out.Blank);
+    return out;
+}
+
+} // namespace
+
+TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& match,
                           const AlignOptions& options, AlignReport* report)
 {
-    // Exact matching only, until the options' keys are in.
-    return TLineAlignment{AlignLines(first, second, options, report), {}};
+    if (match.Exact())
+        return TLineAlignment{AlignLines(first, second, options, report), {}};
+    try {
+        LineIds ids = InternLines(first, second, match, options.Cancel);
+        if (!match.IgnoreBlankLines)
+            return TLineAlignment{AlignSequences(ids.First, ids.Second, options, report), {}};
+        const std::vector<bool> blankFirst = SetBlankLinesAside(first, match, ids.First, options.Cancel);
+        const std::vector<bool> blankSecond = SetBlankLinesAside(second, match, ids.Second, options.Cancel);
+        const EditScript steps = AlignSequences(ids.First, ids.Second, options, report);
+        std::vector<std::uint32_t>().swap(ids.First);
+        std::vector<std::uint32_t>().swap(ids.Second);
+        return PutBlankLinesBack(steps, blankFirst, blankSecond);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
 }
 
 } // namespace zw

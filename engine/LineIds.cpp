@@ -1,5 +1,7 @@
 #include "LineIds.h"
 
+#include "MatchKey.h"
+#include "base/Cancel.h"
 #include "base/Exception.h"
 
 #include <algorithm>
@@ -61,13 +63,28 @@ std::uint32_t HashLine(TLineText s)
     return static_cast<std::uint32_t>(h);
 }
 
+// Lines are the same when their code units are.
+struct ExactKeys {
+    std::uint32_t Hash(TLineText line) const { return HashLine(line); }
+    bool Equal(TLineText a, TLineText b) const { return a == b; }
+};
+
+// Lines are the same when their match keys are; the keys are read from the
+// lines as they are hashed and compared, never built.
+struct MatchKeys {
+    const TMatchOptions& Options;
+    std::uint32_t Hash(TLineText line) const { return matchkey::HashKey(line, Options); }
+    bool Equal(TLineText a, TLineText b) const { return matchkey::KeysEqual(a, b, Options); }
+};
+
 // Open addressing over (hash, id + 1); 0 marks a free slot. An id is known
 // by where its first line is, four bytes an id, not by a view of that line:
 // a file of distinct lines has as many ids as lines.
-template <class Lines>
+template <class Lines, class Keys>
 class LineTable {
 public:
-    LineTable(const Lines& first, size_t m, const Lines& second, size_t expected) : FFirst(first), FSecond(second), FM(m)
+    LineTable(const Lines& first, size_t m, const Lines& second, size_t expected, Keys keys)
+        : FFirst(first), FSecond(second), FM(m), FKeys(keys)
     {
         size_t capacity = 1024;
         while (capacity < expected * 2)
@@ -91,7 +108,7 @@ public:
                     Grow();
                 return static_cast<std::uint32_t>(FFirstAt.size() - 1);
             }
-            if (slot.Hash == hash && Line(FFirstAt[slot.Id - 1]) == line)
+            if (slot.Hash == hash && FKeys.Equal(Line(FFirstAt[slot.Id - 1]), line))
                 return slot.Id - 1;
         }
     }
@@ -121,35 +138,45 @@ private:
     const Lines& FFirst;
     const Lines& FSecond;
     const size_t FM;
+    const Keys FKeys;
     std::vector<Slot> FSlots;
     std::vector<std::uint32_t> FFirstAt;  // where the first line of each id is
 };
 
+// Lines between two looks at the cancel token: a few milliseconds' work.
+constexpr size_t kCancelLines = 16384;
+
 // The hashes go into the id vectors first, which the ids then replace.
-template <class Lines>
-void HashAll(const Lines& lines, size_t count, std::vector<std::uint32_t>& out)
+template <class Lines, class Keys>
+void HashAll(const Lines& lines, size_t count, std::vector<std::uint32_t>& out, const Keys& keys,
+             const TCancelToken* cancel)
 {
     out.resize(count);
-    for (size_t i = 0; i < count; ++i)
-        out[i] = HashLine(lines[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i % kCancelLines == 0)
+            CheckCancel(cancel);
+        out[i] = keys.Hash(lines[i]);
+    }
 }
 
-template <class Lines>
-LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n)
+template <class Lines, class Keys>
+LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys keys, const TCancelToken* cancel)
 {
     LineIds ids;
-    HashAll(first, m, ids.First);
-    HashAll(second, n, ids.Second);
+    HashAll(first, m, ids.First, keys, cancel);
+    HashAll(second, n, ids.Second, keys, cancel);
     // Distinct lines are usually far fewer than all lines; the table grows
     // when they are not.
     // Ids and places are 32-bit; a pair with more lines could not be held anyway.
     if (m + n > std::numeric_limits<std::uint32_t>::max())
         throw EOutOfMemory();
-    LineTable<Lines> table(first, m, second, (m + n) / 4);
+    LineTable<Lines, Keys> table(first, m, second, (m + n) / 4, keys);
     // Both files in step: a line usually meets its equal from the other
     // file while that one is still in the cache.
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < std::max(m, n); ++i) {
+        if (i % kCancelLines == 0)
+            CheckCancel(cancel);
         if (i + kAhead < m)
             table.Prefetch(ids.First[i + kAhead]);
         if (i + kAhead < n)
@@ -169,15 +196,23 @@ struct TStringsLines {
 
 } // namespace
 
-LineIds InternLines(const TStrings& first, const TStrings& second)
+LineIds InternLines(const TStrings& first, const TStrings& second, const TCancelToken* cancel)
 {
     return Intern(TStringsLines{first}, static_cast<size_t>(first.Count()), TStringsLines{second},
-                  static_cast<size_t>(second.Count()));
+                  static_cast<size_t>(second.Count()), ExactKeys{}, cancel);
 }
 
-LineIds InternLines(const TLineStore& first, const TLineStore& second)
+LineIds InternLines(const TLineStore& first, const TLineStore& second, const TCancelToken* cancel)
 {
-    return Intern(first, first.Count(), second, second.Count());
+    return Intern(first, first.Count(), second, second.Count(), ExactKeys{}, cancel);
+}
+
+LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& options,
+                    const TCancelToken* cancel)
+{
+    if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
+        return InternLines(first, second, cancel);
+    return Intern(first, first.Count(), second, second.Count(), MatchKeys{options}, cancel);
 }
 
 } // namespace zw

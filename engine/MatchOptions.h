@@ -31,10 +31,18 @@ struct TMatchOptions {
 // separators (general category Zs).
 bool IsMatchSpace(char16_t c);
 
-// Simple case folding of one code unit; the same on every machine.
+// Simple case folding (CaseFolding.txt, statuses C and S) of one character
+// of the Basic Multilingual Plane; a surrogate stays as it is. The table is
+// the engine's own, so every machine and code page folds alike.
 char16_t FoldCase(char16_t c);
+// The same for any code point; supplementary characters fold within their
+// plane, which lets a key fold a surrogate pair by its low surrogate.
+char32_t FoldCodePoint(char32_t c);
 
-// Appends the text that line is matched by under options to out.
+// Appends the text that line is matched by under options to out, its match
+// key: under -Z and -b trailing whitespace dropped, under -b every other
+// whitespace run one space, under -w no whitespace at all, under -i every
+// character folded (surrogate pairs as the character they make).
 void AppendMatchKey(TLineText line, const TMatchOptions& options, std::u16string& out);
 
 // A line that takes no part in matching when blank lines are ignored: empty,

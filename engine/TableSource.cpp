@@ -7,7 +7,7 @@
 
 namespace zw::align {
 
-TableSource::TableSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n)
+TableSource::TableSource(const std::uint32_t* a, Index m, const std::uint32_t* b, Index n, const TCancelToken* cancel)
     : FRows(m + 1), FCols(n + 1)
 {
     if (FRows > std::numeric_limits<Index>::max() / FCols ||
@@ -15,6 +15,7 @@ TableSource::TableSource(const std::uint32_t* a, Index m, const std::uint32_t* b
         throw EOutOfMemory();
     FTable.assign(static_cast<size_t>(FRows * FCols), 0);
     for (Index i = 1; i <= m; ++i) {
+        CheckCancel(cancel);
         std::int32_t* row = &FTable[static_cast<size_t>(i * FCols)];
         const std::int32_t* up = row - FCols;
         const std::uint32_t ai = a[i - 1];

@@ -49,6 +49,75 @@ protected:
     }
 };
 
+TEST_F(OptionsTest, MenuSwitchesCompareAgainStayNearAndAreKept)
+{
+    std::string left, right;
+    for (int i = 0; i < 600; ++i) {
+        left += "line " + std::to_string(i) + "\r\n";
+        right += (i % 40 == 0 ? "LINE " : "line ") + std::to_string(i) + "\r\n";
+    }
+    Open();
+    Form->SetClientWidth(999);
+    Form->SetClientHeight(434);
+    Compare(Write("a.txt", left), Write("b.txt", right));
+    ASSERT_EQ(Form->State().LChange, 15);
+    Form->ListBox1->SetTopIndex(300);
+    Form->ListBox2->SetTopIndex(300);
+
+    Form->IgnoreCase1->Click();
+    Form->WaitForComparison();
+    EXPECT_TRUE(Form->IgnoreCase1->Checked());
+    EXPECT_EQ(Differences(), 0) << "compared again under the new option";
+    EXPECT_EQ(PanelText(0), Path("a.txt"));
+    EXPECT_EQ(Form->ListBox1->TopIndex(), 300) << "the same rows stay in view";
+    EXPECT_EQ(Form->ListBox2->TopIndex(), 300);
+    EXPECT_NE(Form->Caption().find(u"case"), std::u16string::npos) << "the option shows at a glance";
+
+    // The whitespace rules exclude each other.
+    Form->IgnoreAllSpace1->Click();
+    Form->IgnoreSpaceChange1->Click();
+    Form->WaitForComparison();
+    EXPECT_FALSE(Form->IgnoreAllSpace1->Checked());
+    EXPECT_TRUE(Form->IgnoreSpaceChange1->Checked());
+
+    Close();
+    Open();
+    EXPECT_TRUE(Form->IgnoreCase1->Checked()) << "restored at the next start";
+    EXPECT_TRUE(Form->IgnoreSpaceChange1->Checked());
+    EXPECT_EQ(Form->Options().Whitespace, TWhitespaceRule::IgnoreChange);
+    EXPECT_FALSE(Form->IgnoreBlankLines1->Checked());
+
+    // Switches of the command line hold for that run and are not stored.
+    Close();
+    Form = std::make_unique<TMainForm>(nullptr, std::vector<std::u16string>{Path("a.txt"), Path("b.txt")},
+                                       Path(""), TMatchOptions{TWhitespaceRule::Compare, false, true});
+    Form->DoCreate();
+    Form->WaitForComparison();
+    EXPECT_FALSE(Form->IgnoreCase1->Checked());
+    EXPECT_TRUE(Form->IgnoreBlankLines1->Checked());
+    EXPECT_EQ(Form->State().LChange, 15);
+    Close();
+    Open();
+    EXPECT_TRUE(Form->IgnoreCase1->Checked());
+}
+
+TEST_F(OptionsTest, IgnoredDifferencesArePaintedMutedOnEqualRows)
+{
+    Open();
+    Form->SetClientWidth(999);
+    Form->SetClientHeight(434);
+    Form->SetOptions(TMatchOptions{TWhitespaceRule::Compare, true, false});
+    Compare(Write("a.txt", "WWWW\r\nsame\r\n"), Write("b.txt", "wwww\r\nsame\r\n"));
+    ASSERT_EQ(Differences(), 0);
+    EXPECT_EQ(PanelText(3), u"0");
+    auto picture = Picture(*Form->ListBox1);
+    const int h = Form->ListBox1->ItemHeight();
+    const TRect firstRow{0, 0, picture->Width(), h};
+    EXPECT_TRUE(picture->Has(firstRow, kIgnoredCharColor)) << "the other case is shown, muted";
+    EXPECT_FALSE(picture->Has(firstRow, kDifferingCharColor)) << "and not as a difference";
+    EXPECT_FALSE(picture->Has(firstRow, kChangedColor)) << "an equal row has no status colour";
+}
+
 TEST_F(OptionsTest, ALongComparisonRunsBehindAWindowThatAnswersAndEscCancelsIt)
 {
     Open();

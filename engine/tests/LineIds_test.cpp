@@ -77,6 +77,44 @@ TEST(LineIds, StoresCompareLikeLists)
     }
 }
 
+// Under match options: equal ids exactly for lines whose keys are equal,
+// with enough distinct keys to make the table grow, lines held as bytes and
+// as UTF-16, and many lines whose keys are equal while their texts differ.
+TEST(LineIds, EqualIdsExactlyForEqualKeys)
+{
+    std::mt19937 rng(41);
+    const std::u16string spaces[] = {u"", u" ", u"\t", u"  ", u"\u3000"};
+    const std::u16string letters[] = {u"x", u"X", u"\u00E4", u"\u00C4", u"\u03C2", u"\u03A3"};
+    auto line = [&] {
+        std::u16string s = spaces[rng() % 5] + u"id" + std::u16string(1, char16_t(u'0' + rng() % 10));
+        for (unsigned k = rng() % 6; k > 0; --k)
+            s += spaces[rng() % 5] + letters[rng() % 6];
+        return s + spaces[rng() % 5];
+    };
+    for (const TMatchOptions options : {TMatchOptions{TWhitespaceRule::IgnoreAll, true},
+                                        TMatchOptions{TWhitespaceRule::IgnoreChange},
+                                        TMatchOptions{TWhitespaceRule::IgnoreTrailing, true}}) {
+        std::vector<std::u16string> a, b;
+        for (int i = 0; i < 5000; ++i) {
+            a.push_back(line());
+            b.push_back(line());
+        }
+        const LineIds ids = InternLines(MakeStore(a), MakeStore(b), options);
+        std::map<std::u16string, std::uint32_t> seen;
+        std::map<std::uint32_t, std::u16string> owner;
+        auto check = [&](const std::u16string& s, std::uint32_t id) {
+            std::u16string key;
+            AppendMatchKey(s, options, key);
+            EXPECT_EQ(seen.try_emplace(key, id).first->second, id) << "equal keys, different ids";
+            EXPECT_EQ(owner.try_emplace(id, key).first->second, key) << "different keys, one id";
+        };
+        for (size_t i = 0; i < a.size(); ++i) check(a[i], ids.First[i]);
+        for (size_t j = 0; j < b.size(); ++j) check(b[j], ids.Second[j]);
+        EXPECT_GT(seen.size(), 1000u);
+        EXPECT_LT(seen.size(), 9000u);
+    }
+}
+
 // Stores of empty lines hold no text at all: their lines are views without
 // storage, and still all one line.
 TEST(LineIds, EmptyLinesWithoutTextAreOneLine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LineStore.h"
 #include "base/Strings.h"
 
 #include <memory>
@@ -14,6 +15,14 @@ inline std::unique_ptr<TStringList> MakeList(const std::vector<std::u16string>& 
     for (const auto& s : lines)
         list->Add(s);
     return list;
+}
+
+inline TLineStore MakeStore(const std::vector<std::u16string>& lines)
+{
+    TLineStore store;
+    for (const auto& s : lines)
+        store.Add(s);
+    return store;
 }
 
 } // namespace zw::test

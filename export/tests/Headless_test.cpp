@@ -51,6 +51,41 @@ TEST_F(HeadlessExport, IdenticalFilesGiveZeroAndDifferentOnesOne)
     EXPECT_EQ(tail, "0003\"one\"=0003\"one\"\r\n0003\"two\"*0005\"three\"\r\n");
 }
 
+// Rows equal under the options count as equal and keep each side's own
+// text, so the export still rebuilds both files; set-aside blank lines
+// stand alone.
+TEST_F(HeadlessExport, MatchSwitchesDecideWhatDiffers)
+{
+    WriteBytes(Dir.File(u"tabs.txt"), "if (x)\r\n\treturn;\r\n");
+    WriteBytes(Dir.File(u"spaces.txt"), "if (x)\r\n    return;  \r\n");
+    WriteBytes(Dir.File(u"upper.txt"), "IF (X)\r\n\tRETURN;\r\n");
+    WriteBytes(Dir.File(u"blank.txt"), "if (x)\r\n\r\n\treturn;\r\n");
+    const std::u16string tabs = Dir.File(u"tabs.txt");
+    struct Case {
+        const char* Switches;
+        std::u16string Other;
+        int Exit;
+        std::string Rows;
+    } cases[] = {
+        {"", Dir.File(u"spaces.txt"), 1, "0006\"if (x)\"=0006\"if (x)\"\r\n0008\"\treturn;\"*000D\"    return;  \"\r\n"},
+        {"-w", Dir.File(u"spaces.txt"), 0, "0006\"if (x)\"=0006\"if (x)\"\r\n0008\"\treturn;\"=000D\"    return;  \"\r\n"},
+        {"-b", Dir.File(u"spaces.txt"), 0, "0006\"if (x)\"=0006\"if (x)\"\r\n0008\"\treturn;\"=000D\"    return;  \"\r\n"},
+        {"-Z", Dir.File(u"spaces.txt"), 1, "0006\"if (x)\"=0006\"if (x)\"\r\n0008\"\treturn;\"*000D\"    return;  \"\r\n"},
+        {"-i", Dir.File(u"upper.txt"), 0, "0006\"if (x)\"=0006\"IF (X)\"\r\n0008\"\treturn;\"=0008\"\tRETURN;\"\r\n"},
+        {"", Dir.File(u"blank.txt"), 1, "0006\"if (x)\"=0006\"if (x)\"\r\n#0000\"\"\r\n0008\"\treturn;\"=0008\"\treturn;\"\r\n"},
+        {"-B", Dir.File(u"blank.txt"), 0, "0006\"if (x)\"=0006\"if (x)\"\r\n#0000\"\"\r\n0008\"\treturn;\"=0008\"\treturn;\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Switches);
+        Args args{u"--export", Out, tabs, c.Other};
+        if (*c.Switches)
+            args.insert(args.begin(), Utf8ToUtf16(c.Switches));
+        EXPECT_EQ(Run(args), c.Exit) << Utf16ToUtf8(Error);
+        const std::string bytes = ReadBytes(Out);
+        EXPECT_EQ(bytes.substr(bytes.rfind("---\r\n") + 5), c.Rows);
+    }
+}
+
 TEST_F(HeadlessExport, ALineOfAHundredThousandCharactersComesThroughWhole)
 {
     const std::string longLine(100000, 'z');
