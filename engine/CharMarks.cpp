@@ -40,7 +40,7 @@ Key KeyOf(std::u16string_view line, const TMatchOptions& options)
 {
     Key key;
     matchkey::WithCursor(line.data(), line.size(), options, [&](auto cursor) {
-        char16_t unit;
+        char16_t unit = 0;
         while (cursor.Next(unit)) {
             key.Units.push_back(unit);
             key.Begin.push_back(static_cast<std::uint32_t>(cursor.Begin()));

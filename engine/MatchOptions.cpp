@@ -76,7 +76,7 @@ std::uint32_t Hash(Cursor cursor)
     std::uint64_t h = 0x2545F4914F6CDD1Dull, chunk = 0;
     unsigned filled = 0;
     std::uint64_t count = 0;
-    char16_t unit;
+    char16_t unit = 0;
     while (cursor.Next(unit)) {
         chunk |= std::uint64_t(unit) << (16 * filled);
         if (++filled == 4) {
@@ -136,7 +136,7 @@ void AppendMatchKey(TLineText line, const TMatchOptions& options, std::u16string
         return;
     }
     matchkey::WithCursor(line, options, [&](auto cursor) {
-        char16_t unit;
+        char16_t unit = 0;
         while (cursor.Next(unit))
             out.push_back(unit);
     });
