@@ -118,8 +118,9 @@ TEST(Cancel, AMillionLineComparisonEndsSoon)
         const double ms = CancelLatencyMs(token, std::chrono::milliseconds(after),
                                           [&] { AlignLines(left, right, match, options); });
         std::printf("set after %d ms: cancelled %.1f ms later\n", after, ms);
-        if (after < 400)
+        if (after < 400) {
             EXPECT_GE(ms, 0) << "the work ended before it was cancelled";
+        }
         EXPECT_LT(ms, kLatencyLimitMs);
     }
 }

@@ -227,8 +227,9 @@ TEST(AlignUnderOptions, IsTheExactAlignmentOfTheKeys)
                 ASSERT_FALSE(got.BlankAt(k));
                 kept.push_back(op);
             }
-            if (op == EditOp::Equal)
+            if (op == EditOp::Equal) {
                 ASSERT_TRUE(LinesMatch(a[i], b[j], options)) << "round " << round;
+            }
             i += op != EditOp::Added;
             j += op != EditOp::Removed;
         }
