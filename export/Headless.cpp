@@ -2,6 +2,7 @@
 
 #include "compare/ComparisonRows.h"
 #include "text/FileAccess.h"
+#include "text/ShownName.h"
 #include "text/TextFile.h"
 #include "engine/LineComparer.h"
 #include "base/Exception.h"
@@ -46,7 +47,7 @@ int RunHeadlessExport(const std::vector<std::u16string>& args, std::u16string& e
     for (const std::u16string* name : {&left, &right}) {
         const TFileKind kind = FileKind(*name);
         if (kind == TFileKind::Missing) {
-            errorText = u"Datei \"" + *name + u"\" nicht gefunden.";
+            errorText = u"Datei \"" + ShownName(*name) + u"\" nicht gefunden.";
             return 2;
         }
         if (kind != TFileKind::File) {

@@ -1,5 +1,6 @@
 #include "FileAccess.h"
 
+#include "ShownName.h"
 #include "base/Exception.h"
 
 #include <array>
@@ -71,7 +72,8 @@ void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16st
         return;
     for (const std::u16string& input : inputs)
         if (SameFile(target, input))
-            throw EFCreateError(CreateErrorText(target, u"Das ist dieselbe Datei wie die Eingabe \"" + input + u"\""));
+            throw EFCreateError(
+                CreateErrorText(target, u"Das ist dieselbe Datei wie die Eingabe \"" + ShownName(input) + u"\""));
 }
 
 std::string ReadFileBytes(const std::u16string& path)
@@ -95,7 +97,7 @@ std::string ReadFileBytes(const std::u16string& path)
 std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason)
 {
     std::u16string s = u"Datei \"";
-    s += path;
+    s += ShownName(path);
     s += u"\" kann nicht geöffnet werden. ";
     s += reason;
     return s;
@@ -104,7 +106,7 @@ std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reaso
 std::u16string CreateErrorText(std::u16string_view path, std::u16string_view reason)
 {
     std::u16string s = u"Datei \"";
-    s += path;
+    s += ShownName(path);
     s += u"\" kann nicht erstellt werden. ";
     s += reason;
     return s;

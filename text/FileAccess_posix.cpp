@@ -84,7 +84,7 @@ std::string TempNameBeside(const std::string& target)
 TFileKind FileKind(const std::u16string& path)
 {
     struct stat st {};
-    if (::stat(Utf16ToUtf8(path).c_str(), &st) != 0)
+    if (::stat(FileNameBytes(path).c_str(), &st) != 0)
         return TFileKind::Missing;
     return KindOf(st);
 }
@@ -92,7 +92,7 @@ TFileKind FileKind(const std::u16string& path)
 bool SameFile(const std::u16string& a, const std::u16string& b)
 {
     struct stat sa {}, sb {};
-    return ::stat(Utf16ToUtf8(a).c_str(), &sa) == 0 && ::stat(Utf16ToUtf8(b).c_str(), &sb) == 0 &&
+    return ::stat(FileNameBytes(a).c_str(), &sa) == 0 && ::stat(FileNameBytes(b).c_str(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -105,7 +105,7 @@ TFileReader::TFileReader(const std::u16string& path)
     if (named == TFileKind::Directory || named == TFileKind::Device)
         throw EFOpenError(OpenErrorText(path, NotAFileReason(named)));
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
-    TFd fd(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TFd fd(::open(FileNameBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         throw EFOpenError(OpenErrorText(path, Reason(errno)));
     struct stat st {};
@@ -143,7 +143,7 @@ void WriteSafely(const std::u16string& path,
     // The rename replaces whatever has the name: through a link it must be
     // the file the link points to, and the temporary goes beside that file,
     // as a rename cannot cross file systems.
-    const std::string target = FollowLinks(Utf16ToUtf8(path), path);
+    const std::string target = FollowLinks(FileNameBytes(path), path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && KindOf(old) != TFileKind::File)

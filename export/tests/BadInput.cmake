@@ -26,23 +26,25 @@ if(NOT made EQUAL 0)
   message(FATAL_ERROR "mkfifo failed")
 endif()
 
-# Every entry below WORK with its kind and, for a file, its content's hash;
-# a link is described by where it points, not followed.
+# Every entry below WORK with its kind and, for a file, its permissions and
+# its content's hash; a link is described by where it points, not followed.
 function(snapshot var skip)
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${WORK} ${WORK}/*)
   list(SORT entries)
   set(state "")
   foreach(e IN LISTS entries)
-    execute_process(COMMAND stat -c %F ${WORK}/${e} OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND stat -c "%a %F" ${WORK}/${e} OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+    string(REGEX REPLACE " .*" "" mode "${kind}")
+    string(REGEX REPLACE "^[0-7]+ " "" kind "${kind}")
     if(kind STREQUAL "symbolic link")
       file(READ_SYMLINK ${WORK}/${e} to)
       set(kind "link to ${to}")
     elseif(kind MATCHES "regular")
       if(e STREQUAL skip)
-        set(kind "file")
+        set(kind "file ${mode}")
       else()
         file(SHA256 ${WORK}/${e} hash)
-        set(kind "file ${hash}")
+        set(kind "file ${mode} ${hash}")
       endif()
     endif()
     string(APPEND state "  ${e}: ${kind}\n")
@@ -54,11 +56,13 @@ function(fail text)
   set_property(GLOBAL APPEND PROPERTY failures "${text}")
 endfunction()
 
-# row(<what> <exit code> <message pattern> [WRITES <file>] <arguments after --export>)
-# An empty pattern asks for no message at all. The timeout only catches a
+# row(<what> <exit code> <message pattern> [WRITES <file> [SHOWN <left name>]]
+#     <arguments after --export>)
+# An empty pattern asks for no message at all. SHOWN is the left name as the
+# export's header shows it, when that is not the argument itself. The timeout only catches a
 # program that hangs (a pipe read without a writer), it measures nothing.
 function(row what code pattern)
-  cmake_parse_arguments(PARSE_ARGV 3 R "" "WRITES" "")
+  cmake_parse_arguments(PARSE_ARGV 3 R "" "WRITES;SHOWN" "")
   snapshot(before "${R_WRITES}")
   execute_process(COMMAND ${ZWILIX} --export ${R_UNPARSED_ARGUMENTS}
     WORKING_DIRECTORY ${WORK} TIMEOUT 60
@@ -81,6 +85,9 @@ function(row what code pattern)
     file(READ ${WORK}/${R_WRITES} written)
     string(REPLACE "\r\n" "\n" written "${written}")  # the line ends are another test's business
     list(GET R_UNPARSED_ARGUMENTS 1 left)
+    if(R_SHOWN)
+      set(left "${R_SHOWN}")
+    endif()
     if(NOT written MATCHES "^ZWLX Export - [^\n]*\n---\nFile Left: ${left}\n")
       fail("${what}: ${R_WRITES} does not hold the export: ${written}")
     endif()
@@ -102,6 +109,20 @@ row("LEFT is a pipe" 2 "\"pipe\" ${not_read}" out.txt pipe right.txt)
 row("RIGHT is /dev/zero" 2 "\"/dev/zero\" ${not_read}" out.txt left.txt /dev/zero)
 row("LEFT is a directory" 2 "\"folder\" kann nicht ge.*ffnet werden\\. Das ist ein Verzeichnis" out.txt folder right.txt)
 row("OUT is a pipe" 2 "\"pipe\" ${not_written}" pipe left.txt right.txt)
+if(NOT WRAPPER)
+  # Names in Latin-1, not UTF-8, are used byte for byte and shown with the
+  # bytes that are not UTF-8 as "<NN>". The output's neighbour has the name
+  # that the byte would become as U+FFFD, and stays as it was.
+  string(ASCII 233 e_acute)
+  string(ASCII 239 191 189 replacement)  # U+FFFD in UTF-8
+  file(WRITE "${WORK}/caf${e_acute}.txt" "one\r\nthree\r\n")
+  file(WRITE "${WORK}/out-${e_acute}.txt" "old\r\n")
+  file(WRITE "${WORK}/out-${replacement}.txt" "neighbour\r\n")
+  row("LEFT and OUT in Latin-1" 1 "" WRITES "out-${e_acute}.txt" SHOWN "caf<E9>.txt"
+    "out-${e_acute}.txt" "caf${e_acute}.txt" left.txt)
+  row("RIGHT in Latin-1, the same as LEFT" 0 "" WRITES "out-${e_acute}.txt" "out-${e_acute}.txt" right.txt "caf${e_acute}.txt")
+  row("A missing name in Latin-1" 2 "Datei \"gone-<E9>.txt\" nicht gefunden" out.txt left.txt "gone-${e_acute}.txt")
+endif()
 if(WRAPPER)
   string(REPLACE "/" "\\" windows_name "Z:${WORK}/left.txt")
   row("OUT is LEFT in other letter case" 2 "${same} \"left.txt\"" LEFT.TXT left.txt right.txt)
