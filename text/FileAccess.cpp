@@ -50,6 +50,16 @@ bool IsWindowsDeviceName(std::u16string_view path)
            (EqualsIgnoringCase(name.substr(0, 3), u"COM") || EqualsIgnoringCase(name.substr(0, 3), u"LPT"));
 }
 
+bool IsEmptyStandIn(std::u16string_view path)
+{
+#ifdef _WIN32
+    return EqualsIgnoringCase(path, u"NUL") || EqualsIgnoringCase(path, u"\\\\.\\NUL") ||
+           EqualsIgnoringCase(path, u"/dev/null");
+#else
+    return EqualsIgnoringCase(path, u"NUL") || path == u"/dev/null";
+#endif
+}
+
 bool FileExists(const std::u16string& path) { return FileKind(path) == TFileKind::File; }
 
 std::u16string_view NotAFileReason(TFileKind kind)
@@ -65,6 +75,8 @@ std::u16string_view NotAFileReason(TFileKind kind)
 
 void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16string>& inputs)
 {
+    if (IsEmptyStandIn(target))
+        return;  // nothing is replaced
     const TFileKind kind = FileKind(target);
     if (kind == TFileKind::Directory || kind == TFileKind::Device)
         throw EFCreateError(CreateErrorText(target, NotAFileReason(kind)));
@@ -74,6 +86,13 @@ void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16st
         if (SameFile(target, input))
             throw EFCreateError(
                 CreateErrorText(target, u"Das ist dieselbe Datei wie die Eingabe \"" + ShownName(input) + u"\""));
+    RefuseReadOnly(target);
+}
+
+void RefuseReadOnly(const std::u16string& path)
+{
+    if (IsReadOnlyFile(path))
+        throw EFCreateError(CreateErrorText(path, u"Die Datei ist schreibgeschützt"));
 }
 
 std::string ReadFileBytes(const std::u16string& path)
