@@ -90,6 +90,11 @@ void WriteText(DWORD which, const std::u16string& text)
 
 int RunHeadless(const std::vector<std::u16string>& args)
 {
+    // The console it was started from, borrowed from the start: Ctrl+C,
+    // Ctrl+Break and closing that console then end the export as they end
+    // any command there, and the writer's console handler removes its
+    // temporary file first. Without a console nothing changes.
+    AttachConsole(ATTACH_PARENT_PROCESS);
     std::u16string error;
     const int code = zw::RunHeadlessExport(args, error);
     if (code == 2)

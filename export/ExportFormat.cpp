@@ -4,6 +4,7 @@
 #include "compare/ComparisonRows.h"
 #include "compare/DisplayRow.h"
 #include "text/FileAccess.h"
+#include "text/ShownName.h"
 #include "base/Strings.h"
 
 #include <algorithm>
@@ -56,9 +57,9 @@ void AppendHeader(std::u16string& out, std::u16string_view dateTime, std::u16str
     out += u"ZWLX Export - ";
     out += dateTime;
     out += u"\r\n---\r\nFile Left: ";
-    out += leftName;
+    out += ShownName(leftName);
     out += u"\r\nFile Right: ";
-    out += rightName;
+    out += ShownName(rightName);
     out += u"\r\n---\r\n";
 }
 

@@ -7,6 +7,8 @@
 // unescaped. The mark is "=" for equal rows, "*" for changed ones, "#" for
 // the rest. A text of 65535 code units or more, whose length four digits
 // cannot hold, gets "FFFF" followed by eight digits with its length.
+// The header's file names are written as ShownName shows them, so that each
+// stays on its line and reads back exactly.
 // On disk: the ANSI code page, no mark, CR LF after every line.
 
 #include "DateTime.h"

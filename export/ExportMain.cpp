@@ -12,9 +12,11 @@ int main(int argc, char** argv)
     // it back to the system and faulting it in again.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, -1);
+    // Names in any bytes, each passed back to the system as it came; shown
+    // in messages and the export's header as ShownName shows them.
     std::vector<std::u16string> args;
     for (int i = 1; i < argc; ++i)
-        args.push_back(zw::Utf8ToUtf16(argv[i]));
+        args.push_back(zw::FileNameFromBytes(argv[i]));
     const zw::TCommandLine command = zw::ParseCommandLine(args, zw::TProgram::ExportOnly);
     if (command.Command == zw::TCommand::Answer) {
         std::fputs(zw::Utf16ToUtf8(command.Out).c_str(), stdout);

@@ -2,6 +2,7 @@
 
 #include "text/AnsiCodePage.h"
 #include "text/FileAccess.h"
+#include "text/ShownName.h"
 
 #include <string>
 
@@ -26,10 +27,7 @@ public:
     bool AtEnd() const { return FPos == FText.size(); }
     size_t Line() const { return FLine; }
 
-    [[noreturn]] void Fail(std::u16string_view what) const
-    {
-        throw EExportFormatError(u"Keine Exportdatei: Zeile " + Decimal(FLine) + u": " + std::u16string(what) + u".");
-    }
+    [[noreturn]] void Fail(std::u16string_view what) const { FailAt(FLine, what); }
 
     // A header line: the prefix, then the rest of the line as the value
     // (which must be empty when the line is fixed).
@@ -44,6 +42,16 @@ public:
         FPos = end + kBreak.size();
         ++FLine;
         return std::u16string(line.substr(prefix.size()));
+    }
+
+    // A header line that names a file, as ShownName wrote it.
+    std::u16string NameLine(std::u16string_view prefix)
+    {
+        const size_t at = FLine;
+        std::u16string name;
+        if (!NameFromShown(HeaderLine(prefix), name))
+            FailAt(at, u"\"<\" im Dateinamen ohne zwei Hexadezimalziffern und \">\"");
+        return name;
     }
 
     bool Next(char16_t c)
@@ -87,6 +95,11 @@ public:
     }
 
 private:
+    [[noreturn]] static void FailAt(size_t line, std::u16string_view what)
+    {
+        throw EExportFormatError(u"Keine Exportdatei: Zeile " + Decimal(line) + u": " + std::u16string(what) + u".");
+    }
+
     // The writer puts upper-case digits only.
     static int HexValue(char16_t c)
     {
@@ -166,8 +179,8 @@ TExportContents ParseExport(std::u16string_view text)
     TExportContents contents;
     contents.DateTime = in.HeaderLine(u"ZWLX Export - ");
     in.HeaderLine(u"---", true);
-    contents.LeftName = in.HeaderLine(u"File Left: ");
-    contents.RightName = in.HeaderLine(u"File Right: ");
+    contents.LeftName = in.NameLine(u"File Left: ");
+    contents.RightName = in.NameLine(u"File Right: ");
     in.HeaderLine(u"---", true);
     while (!in.AtEnd())
         contents.Rows.push_back(ReadRow(in));
@@ -179,7 +192,7 @@ TExportContents ReadExport(const std::u16string& path)
     try {
         return ParseExport(AnsiToUtf16(ReadFileBytes(path)));
     } catch (const EExportFormatError& e) {
-        throw EExportFormatError(u"Datei \"" + path + u"\": " + e.Message());
+        throw EExportFormatError(u"Datei \"" + ShownName(path) + u"\": " + e.Message());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "MatchSwitches.h"
 #include "compare/Comparison.h"
 #include "text/FileAccess.h"
+#include "text/ShownName.h"
 #include "base/Exception.h"
 #include "base/Strings.h"
 
@@ -37,7 +38,7 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
     for (const std::u16string* name : {&left, &right}) {
         const TFileKind kind = FileKind(*name);
         if (kind == TFileKind::Missing) {
-            errorText = u"Datei \"" + *name + u"\" nicht gefunden.";
+            errorText = u"Datei \"" + ShownName(*name) + u"\" nicht gefunden.";
             return 2;
         }
         if (kind != TFileKind::File) {

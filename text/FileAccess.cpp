@@ -1,5 +1,6 @@
 #include "FileAccess.h"
 
+#include "ShownName.h"
 #include "base/Exception.h"
 
 #include <array>
@@ -49,6 +50,16 @@ bool IsWindowsDeviceName(std::u16string_view path)
            (EqualsIgnoringCase(name.substr(0, 3), u"COM") || EqualsIgnoringCase(name.substr(0, 3), u"LPT"));
 }
 
+bool IsEmptyStandIn(std::u16string_view path)
+{
+#ifdef _WIN32
+    return EqualsIgnoringCase(path, u"NUL") || EqualsIgnoringCase(path, u"\\\\.\\NUL") ||
+           EqualsIgnoringCase(path, u"/dev/null");
+#else
+    return EqualsIgnoringCase(path, u"NUL") || path == u"/dev/null";
+#endif
+}
+
 bool FileExists(const std::u16string& path) { return FileKind(path) == TFileKind::File; }
 
 std::u16string_view NotAFileReason(TFileKind kind)
@@ -64,6 +75,8 @@ std::u16string_view NotAFileReason(TFileKind kind)
 
 void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16string>& inputs)
 {
+    if (IsEmptyStandIn(target))
+        return;  // nothing is replaced
     const TFileKind kind = FileKind(target);
     if (kind == TFileKind::Directory || kind == TFileKind::Device)
         throw EFCreateError(CreateErrorText(target, NotAFileReason(kind)));
@@ -71,7 +84,15 @@ void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16st
         return;
     for (const std::u16string& input : inputs)
         if (SameFile(target, input))
-            throw EFCreateError(CreateErrorText(target, u"Das ist dieselbe Datei wie die Eingabe \"" + input + u"\""));
+            throw EFCreateError(
+                CreateErrorText(target, u"Das ist dieselbe Datei wie die Eingabe \"" + ShownName(input) + u"\""));
+    RefuseReadOnly(target);
+}
+
+void RefuseReadOnly(const std::u16string& path)
+{
+    if (IsReadOnlyFile(path))
+        throw EFCreateError(CreateErrorText(path, u"Die Datei ist schreibgeschützt"));
 }
 
 std::string ReadFileBytes(const std::u16string& path)
@@ -95,7 +116,7 @@ std::string ReadFileBytes(const std::u16string& path)
 std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason)
 {
     std::u16string s = u"Datei \"";
-    s += path;
+    s += ShownName(path);
     s += u"\" kann nicht geöffnet werden. ";
     s += reason;
     return s;
@@ -104,7 +125,7 @@ std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reaso
 std::u16string CreateErrorText(std::u16string_view path, std::u16string_view reason)
 {
     std::u16string s = u"Datei \"";
-    s += path;
+    s += ShownName(path);
     s += u"\" kann nicht erstellt werden. ";
     s += reason;
     return s;

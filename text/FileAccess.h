@@ -7,7 +7,8 @@
 // Only regular files are read or replaced. A device, a pipe or a socket has
 // no end to read to (or blocks before giving anything), and a file written
 // in its place would either vanish into it or replace it: such names are
-// refused before anything is read or written.
+// refused before anything is read or written. The one exception is the null
+// device, which scripts name for "no file": see IsEmptyStandIn.
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,15 @@
 
 namespace zw {
 
-// What a name denotes, following symbolic links.
+// True for a name of the null device, taken as an existing empty regular
+// file: read, it gives no lines; written, everything goes nowhere. Linux:
+// "/dev/null", and "NUL" in any letter case (as on Windows; "./NUL" names a
+// file of that name). Windows: "NUL" and "\\.\NUL" in any letter case, and
+// "/dev/null" as scripts made for both write it. Every other device name,
+// "nul.txt" or "C:\dir\NUL" among them, stays a device.
+bool IsEmptyStandIn(std::u16string_view path);
+
+// What a name denotes, following symbolic links; File for an empty stand-in.
 enum class TFileKind {
     Missing,    // nothing by that name (or a link to nothing)
     File,       // a regular file, readable or not
@@ -66,15 +75,27 @@ std::string ReadFileBytes(const std::u16string& path);
 // and inode; volume serial number and file index).
 bool SameFile(const std::u16string& a, const std::u16string& b);
 
+// True for an existing file that may not be written: on Linux one whose
+// permissions deny this process writing (as opening it for writing would be
+// denied: the superuser may write any file), on Windows one with the
+// read-only attribute. A link answers for the file it points to.
+bool IsReadOnlyFile(const std::u16string& path);
+
 // Raises EFCreateError when writing target would destroy something: a file
-// that is one of the inputs (SameFile), a directory or a device. A target
-// that does not exist yet passes.
+// that is one of the inputs (SameFile), a directory, a device or a read-only
+// file (which the writer's rename would otherwise replace). A target that
+// does not exist yet passes.
 void CheckWriteTarget(const std::u16string& target, const std::vector<std::u16string>& inputs);
 
+// Raises EFCreateError for a read-only file, naming it.
+void RefuseReadOnly(const std::u16string& path);
+
 // The bytes go to a temporary file beside the target, which replaces the
-// target only once all of them are written; on any failure the temporary is
-// removed and an existing target is left as it was. A symbolic link as
-// target stays in place: the file it points to is the one replaced.
+// target only once all of them are written; on any failure, and when the
+// process is interrupted, the temporary is removed and an existing target is
+// left as it was (PartialName.h and PartialFile_*.h tell how). A read-only
+// target is refused before anything is written. A symbolic link as target
+// stays in place: the file it points to is the one replaced.
 void WriteFileSafely(const std::u16string& path, std::string_view bytes);
 
 // The same for bytes made piece by piece, so that they never exist whole:

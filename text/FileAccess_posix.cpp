@@ -1,9 +1,9 @@
 #include "FileAccess.h"
 
+#include "PartialFile_posix.h"
 #include "base/Exception.h"
 #include "base/Unicode.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -73,31 +73,41 @@ std::string FollowLinks(std::string path, const std::u16string& given)
     throw EFCreateError(CreateErrorText(given, Reason(ELOOP)));
 }
 
-std::string TempNameBeside(const std::string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    return FolderOf(target) + ".zw-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
-}
-
 } // namespace
 
 TFileKind FileKind(const std::u16string& path)
 {
+    if (IsEmptyStandIn(path))
+        return TFileKind::File;
     struct stat st {};
-    if (::stat(Utf16ToUtf8(path).c_str(), &st) != 0)
+    if (::stat(FileNameBytes(path).c_str(), &st) != 0)
         return TFileKind::Missing;
     return KindOf(st);
+}
+
+bool IsReadOnlyFile(const std::u16string& path)
+{
+    const std::string name = FileNameBytes(path);
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // The effective ids decide, as they do when the file is opened.
+    if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
 bool SameFile(const std::u16string& a, const std::u16string& b)
 {
     struct stat sa {}, sb {};
-    return ::stat(Utf16ToUtf8(a).c_str(), &sa) == 0 && ::stat(Utf16ToUtf8(b).c_str(), &sb) == 0 &&
+    return ::stat(FileNameBytes(a).c_str(), &sa) == 0 && ::stat(FileNameBytes(b).c_str(), &sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 TFileReader::TFileReader(const std::u16string& path)
 {
+    if (IsEmptyStandIn(path))
+        return;  // empty: no handle, nothing to read
     // Judged by name first, so that a device is not even opened (opening
     // some has effects of its own); by the open file next, in case the name
     // changed hands in between.
@@ -105,7 +115,7 @@ TFileReader::TFileReader(const std::u16string& path)
     if (named == TFileKind::Directory || named == TFileKind::Device)
         throw EFOpenError(OpenErrorText(path, NotAFileReason(named)));
     // Without O_NONBLOCK, opening a pipe waits for a writer that may never come.
-    TFd fd(::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    TFd fd(::open(FileNameBytes(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         throw EFOpenError(OpenErrorText(path, Reason(errno)));
     struct stat st {};
@@ -120,10 +130,16 @@ TFileReader::TFileReader(const std::u16string& path)
     FHandle = fd.Release();
 }
 
-TFileReader::~TFileReader() { ::close(static_cast<int>(FHandle)); }
+TFileReader::~TFileReader()
+{
+    if (FHandle >= 0)
+        ::close(static_cast<int>(FHandle));
+}
 
 size_t TFileReader::Read(char* buffer, size_t size)
 {
+    if (FHandle < 0)
+        return 0;
     for (;;) {
         const ssize_t n = ::read(static_cast<int>(FHandle), buffer, size);
         if (n >= 0)
@@ -140,58 +156,46 @@ namespace {
 void WriteSafely(const std::u16string& path,
                  const std::function<void(const std::function<void(std::string_view)>&)>& produce)
 {
+    if (IsEmptyStandIn(path)) {
+        produce([](std::string_view) {});
+        return;
+    }
     // The rename replaces whatever has the name: through a link it must be
     // the file the link points to, and the temporary goes beside that file,
     // as a rename cannot cross file systems.
-    const std::string target = FollowLinks(Utf16ToUtf8(path), path);
+    const std::string target = FollowLinks(FileNameBytes(path), path);
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && KindOf(old) != TFileKind::File)
         throw EFCreateError(CreateErrorText(path, NotAFileReason(KindOf(old))));
+    // The rename needs only the folder's permission: the file's own is
+    // honoured here.
+    if (replacing)
+        RefuseReadOnly(path);
 
-    std::string temp;
-    int fdNum = -1;
-    for (int attempt = 0; attempt < 100 && fdNum < 0; ++attempt) {
-        temp = TempNameBeside(target);
-        fdNum = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fdNum < 0 && errno != EEXIST)
-            break;
-    }
-    if (fdNum < 0)
-        throw EFCreateError(CreateErrorText(path, Reason(errno)));
-    TFd fd(fdNum);
-
+    RemoveLeftovers(target);
+    TPartialFile temp(target, 0666);
+    if (temp.Fd() < 0)
+        throw EFCreateError(CreateErrorText(path, Reason(temp.Error())));
     // A replaced file keeps its permissions.
     if (replacing)
-        (void)::fchmod(fd.Get(), old.st_mode & 07777);
+        (void)::fchmod(temp.Fd(), old.st_mode & 07777);
 
-    auto write = [&](std::string_view bytes) {
+    produce([&](std::string_view bytes) {
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
+            const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 throw EWriteError();
             done += static_cast<size_t>(n);
         }
-    };
-    try {
-        produce(write);
-    } catch (...) {
-        fd.Close();
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (::fsync(fd.Get()) != 0 || fd.Close() != 0) {
-        ::unlink(temp.c_str());
+    });
+    if (!temp.Flush())
         throw EWriteError();
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
+    if (const int error = temp.Replace(target))
         throw EFCreateError(CreateErrorText(path, Reason(error)));
-    }
 }
 
 } // namespace

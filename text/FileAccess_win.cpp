@@ -1,12 +1,11 @@
 #include "FileAccess.h"
 
-#include "base/WinString_win.h"
-
+#include "PartialFile_win.h"
 #include "base/Exception.h"
+#include "base/WinString_win.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 
 namespace zw {
@@ -83,20 +82,12 @@ std::u16string FinalName(const std::u16string& path)
     }
 }
 
-std::u16string TempNameBeside(const std::u16string& target)
-{
-    static std::atomic<unsigned> counter{0};
-    const size_t sep = target.find_last_of(u"\\/:");
-    std::u16string name = sep == std::u16string::npos ? std::u16string() : target.substr(0, sep + 1);
-    const std::string tail = "~zw" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + ".tmp";
-    name.append(tail.begin(), tail.end());
-    return name;
-}
-
 } // namespace
 
 TFileKind FileKind(const std::u16string& path)
 {
+    if (IsEmptyStandIn(path))
+        return TFileKind::File;
     if (IsWindowsDeviceName(path))
         return TFileKind::Device;
     if (const THandle h = OpenToInspect(path))
@@ -111,6 +102,14 @@ TFileKind FileKind(const std::u16string& path)
     return error == kNoSuchDevice ? TFileKind::Device : TFileKind::Missing;
 }
 
+bool IsReadOnlyFile(const std::u16string& path)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    const THandle h = OpenToInspect(path);
+    return h && GetFileType(h.get()) == FILE_TYPE_DISK && GetFileInformationByHandle(h.get(), &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool SameFile(const std::u16string& a, const std::u16string& b)
 {
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
@@ -122,6 +121,8 @@ bool SameFile(const std::u16string& a, const std::u16string& b)
 
 TFileReader::TFileReader(const std::u16string& path)
 {
+    if (IsEmptyStandIn(path))
+        return;  // empty: no handle, nothing to read
     const TFileKind named = FileKind(path);
     if (named == TFileKind::Directory || named == TFileKind::Device)
         throw EFOpenError(OpenErrorText(path, NotAFileReason(named)));
@@ -139,10 +140,16 @@ TFileReader::TFileReader(const std::u16string& path)
     FSize = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
 }
 
-TFileReader::~TFileReader() { CloseHandle(reinterpret_cast<HANDLE>(FHandle)); }
+TFileReader::~TFileReader()
+{
+    if (FHandle != -1)
+        CloseHandle(reinterpret_cast<HANDLE>(FHandle));
+}
 
 size_t TFileReader::Read(char* buffer, size_t size)
 {
+    if (FHandle == -1)
+        return 0;
     const DWORD chunk = size > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(size);
     DWORD n = 0;
     if (!ReadFile(reinterpret_cast<HANDLE>(FHandle), buffer, chunk, &n, nullptr))
@@ -157,6 +164,10 @@ namespace {
 void WriteSafely(const std::u16string& path,
                  const std::function<void(const std::function<void(std::string_view)>&)>& produce)
 {
+    if (IsEmptyStandIn(path)) {
+        produce([](std::string_view) {});
+        return;
+    }
     const TFileKind kind = FileKind(path);
     if (kind == TFileKind::Directory || kind == TFileKind::Device)
         throw EFCreateError(CreateErrorText(path, NotAFileReason(kind)));
@@ -164,51 +175,30 @@ void WriteSafely(const std::u16string& path,
     // the file the link points to, and the temporary goes beside that file,
     // as a rename cannot cross volumes.
     const std::u16string target = kind == TFileKind::File ? FinalName(path) : path;
+    // Windows refuses to replace a read-only file, Wine does not: refused
+    // here alike, before anything is written.
+    if (kind == TFileKind::File)
+        RefuseReadOnly(path);
 
-    std::u16string temp;
-    THandle file;
-    DWORD error = 0;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temp = TempNameBeside(target);
-        file = Own(CreateFileW(W(temp), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        error = GetLastError();
-        if (!file && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    if (!file)
-        throw EFCreateError(CreateErrorText(path, Reason(error)));
-
-    auto discard = [&] {
-        file.reset();
-        DeleteFileW(W(temp));
-    };
-    auto write = [&](std::string_view bytes) {
+    RemoveLeftovers(target);
+    TPartialFile temp(target);
+    if (!temp.Handle())
+        throw EFCreateError(CreateErrorText(path, Reason(temp.Error())));
+    produce([&](std::string_view bytes) {
         size_t done = 0;
         while (done < bytes.size()) {
             const size_t left = bytes.size() - done;
             const DWORD chunk = left > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(left);
             DWORD n = 0;
-            if (!WriteFile(file.get(), bytes.data() + done, chunk, &n, nullptr) || n == 0)
+            if (!WriteFile(temp.Handle(), bytes.data() + done, chunk, &n, nullptr) || n == 0)
                 throw EWriteError();
             done += n;
         }
-    };
-    try {
-        produce(write);
-    } catch (...) {
-        discard();
-        throw;
-    }
-    if (!FlushFileBuffers(file.get())) {
-        discard();
+    });
+    if (!temp.Flush())
         throw EWriteError();
-    }
-    file.reset();
-    if (!MoveFileExW(W(temp), W(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error = GetLastError();
-        DeleteFileW(W(temp));
+    if (const DWORD error = temp.Replace(target))
         throw EFCreateError(CreateErrorText(path, Reason(error)));
-    }
 }
 
 } // namespace

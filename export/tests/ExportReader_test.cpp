@@ -50,6 +50,24 @@ TEST(ExportReader, AWrittenExportGivesBackBothFiles)
     EXPECT_EQ(marks, u"===#***=#");
 }
 
+// Names with line breaks, other control characters, bytes that are not
+// UTF-8 and "<" keep the header at five lines and come back as they were.
+TEST(ExportReader, NamesOfAnyKindReadBack)
+{
+    const std::u16string left = u"two\nlines\r<0A>.txt", right = std::u16string(u"tab\t\0caf\xDCE9", 9);
+    TTempDir dir;
+    const std::u16string out = dir.File(u"export.txt");
+    WriteExport(out, std::vector<std::u16string>{}, left, right, FixedMoment);
+    const std::string bytes = test::ReadBytes(out);
+    const size_t afterDate = bytes.find("\r\n") + 2;
+    EXPECT_EQ(bytes.substr(afterDate), "---\r\nFile Left: two<0A>lines<0D><3C>0A>.txt\r\n"
+                                       "File Right: tab<09><00>caf<E9>\r\n---\r\n");
+    const TExportContents e = ReadExport(out);
+    EXPECT_EQ(e.LeftName, left);
+    EXPECT_EQ(e.RightName, right);
+    EXPECT_TRUE(e.Rows.empty());
+}
+
 TEST(ExportReader, AnExportWithoutRowsHasNoLines)
 {
     const TExportContents e = ParseExport(u"ZWLX Export - D\r\n---\r\nFile Left: a\r\nFile Right: b\r\n---\r\n");
@@ -71,6 +89,8 @@ TEST(ExportReader, AnythingElseIsRefusedNamingTheLine)
         {u"ZWLX Export - D\r\n---\r\nFile Right: b\r\n", u"Zeile 3:"},
         {u"ZWLX Export - D\r\n---\r\nFile Left: a\r\nFile Right: b\r\n---x\r\n", u"Zeile 5:"},
         {u"ZWLX Export - D\r\n---\r\nFile Left: a\r\nFile Right: b", u"Zeile 4:"},
+        {u"ZWLX Export - D\r\n---\r\nFile Left: a<b\r\n", u"Zeile 3:"},  // "<" unescaped
+        {u"ZWLX Export - D\r\n---\r\nFile Left: a\r\nFile Right: <0a>\r\n", u"Zeile 4:"},
         {head + u"0001\"a\"=0001\"a\"", u"Zeile 6:"},            // no line end
         {head + u"0001\"a\"=0001\"a\"\n", u"Zeile 6:"},          // a bare line feed
         {head + u"0001\"a\"\r\n", u"Zeile 6:"},                  // no mark

@@ -7,14 +7,25 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
+
+#include <algorithm>
+#include <functional>
+#include <regex>
 
 namespace zw {
 namespace {
@@ -82,14 +93,14 @@ TEST(FileAccess, OnlyRegularFilesCountAsFiles)
         {u"", TFileKind::Missing},
     };
 #ifdef _WIN32
-    for (const char16_t* device : {u"NUL", u"nul.txt", u"COM1", u"CONOUT$"}) {
+    for (const char16_t* device : {u"nul.txt", u"COM1", u"CONOUT$", u"NUL:"})
         cases.push_back({device, TFileKind::Device});
+    for (const char16_t* device : {u"NUL", u"nul.txt", u"COM1"})
         cases.push_back({dir.File(device), TFileKind::Device});
-    }
 #else
     cases.push_back({MakeFifo(dir, u"pipe"), TFileKind::Device});
     cases.push_back({MakeSocket(dir, u"socket"), TFileKind::Device});
-    cases.push_back({u"/dev/null", TFileKind::Device});
+    cases.push_back({u"/dev/zero", TFileKind::Device});
     cases.push_back({dir.File(u"nul.txt"), TFileKind::Missing});  // only a name here
     std::filesystem::create_symlink("a.txt", dir.Dir() / "link");
     std::filesystem::create_symlink("gone.txt", dir.Dir() / "dangling");
@@ -133,7 +144,7 @@ TEST(FileAccess, ReadingRefusesWhatIsNoRegularFile)
     EXPECT_EQ(MessageOf<EFOpenError>([&] { ReadFileBytes(folder); }),
               u"Datei \"" + folder + u"\" kann nicht geöffnet werden. Das ist ein Verzeichnis");
 #ifdef _WIN32
-    const std::u16string devices[] = {u"NUL", dir.File(u"nul.txt"), u"COM1"};
+    const std::u16string devices[] = {dir.File(u"NUL"), dir.File(u"nul.txt"), u"COM1"};
 #else
     const std::u16string devices[] = {MakeFifo(dir, u"pipe"), u"/dev/zero", MakeSocket(dir, u"socket")};
 #endif
@@ -142,6 +153,39 @@ TEST(FileAccess, ReadingRefusesWhatIsNoRegularFile)
         EXPECT_TRUE(StartsWith(text, u"Datei \"" + device + u"\" kann nicht geöffnet werden. ")) << Utf16ToUtf8(text);
         EXPECT_TRUE(Contains(text, u"keine gewöhnliche Datei")) << Utf16ToUtf8(text);
     }
+}
+
+// Scripts name the null device for "no file": it reads as an empty file and
+// takes a write without keeping anything. Only its usual names do.
+TEST(FileAccess, TheNullDeviceStandsInForAnEmptyFile)
+{
+#ifdef _WIN32
+    const std::u16string standIns[] = {u"NUL", u"nul", u"\\\\.\\NUL", u"\\\\.\\nul", u"/dev/null", u"/DEV/Null"};
+    const std::u16string others[] = {u"NUL:", u"nul.txt", u"C:\\NUL", u"\\\\.\\COM1", u"CON", u"/dev/zero"};
+#else
+    const std::u16string standIns[] = {u"/dev/null", u"NUL", u"nul", u"Nul"};
+    const std::u16string others[] = {u"/DEV/NULL", u"./NUL", u"/dev/null/", u"nul.txt", u"\\\\.\\NUL", u"/dev/zero"};
+#endif
+    TTempDir dir;
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Dir());
+    for (const std::u16string& name : standIns) {
+        const std::string shown = Utf16ToUtf8(name);
+        EXPECT_TRUE(IsEmptyStandIn(name)) << shown;
+        EXPECT_EQ(FileKind(name), TFileKind::File) << shown;
+        EXPECT_TRUE(FileExists(name)) << shown;
+        EXPECT_EQ(ReadFileBytes(name), "") << shown;
+        EXPECT_TRUE(LoadTextLines(name).Lines.Empty()) << shown;
+        EXPECT_TRUE(LoadTextFile(name).Lines.empty()) << shown;
+        EXPECT_NO_THROW(CheckWriteTarget(name, {name})) << shown;
+        EXPECT_NO_THROW(WriteFileSafely(name, "gone")) << shown;
+    }
+    for (const std::u16string& name : others) {
+        EXPECT_FALSE(IsEmptyStandIn(name)) << Utf16ToUtf8(name);
+        EXPECT_NE(FileKind(name), TFileKind::File) << Utf16ToUtf8(name);
+    }
+    EXPECT_EQ(dir.EntryCount(), 0) << "a write to the null device made a file";
+    std::filesystem::current_path(home);
 }
 
 TEST(FileAccess, SameFileGoesByIdentityNotByName)
@@ -209,6 +253,112 @@ TEST(FileAccess, AWriteTargetMayBeNoInputNoDirectoryAndNoDevice)
     EXPECT_TRUE(Contains(MessageOf<EFCreateError>([&] { CheckWriteTarget(device, inputs); }),
                          u"kann nicht erstellt werden. Das ist keine gewöhnliche Datei"));
 }
+
+void MakeReadOnly(const std::u16string& path, bool readOnly)
+{
+#ifdef _WIN32
+    ASSERT_TRUE(SetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()),
+                                   readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+#else
+    ASSERT_EQ(::chmod(Utf16ToUtf8(path).c_str(), readOnly ? 0444 : 0644), 0);
+#endif
+}
+
+bool IsReadOnlyNow(const std::u16string& path)
+{
+#ifdef _WIN32
+    return GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str())) & FILE_ATTRIBUTE_READONLY;
+#else
+    struct stat st {};
+    return ::stat(Utf16ToUtf8(path).c_str(), &st) == 0 && (st.st_mode & 0777) == 0444;
+#endif
+}
+
+// Makes a read-only file and a writable one in dir, then writes both ways
+// to the read-only one (and to a link to it, where there are links) and
+// once to the writable one. Returns the faults, empty when there are none.
+std::string ReadOnlyFaults(const TTempDir& dir)
+{
+    const std::u16string locked = dir.File(u"locked.txt"), writable = dir.File(u"writable.txt");
+    WriteBytes(locked, "old");
+    WriteBytes(writable, "old");
+    MakeReadOnly(locked, true);
+    std::vector<std::u16string> names{locked};
+#ifndef _WIN32
+    std::filesystem::create_symlink("locked.txt", dir.Dir() / "link");
+    names.push_back(dir.File(u"link"));
+#endif
+    std::string faults;
+    auto expectRefusal = [&](const std::u16string& name, const std::function<void()>& write) {
+        const std::u16string expected =
+            u"Datei \"" + name + u"\" kann nicht erstellt werden. Die Datei ist schreibgeschützt";
+        try {
+            write();
+            faults += Utf16ToUtf8(name) + ": written\n";
+        } catch (const EFCreateError& e) {
+            if (e.Message() != expected)
+                faults += e.what() + std::string("\n");
+        }
+    };
+    for (const std::u16string& name : names) {
+        expectRefusal(name, [&] { CheckWriteTarget(name, {}); });
+        expectRefusal(name, [&] { WriteFileSafely(name, "new"); });
+    }
+    try {
+        WriteFileSafely(writable, "new");
+    } catch (const std::exception& e) {
+        faults += e.what() + std::string("\n");
+    }
+    return faults;
+}
+
+void ExpectReadOnlyKept(const TTempDir& dir)
+{
+    const std::u16string locked = dir.File(u"locked.txt");
+    EXPECT_EQ(ReadBytes(locked), "old");
+    EXPECT_TRUE(IsReadOnlyNow(locked));
+    EXPECT_EQ(ReadBytes(dir.File(u"writable.txt")), "new");
+    EXPECT_FALSE(IsReadOnlyNow(dir.File(u"writable.txt")));
+#ifdef _WIN32
+    EXPECT_EQ(dir.EntryCount(), 2);
+    MakeReadOnly(locked, false);  // so that the folder can be removed
+#else
+    EXPECT_EQ(dir.EntryCount(), 3);
+#endif
+}
+
+#ifdef _WIN32
+TEST(FileAccess, AReadOnlyTargetIsRefusedAndKept)
+{
+    TTempDir dir;
+    const std::string faults = ReadOnlyFaults(dir);
+    EXPECT_EQ(faults, "");
+    ExpectReadOnlyKept(dir);
+}
+#else
+// The superuser may write any file, so a test run as root (as in CI) makes
+// its files and writes them as the unprivileged user "nobody", which then
+// owns the folder.
+[[noreturn]] void ReportReadOnlyFaults(const TTempDir& dir)
+{
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 && (::chown(dir.Dir().c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 ||
+                             ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+        std::fputs("cannot become the user nobody\n", stderr);
+        _exit(2);
+    }
+    const std::string faults = ReadOnlyFaults(dir);
+    std::fputs(faults.c_str(), stderr);
+    _exit(faults.empty() ? 0 : 1);
+}
+
+TEST(FileAccessDeathTest, AReadOnlyTargetIsRefusedAndKept)
+{
+    TTempDir dir;
+    EXPECT_EXIT(ReportReadOnlyFaults(dir), ::testing::ExitedWithCode(0), "");
+    ExpectReadOnlyKept(dir);
+}
+#endif
 
 TEST(FileAccess, ReadsNamesOutsideAscii)
 {
@@ -295,6 +445,132 @@ TEST(FileAccess, ADeviceIsNotReplaced)
 #endif
 }
 
+// The id of a process that has ended.
+unsigned long EndedProcess()
+{
+#ifdef _WIN32
+    STARTUPINFOW start{sizeof start};
+    PROCESS_INFORMATION process{};
+    wchar_t command[] = L"cmd.exe /c exit";
+    if (!CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &start,
+                        &process))
+        return 0;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);  // the last handle: the id is free again
+    return process.dwProcessId;
+#else
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return static_cast<unsigned long>(child);
+#endif
+}
+
+unsigned long ThisProcess()
+{
+#ifdef _WIN32
+    return GetCurrentProcessId();
+#else
+    return static_cast<unsigned long>(getpid());
+#endif
+}
+
+// Only temporaries of writes to the same target whose process has ended and
+// which no one holds open go; a write still running elsewhere keeps its own.
+TEST(FileAccess, AWriteRemovesOnlyTheLeftoversOfEndedWritesToItsTarget)
+{
+    TTempDir dir;
+    const std::u16string target = dir.File(u"out.txt");
+    WriteBytes(target, "old");
+    const unsigned long ended = EndedProcess();
+    ASSERT_NE(ended, 0u);
+    auto partial = [&](std::u16string_view of, unsigned long owner, std::u16string_view count) {
+        const std::string id = std::to_string(owner);
+        return u"." + std::u16string(of) + u".zwilix-partial-" + std::u16string(id.begin(), id.end()) + u"-" +
+               std::u16string(count);
+    };
+    const std::u16string gone[] = {partial(u"out.txt", ended, u"0"), partial(u"out.txt", ended, u"12")};
+    const std::u16string kept[] = {
+        partial(u"out.txt", ended, u"7"),        // held open below
+        partial(u"out.txt", ThisProcess(), u"3"),  // its writer still runs
+        partial(u"other.txt", ended, u"0"),      // another target's
+        u".out.txt.zwilix-partial-notes",        // not named as a temporary is
+        u"out.txt.zwilix-partial-1-0",
+    };
+    for (const auto& name : gone)
+        WriteBytes(dir.File(name), "partial");
+    for (const auto& name : kept)
+        WriteBytes(dir.File(name), "partial");
+#ifdef _WIN32
+    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t*>(dir.File(kept[0]).c_str()), GENERIC_READ, 0,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+#else
+    const int held = ::open(Utf16ToUtf8(dir.File(kept[0])).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+#endif
+
+    WriteFileSafely(target, "new");
+#ifdef _WIN32
+    CloseHandle(held);
+#else
+    ::close(held);
+#endif
+    EXPECT_EQ(ReadBytes(target), "new");
+    for (const auto& name : gone)
+        EXPECT_FALSE(std::filesystem::exists(dir.Dir() / std::filesystem::path(name))) << Utf16ToUtf8(name);
+    for (const auto& name : kept)
+        EXPECT_EQ(ReadBytes(dir.File(name)), "partial") << Utf16ToUtf8(name);
+    EXPECT_EQ(dir.EntryCount(), 1 + static_cast<int>(std::size(kept)));
+}
+
+#ifdef _WIN32
+// A console event arrives as the system delivers it: a thread started at
+// CtrlRoutine, which calls the handlers in turn, the system's last (which
+// ends the process). It comes once a few pieces are on the disk.
+[[noreturn]] void ConsoleEventWhileWriting(const std::u16string& target, DWORD event)
+{
+    using TRoutine = DWORD(WINAPI*)(void*);
+    const auto routine =
+        reinterpret_cast<TRoutine>(GetProcAddress(GetModuleHandleW(L"kernelbase.dll"), "CtrlRoutine"));
+    if (!routine)
+        _exit(3);
+    int pieces = 0;
+    WriteFileSafely(target, [&](std::string& piece) {
+        if (++pieces == 4) {
+            const HANDLE thread = CreateThread(nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(routine),
+                                               reinterpret_cast<void*>(static_cast<ULONG_PTR>(event)), 0, nullptr);
+            WaitForSingleObject(thread, 10000);
+            _exit(4);  // the event did not end the process
+        }
+        piece.assign(1 << 16, 'x');
+        return true;
+    });
+    _exit(5);
+}
+
+// Death tests on Windows run the test again in a new process up to the
+// statement: the folder has a fixed name, so that both see the same one.
+TEST(FileAccessDeathTest, AWriteEndedByAConsoleEventRemovesItsTemporary)
+{
+    namespace fs = std::filesystem;
+    for (const DWORD event : {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT}) {
+        const fs::path folder = fs::temp_directory_path() / ("zwtest-console-event-" + std::to_string(event));
+        fs::remove_all(folder);
+        fs::create_directory(folder);
+        const std::u16string target = (folder / "out.txt").u16string();
+        WriteBytes(target, "old");
+        EXPECT_EXIT(ConsoleEventWhileWriting(target, event), [](int code) { return code < 3 || code > 5; }, "")
+            << "event " << event;
+        EXPECT_EQ(ReadBytes(target), "old") << "event " << event;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "event " << event;
+        fs::remove_all(folder);
+    }
+}
+#endif
+
 #ifndef _WIN32
 TEST(FileAccess, WritingThroughALinkReplacesTheFileItPointsTo)
 {
@@ -336,10 +612,12 @@ TEST(FileAccess, WritingThroughALinkReplacesTheFileItPointsTo)
         EXPECT_TRUE(entry.is_symlink()) << entry.path();
 }
 
-// The file size limit makes the write break off part-way, as a full disk does.
-void WriteBeyondTheSizeLimit(const std::u16string& target)
+// The file size limit makes the write break off part-way, as a full disk
+// does. The signal the limit raises is left at its default, which would end
+// the process: the writer itself must turn it into a failed write.
+[[noreturn]] void WriteBeyondTheSizeLimit(const std::u16string& target)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{4096, 4096};
     setrlimit(RLIMIT_FSIZE, &limit);
     try {
@@ -357,6 +635,54 @@ TEST(FileAccessDeathTest, AWriteBreakingOffKeepsTheOldFile)
     WriteBytes(target, "old content");
     EXPECT_EXIT(WriteBeyondTheSizeLimit(target), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadBytes(target), "old content");
+    EXPECT_EQ(dir.EntryCount(), 1);
+}
+
+// A write that never ends by itself, and a signal arriving once a few of its
+// pieces are on the disk.
+[[noreturn]] void SignalledWhileWriting(const std::u16string& target, int signal)
+{
+    std::signal(signal, SIG_DFL);
+    int pieces = 0;
+    WriteFileSafely(target, [&](std::string& piece) {
+        if (++pieces == 4)
+            ::raise(signal);
+        piece.assign(1 << 16, 'x');
+        return true;
+    });
+    _exit(5);
+}
+
+TEST(FileAccessDeathTest, AWriteEndedByASignalRemovesItsTemporary)
+{
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+        TTempDir dir;
+        const std::u16string target = dir.File(u"out.txt");
+        WriteBytes(target, "old");
+        EXPECT_EXIT(SignalledWhileWriting(target, s), ::testing::KilledBySignal(s), "") << strsignal(s);
+        EXPECT_EQ(ReadBytes(target), "old") << strsignal(s);
+        EXPECT_EQ(dir.EntryCount(), 1) << strsignal(s);
+    }
+}
+
+// Killed outright, a write leaves its temporary, named for its target; the
+// next write to that target removes it.
+TEST(FileAccessDeathTest, AKilledWriteLeavesANamedTemporaryTheNextWriteRemoves)
+{
+    TTempDir dir;
+    const std::u16string target = dir.File(u"out.txt");
+    WriteBytes(target, "old");
+    EXPECT_EXIT(SignalledWhileWriting(target, SIGKILL), ::testing::KilledBySignal(SIGKILL), "");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(\.out\.txt\.zwilix-partial-[0-9]+-[0-9]+)"))) << names[0];
+    EXPECT_EQ(names[1], "out.txt");
+
+    WriteFileSafely(target, "new");
+    EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_EQ(dir.EntryCount(), 1);
 }
 #endif
