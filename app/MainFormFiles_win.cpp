@@ -23,7 +23,7 @@ void TMainForm::BrowseFile(TComboBox& box)
 void TMainForm::SpeedButton1Click(TObject*) { BrowseFile(*ComboBox1); }
 void TMainForm::SpeedButton2Click(TObject*) { BrowseFile(*ComboBox2); }
 
-void TMainForm::ComboBox1KeyPress(TObject* Sender, char16_t& Key)
+void TMainForm::ComboBox1KeyPress(TObject*, char16_t& Key)
 {
     if (Key == 13) {
         Key = 0;

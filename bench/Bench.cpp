@@ -486,37 +486,58 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
         return 0;
     std::printf("%d rounds; each round runs the peer, then zwilix --export, on the same pair.\n"
                 "wall: median of the rounds; peak: the largest peak resident memory of a round (getrusage).\n"
-                "targets: wall <= 1.0x the peer's, peak <= 1.5x the peer's.\n\n",
+                "targets: wall <= 1.0x the peer's (under a switch <= 1.2x zwilix's own plain run),\n"
+                "peak <= 1.5x the peer's.\n\n",
                 runs);
     std::printf("%-9s %-16s %9s %9s %9s %9s %8s %8s  %s\n", "pair", "peer", "peer s", "zwilix s", "x wall",
                 "peer MB", "zw MB", "x peak", "targets");
     std::printf("%s\n", std::string(104, '-').c_str());
+    // Each pair without switches, then under -w, -b and -i: the peer with the
+    // same switch, and zwilix's time also against its own run without one.
+    const char* const switches[] = {"", "-w", "-b", "-i"};
     for (size_t i = 0; i < files.size(); ++i) {
         const Pair& p = pairs[i];
-        std::vector<std::string> peerArgs{"/usr/bin/diff"};
-        peerArgs.insert(peerArgs.end(), p.Peer.begin(), p.Peer.end());
-        peerArgs.push_back(files[i].first);
-        peerArgs.push_back(files[i].second);
-        std::vector<double> peerWall, zwWall;
-        double peerPeak = 0, zwPeak = 0;
-        bool ok = true;
-        for (int k = 0; k < runs; ++k) {
-            const Run peer = RunChild(peerArgs, false);
-            const Run zw = RunChild({zwilix, "--export", dir + "/export.out", files[i].first, files[i].second}, false);
-            ok = ok && peer.Ok && zw.Ok;
-            peerWall.push_back(peer.Wall);
-            zwWall.push_back(zw.Wall);
-            peerPeak = std::max(peerPeak, peer.MaxRssMb);
-            zwPeak = std::max(zwPeak, zw.MaxRssMb);
+        double plainWall = 0;
+        for (const char* sw : switches) {
+            std::vector<std::string> peerArgs{"/usr/bin/diff"};
+            peerArgs.insert(peerArgs.end(), p.Peer.begin(), p.Peer.end());
+            std::vector<std::string> zwArgs{zwilix};
+            if (*sw) {
+                peerArgs.push_back(sw);
+                zwArgs.push_back(sw);
+            }
+            peerArgs.push_back(files[i].first);
+            peerArgs.push_back(files[i].second);
+            zwArgs.insert(zwArgs.end(), {"--export", dir + "/export.out", files[i].first, files[i].second});
+            std::vector<double> peerWall, zwWall;
+            double peerPeak = 0, zwPeak = 0;
+            bool ok = true;
+            for (int k = 0; k < runs; ++k) {
+                const Run peer = RunChild(peerArgs, false);
+                const Run zw = RunChild(zwArgs, false);
+                ok = ok && peer.Ok && zw.Ok;
+                peerWall.push_back(peer.Wall);
+                zwWall.push_back(zw.Wall);
+                peerPeak = std::max(peerPeak, peer.MaxRssMb);
+                zwPeak = std::max(zwPeak, zw.MaxRssMb);
+            }
+            const double pw = Median(peerWall), zw = Median(zwWall);
+            std::string peerName = p.Peer.empty() ? "diff" : "diff " + p.Peer[0];
+            char verdict[120];
+            if (*sw) {
+                peerName += std::string(" ") + sw;
+                std::snprintf(verdict, sizeof verdict, "%.2fx plain: %s%s", zw / plainWall,
+                              zw <= 1.2 * plainWall ? "wall met" : "wall MISSED",
+                              zwPeak <= 1.5 * peerPeak ? ", peak met" : ", peak MISSED");
+            } else {
+                plainWall = zw;
+                std::snprintf(verdict, sizeof verdict, "%s%s", zw <= pw ? "wall met" : "wall MISSED",
+                              zwPeak <= 1.5 * peerPeak ? ", peak met" : ", peak MISSED");
+            }
+            std::printf("%-9s %-16s %9.3f %9.3f %9.2f %9.1f %8.1f %8.2f  %s\n", p.Name, peerName.c_str(), pw, zw,
+                        zw / pw, peerPeak, zwPeak, zwPeak / peerPeak, ok ? verdict : "FAILED");
+            std::fflush(stdout);
         }
-        const double pw = Median(peerWall), zw = Median(zwWall);
-        const std::string peerName = p.Peer.empty() ? "diff" : "diff " + p.Peer[0];
-        char verdict[80];
-        std::snprintf(verdict, sizeof verdict, "%s%s", zw <= pw ? "wall met" : "wall MISSED",
-                      zwPeak <= 1.5 * peerPeak ? ", peak met" : ", peak MISSED");
-        std::printf("%-9s %-16s %9.3f %9.3f %9.2f %9.1f %8.1f %8.2f  %s\n", p.Name, peerName.c_str(), pw, zw,
-                    zw / pw, peerPeak, zwPeak, zwPeak / peerPeak, ok ? verdict : "FAILED");
-        std::fflush(stdout);
     }
     return 0;
 }
