@@ -50,9 +50,10 @@ void TMainForm::FormCreate(TObject*)
     emR = std::make_unique<TEventManager>(ListBox2->Handle());
     emR->OnMessage = [this](TObject* s, TMessage m) { emRMessage(s, m); };
 
-    if (FileExists(HistoryPath(u"left.dat")))
+    // A labelled run (a tool's temporary copies) keeps no histories.
+    if (FLabels.empty() && FileExists(HistoryPath(u"left.dat")))
         LoadHistory(*ComboBox1, u"left.dat");
-    if (FileExists(HistoryPath(u"right.dat")))
+    if (FLabels.empty() && FileExists(HistoryPath(u"right.dat")))
         LoadHistory(*ComboBox2, u"right.dat");
 
     // Switches on the command line hold for this run; otherwise the stored ones.
@@ -64,17 +65,31 @@ void TMainForm::FormCreate(TObject*)
     UpdateCaption();
 
     if (FArgs.size() == 2 && FileExists(FArgs[0]) && FileExists(FArgs[1])) {
-        ComboBox1->SetText(FArgs[0]);
-        ComboBox2->SetText(FArgs[1]);
+        ComboBox1->SetText(ShownNameOf(0, FArgs[0]));
+        ComboBox2->SetText(ShownNameOf(1, FArgs[1]));
         Compare();
     }
+}
+
+std::u16string TMainForm::FileOf(int side, const std::u16string& boxText) const
+{
+    const auto i = static_cast<size_t>(side);
+    return i < FLabels.size() && boxText == FLabels[i].Text ? FLabels[i].Path : boxText;
+}
+
+std::u16string TMainForm::ShownNameOf(int side, const std::u16string& fileName) const
+{
+    const auto i = static_cast<size_t>(side);
+    return i < FLabels.size() && fileName == FLabels[i].Path ? FLabels[i].Text : fileName;
 }
 
 void TMainForm::FormDestroy(TObject*)
 {
     FJob.reset();
-    SaveHistory(*ComboBox1, u"left.dat");
-    SaveHistory(*ComboBox2, u"right.dat");
+    if (FLabels.empty()) {
+        SaveHistory(*ComboBox1, u"left.dat");
+        SaveHistory(*ComboBox2, u"right.dat");
+    }
     emL.reset();
     emR.reset();
 }
@@ -106,14 +121,16 @@ void TMainForm::SpeedButton3Click(TObject*) { Compare(); }
 
 void TMainForm::Compare()
 {
-    const std::u16string left = ComboBox1->Text();
-    const std::u16string right = ComboBox2->Text();
+    const std::u16string left = FileOf(0, ComboBox1->Text());
+    const std::u16string right = FileOf(1, ComboBox2->Text());
     if (!FileExists(left) || !FileExists(right))
         return;
-    if (ComboBox1->Items().IndexOf(left) < 0)
-        ComboBox1->Items().Add(left);
-    if (ComboBox2->Items().IndexOf(right) < 0)
-        ComboBox2->Items().Add(right);
+    if (FLabels.empty()) {
+        if (ComboBox1->Items().IndexOf(left) < 0)
+            ComboBox1->Items().Add(left);
+        if (ComboBox2->Items().IndexOf(right) < 0)
+            ComboBox2->Items().Add(right);
+    }
 
     // The comparison still running is of no more use.
     CancelComparison();
@@ -246,8 +263,8 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     RChange = c.RChange;
     LNumber = c.LNumber;
     RNumber = c.RNumber;
-    const auto texts =
-        PanelTexts(c, FComparison->File(TSide::Left).Name, FComparison->File(TSide::Right).Name);
+    const auto texts = PanelTexts(c, ShownNameOf(0, FComparison->File(TSide::Left).Name),
+                                  ShownNameOf(1, FComparison->File(TSide::Right).Name));
     const int count = static_cast<int>(rows.Count());
     StringComp1->Strings().Provide(count, RowsOf(FComparison, TSide::Left));
     StringComp2->Strings().Provide(count, RowsOf(FComparison, TSide::Right));

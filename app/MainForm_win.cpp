@@ -63,10 +63,12 @@ constexpr int kHatchSize = 8;
 } // namespace
 
 TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
-                     std::optional<TMatchOptions> options)
+                     std::optional<TMatchOptions> options, std::vector<std::u16string> labels)
     : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FStartDir(std::move(startDir)),
       FScale{SystemDpi()}, FCharMarks(std::make_unique<TCharMarkCache>())
 {
+    for (size_t i = 0; i < labels.size() && i < 2; ++i)
+        FLabels.push_back({std::move(labels[i]), i < FArgs.size() ? FArgs[i] : std::u16string()});
     SetName(u"MainForm");
     SetCaption(u"Zwilix 1.0");
     SetColor(clBtnFace);

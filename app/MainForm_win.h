@@ -67,8 +67,10 @@ public:
     // (the working directory the process started in); options: the match
     // switches of the command line, which then hold for this run instead of
     // the stored ones.
+    // labels: the names to show for the left and the right file of args
+    // (git difftool's temporary copies); a labelled run keeps no histories.
     TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
-              std::optional<TMatchOptions> options = std::nullopt);
+              std::optional<TMatchOptions> options = std::nullopt, std::vector<std::u16string> labels = {});
     ~TMainForm() override;
 
     // Controls and components, by their designer names.
@@ -219,6 +221,16 @@ private:
 
     std::vector<std::u16string> FArgs;
     std::optional<TMatchOptions> FArgOptions;
+    // A labelled side shows its label in the box and the status bar while
+    // its file is read by the real name.
+    struct TLabel {
+        std::u16string Text, Path;
+    };
+    std::vector<TLabel> FLabels;  // left, then right, as given
+    // The file a box's text names: the real file behind a label.
+    std::u16string FileOf(int side, const std::u16string& boxText) const;
+    // The name shown for a compared file.
+    std::u16string ShownNameOf(int side, const std::u16string& fileName) const;
     TMatchOptions FOptions;
     // The shown comparison: what the lists, the overview, the status bar
     // and the export read.

@@ -1,5 +1,7 @@
 #include "PathFit.h"
 
+#include <algorithm>
+
 namespace zw {
 
 std::u16string TrimTrailingBackslash(std::u16string_view text)
@@ -22,17 +24,29 @@ size_t PosFrom(size_t start, std::u16string_view text, std::u16string_view what)
     return at == std::u16string_view::npos ? 0 : at + 1;
 }
 
+namespace {
+
+// Like PosFrom for a folder separator: a backslash, or a forward slash as
+// tools such as git hand names over.
+size_t SeparatorFrom(size_t start, std::u16string_view text)
+{
+    const size_t back = PosFrom(start, text, u"\\"), forward = PosFrom(start, text, u"/");
+    return back == 0 ? forward : forward == 0 ? back : std::min(back, forward);
+}
+
+} // namespace
+
 std::u16string FitPath(const TMeasure& measure, std::u16string_view path, int maxWidth)
 {
     std::u16string s = TrimTrailingBackslash(path);
-    size_t p = PosFrom(1, s, u"\\");
+    size_t p = SeparatorFrom(1, s);
     if (p == 0)
         return s;
     while (measure(s) > maxWidth) {
-        const size_t b = PosFrom(p + 1, s, u"\\");
+        const size_t b = SeparatorFrom(p + 1, s);
         if (b == 0)
             break;
-        s = s.substr(0, p) + u"..\\" + s.substr(b);
+        s = s.substr(0, p) + u".." + s[b - 1] + s.substr(b);
         p += 3;
     }
     return s;

@@ -116,7 +116,7 @@ int RunWindow(const zw::TCommandLine& command)
     std::optional<TMatchOptions> options;
     if (command.OptionsGiven)
         options = command.Options;
-    auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options);
+    auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options, command.Labels);
     main->DoCreate();
     main->FormManager1->ReadPlacement(*main);
     app.Run(*main);

@@ -28,6 +28,8 @@ constexpr std::u16string_view kCommonUsage =
     u"  -w, --ignore-all-space          ignore all whitespace\n"
     u"  -i, --ignore-case               ignore case\n"
     u"  -B, --ignore-blank-lines        ignore blank lines\n"
+    u"  -L, --label TEXT                show TEXT for the left file's name; given\n"
+    u"                                  again, for the right file's (git difftool)\n"
     u"\n"
     u"Exit codes of --export: 0 the files are identical, 1 they differ,\n"
     u"2 an error (its text goes to standard error).\n";
@@ -66,12 +68,17 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
 {
     TMatchOptions options;
     bool optionsGiven = false;
-    const std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    std::vector<std::u16string> labels;
+    std::u16string labelError;
+    if (!TakeLabels(args, labels, labelError))
+        return UsageError(labelError, program);
     const auto run = [&](TCommand command) {
         TCommandLine c{command};
         c.Args = args;
         c.Options = options;
         c.OptionsGiven = optionsGiven;
+        c.Labels = labels;
         return c;
     };
     // The three names after --export are taken as given, even if they look

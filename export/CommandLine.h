@@ -7,8 +7,8 @@
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
 // Match switches (-w, -b, -Z, -i, -B and their long forms, MatchSwitches.h)
-// may stand anywhere but among the three names after --export; they hold
-// for that run.
+// and labels (-L TEXT, twice at most) may stand anywhere but among the three
+// names after --export; they hold for that run.
 // Anything else that looks like an option gets the usage on standard error
 // and exit code 2, before any window could open.
 
@@ -37,6 +37,8 @@ struct TCommandLine {
     std::vector<std::u16string> Args;
     TMatchOptions Options;
     bool OptionsGiven = false;
+    // -L / --label: the names to show for the left and the right file.
+    std::vector<std::u16string> Labels;
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);

@@ -27,7 +27,10 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
     errorText.clear();
     TMatchOptions options;
     bool optionsGiven = false;
-    const std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    std::vector<std::u16string> labels;
+    if (!TakeLabels(args, labels, errorText))
+        return 2;
     if (args.size() != 4 || !IsHeadlessExportCommand(args)) {
         errorText = kUsage;
         return 2;
@@ -52,7 +55,9 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
         // The same comparison the window makes: each file read straight into
         // its line store, and rows made only as they are written.
         const TComparison comparison = CompareFiles(left, right, options);
-        WriteExport(out, comparison.Rows(), left, right, clock);
+        // The header names the files as the labels say, where there are any.
+        WriteExport(out, comparison.Rows(), labels.size() > 0 ? labels[0] : left,
+                    labels.size() > 1 ? labels[1] : right, clock);
         return comparison.Counts().Identical() ? 0 : 1;
     } catch (const std::exception& e) {
         errorText = ExceptionText(e);

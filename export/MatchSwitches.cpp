@@ -69,4 +69,34 @@ std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>&
     return rest;
 }
 
+bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& labels, std::u16string& error)
+{
+    std::vector<std::u16string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& a = args[i];
+        if (a == u"--export") {
+            const size_t end = std::min(args.size(), i + 4);
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                        args.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end - 1;
+        } else if (a == u"-L" || a == u"--label") {
+            if (i + 1 >= args.size()) {
+                error = a + u" takes a text: " + a + u" TEXT";
+                return false;
+            }
+            labels.push_back(args[++i]);
+        } else if (a.starts_with(u"--label=")) {
+            labels.push_back(a.substr(8));
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (labels.size() > 2) {
+        error = u"at most two labels: one for the left file, one for the right";
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
 } // namespace zw

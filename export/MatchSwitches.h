@@ -23,4 +23,11 @@ bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options);
 std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>& args, TMatchOptions& options,
                                               bool& given);
 
+// Labels: "-L TEXT", "--label TEXT" or "--label=TEXT", given once for the
+// left file and once more for the right, shown wherever that file's name is
+// shown while the file itself is still read by its name. Takes them out of
+// args (not from among the names after --export) into labels; false with
+// error set when one has no text or there are more than two.
+bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& labels, std::u16string& error);
+
 } // namespace zw

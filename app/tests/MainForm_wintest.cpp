@@ -317,6 +317,30 @@ TEST_F(MainFormTest, PlacementRoundTrip)
     TFormManager::SetRegistryKey(u"");
 }
 
+// git difftool's temporary copies: the labels are shown, the real files are
+// read (also by F5), and the histories are neither read nor written.
+TEST_F(MainFormTest, LabelsShowForTemporaryCopiesAndKeepNoHistory)
+{
+    Write("left.dat", "C:\\kept.txt\r\n");
+    const auto left = Write("git-blob-1.c", "int a;\r\n"), right = Write("git-blob-2.c", "int b;\r\n");
+    Form = std::make_unique<TMainForm>(nullptr, std::vector<std::u16string>{left, right}, Path(""), std::nullopt,
+                                       std::vector<std::u16string>{u"a/src/main.c", u"b/src/main.c"});
+    Form->DoCreate();
+    Form->WaitForComparison();
+    EXPECT_EQ(Form->ComboBox1->Text(), u"a/src/main.c");
+    EXPECT_EQ(PanelText(*Form, 0), u"a/src/main.c");
+    EXPECT_EQ(PanelText(*Form, 6), u"b/src/main.c");
+    EXPECT_EQ(Form->State().LChange, 1);
+    EXPECT_EQ(Form->ComboBox1->Items().Count(), 0) << "no history read";
+    Write("git-blob-2.c", "int a;\r\n");
+    Form->Compare();
+    Form->WaitForComparison();
+    EXPECT_EQ(Form->State().LChange, 0) << "compared again from the real files";
+    Close();
+    EXPECT_EQ(Read(Path("left.dat")), "C:\\kept.txt\r\n") << "no history written";
+    EXPECT_FALSE(std::filesystem::exists(Dir / "right.dat"));
+}
+
 TEST_F(MainFormTest, LineOfAHundredThousandCharacters)
 {
     Open();

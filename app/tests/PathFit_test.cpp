@@ -30,6 +30,12 @@ TEST(PathFit, ReplacesFolderNamesFromTheLeftUntilTheTextFits)
         {u"C:\\", 100, u"C:\\"},
         {u"\\\\", 100, u"\\\\"},
         {u"readme-without-folders.txt", 3, u"readme-without-folders.txt"},
+        // Forward slashes, as git hands names over, are folders too: the file
+        // name itself is never cut.
+        {u"C:/Users/ana/repo/src/main.c", 20, u"C:/../../../../main.c"},
+        {u"/tmp/git-blob-a1b2c3/main.c", 26, u"/../git-blob-a1b2c3/main.c"},
+        {u"/tmp/git-blob-a1b2c3/main.c", 12, u"/../../main.c"},
+        {u"C:\\repo/src\\x.c", 12, u"C:\\../..\\x.c"},
         {u"", 0, u""},
     };
     for (const auto& c : cases)

@@ -86,6 +86,14 @@ TEST_F(HeadlessExport, MatchSwitchesDecideWhatDiffers)
     }
 }
 
+TEST_F(HeadlessExport, LabelsNameTheFilesInTheHeader)
+{
+    EXPECT_EQ(Run({u"-L", u"a/main.c", u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"b.txt"), u"-L", u"b/main.c"}),
+              1);
+    const std::string bytes = ReadBytes(Out);
+    EXPECT_NE(bytes.find("\r\nFile Left: a/main.c\r\nFile Right: b/main.c\r\n"), std::string::npos);
+}
+
 TEST_F(HeadlessExport, ALineOfAHundredThousandCharactersComesThroughWhole)
 {
     const std::string longLine(100000, 'z');

@@ -71,3 +71,39 @@ TEST(MatchSwitches, TheCommandLineCarriesThemToTheRun)
 
 } // namespace
 } // namespace zw
+
+namespace zw {
+namespace {
+
+TEST(Labels, TwoAtMostEachWithItsText)
+{
+    struct Case {
+        std::vector<std::u16string> args;
+        bool ok;
+        std::vector<std::u16string> labels, rest;
+    } cases[] = {
+        {{u"-L", u"a/main.c", u"--label", u"b/main.c", u"x", u"y"}, true, {u"a/main.c", u"b/main.c"}, {u"x", u"y"}},
+        {{u"x", u"--label=old version", u"y"}, true, {u"old version"}, {u"x", u"y"}},
+        {{u"-L", u"-w", u"--export", u"-L", u"l", u"r"}, true, {u"-w"}, {u"--export", u"-L", u"l", u"r"}},
+        {{u"x", u"-L"}, false, {}, {}},
+        {{u"-L", u"1", u"-L", u"2", u"-L", u"3"}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::u16string> args = c.args, labels;
+        std::u16string error;
+        EXPECT_EQ(TakeLabels(args, labels, error), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(labels, c.labels);
+            EXPECT_EQ(args, c.rest);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    const TCommandLine line = ParseCommandLine({u"-L", u"a/x.c", u"-L", u"b/x.c", u"l", u"r"}, TProgram::WithWindow);
+    EXPECT_EQ(line.Command, TCommand::Window);
+    EXPECT_EQ(line.Labels, (std::vector<std::u16string>{u"a/x.c", u"b/x.c"}));
+    EXPECT_EQ(ParseCommandLine({u"l", u"r", u"-L"}, TProgram::WithWindow).ExitCode, 2);
+}
+
+} // namespace
+} // namespace zw
