@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace zw {
@@ -27,6 +28,54 @@ bool FitsBytes(const char16_t* p, const char16_t* end)
 }
 
 } // namespace
+
+void TLineEnds::PushChange(TLineEnd end)
+{
+    if (FPacked.empty()) {
+        // A run costs eight bytes, a packed line a quarter byte: the runs
+        // are given up once they would cost more (or a line's number
+        // outgrows them). A little room at the start keeps short files runs.
+        if (FRuns.size() < FLines / 32 + 32 && FLines <= std::numeric_limits<std::uint32_t>::max()) {
+            FRuns.push_back({static_cast<std::uint32_t>(FLines), end});
+            FLast = end;
+            return;
+        }
+        Pack();
+    }
+    if (FLines / 32 >= FPacked.size())
+        FPacked.push_back(0);
+    FPacked[FLines / 32] |= std::uint64_t(end) << (2 * (FLines % 32));
+}
+
+void TLineEnds::Pack()
+{
+    FPacked.assign(FLines / 32 + 1, 0);
+    for (size_t r = 0; r < FRuns.size(); ++r) {
+        const size_t last = r + 1 < FRuns.size() ? FRuns[r + 1].First : FLines;
+        for (size_t line = FRuns[r].First; line < last; ++line)
+            FPacked[line / 32] |= std::uint64_t(FRuns[r].End) << (2 * (line % 32));
+    }
+    FRuns = {};
+    FLast = kNoRun;  // from now on every line goes to PushChange
+}
+
+TLineEnd TLineEnds::operator[](size_t line) const
+{
+    if (line >= FLines)
+        return TLineEnd::None;
+    if (!FPacked.empty())
+        return static_cast<TLineEnd>(FPacked[line / 32] >> (2 * (line % 32)) & 3);
+    // The last run that starts at or before the line.
+    const auto after = std::upper_bound(FRuns.begin(), FRuns.end(), line,
+                                        [](size_t l, const TRun& run) { return l < run.First; });
+    return std::prev(after)->End;
+}
+
+void TLineEnds::Trim()
+{
+    FRuns.shrink_to_fit();
+    FPacked.shrink_to_fit();
+}
 
 char16_t* TLineText::CopyTo(char16_t* out) const
 {
@@ -148,18 +197,32 @@ void TLineStore::StartLine()
     FOpenWide = false;
 }
 
-void TLineStore::Add(std::u16string_view line)
+void TLineStore::EndCrLine(bool lf)
 {
+    FEnds.Push(lf ? TLineEnd::CrLf : TLineEnd::Cr);
+    FAfterCr = false;
+}
+
+void TLineStore::Add(std::u16string_view line, TLineEnd end)
+{
+    if (FAfterCr)
+        EndCrLine(false);
     Put(line.data(), line.data() + line.size());
     StartLine();
+    FEnds.Push(end);
 }
 
 template <class Unit>
 void TLineStore::Append(const Unit* p, const Unit* end)
 {
-    if (FAfterCr && p != end && *p == Unit('\n'))
-        ++p;
-    FAfterCr = false;
+    // An empty piece says nothing about the CR before it.
+    if (p == end)
+        return;
+    if (FAfterCr) {
+        const bool lf = *p == Unit('\n');
+        EndCrLine(lf);
+        p += lf;
+    }
     while (p != end) {
         const Unit* brk = p;
         while (brk != end && *brk != Unit('\n') && *brk != Unit('\r'))
@@ -171,11 +234,15 @@ void TLineStore::Append(const Unit* p, const Unit* end)
         }
         StartLine();
         p = brk + 1;
-        if (*brk == Unit('\r')) {
-            if (p == end)
-                FAfterCr = true;
-            else if (*p == Unit('\n'))
-                ++p;
+        if (*brk == Unit('\n')) {
+            FEnds.Push(TLineEnd::Lf);
+        } else if (p == end) {
+            FAfterCr = true;  // the next piece tells whether an LF follows
+        } else if (*p == Unit('\n')) {
+            FEnds.Push(TLineEnd::CrLf);
+            ++p;
+        } else {
+            FEnds.Push(TLineEnd::Cr);
         }
     }
 }
@@ -192,9 +259,12 @@ void TLineStore::AppendText(std::string_view bytes)
 
 void TLineStore::Close()
 {
-    if (FOpen)
+    if (FAfterCr)
+        EndCrLine(false);
+    if (FOpen) {
         StartLine();
-    FAfterCr = false;
+        FEnds.Push(TLineEnd::None);
+    }
 }
 
 void TLineStore::Trim()
@@ -203,6 +273,7 @@ void TLineStore::Trim()
         FText.shrink_to_fit();
     if (FStarts.capacity() - FStarts.size() > FStarts.size() / 8 + 1024)
         FStarts.shrink_to_fit();
+    FEnds.Trim();
 }
 
 } // namespace zw

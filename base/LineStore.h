@@ -4,7 +4,8 @@
 // line of most files) is held at a byte a unit, any other line as UTF-16, so
 // a file costs about its own size and four bytes a line, not twice its size,
 // a string object and an allocation a line. Everything that shows or
-// compares the lines reads them from here as views.
+// compares the lines reads them from here as views. Each line's own line
+// end is kept too, so that a file can be written back as it was.
 
 #include "Uninitialized.h"
 
@@ -14,6 +15,45 @@
 #include <vector>
 
 namespace zw {
+
+// How a line ended in its file. None: it had no line end there (the last
+// line of a file that ends without one), or it comes from no file at all.
+enum class TLineEnd : std::uint8_t { None, CrLf, Lf, Cr };
+
+// Each line's end, in the order of the lines, held as runs of lines that end
+// alike: a file whose lines all end the same way costs one run, nothing a
+// line. A file whose ends change often is held at two bits a line instead,
+// once its runs would take more than that.
+class TLineEnds {
+public:
+    // The end of the next line.
+    void Push(TLineEnd end)
+    {
+        ++FCounts[static_cast<size_t>(end)];
+        if (end != FLast)
+            PushChange(end);
+        ++FLines;
+    }
+    TLineEnd operator[](size_t line) const;
+    size_t Count() const { return FLines; }
+    // How many lines end that way.
+    size_t Count(TLineEnd end) const { return FCounts[static_cast<size_t>(end)]; }
+    void Trim();
+
+private:
+    struct TRun {
+        std::uint32_t First;  // line
+        TLineEnd End;
+    };
+    void PushChange(TLineEnd end);
+    void Pack();
+    static constexpr auto kNoRun = static_cast<TLineEnd>(4);  // differs from every end
+    std::vector<TRun> FRuns;
+    std::vector<std::uint64_t> FPacked;  // 32 lines a word, once the runs have been given up
+    TLineEnd FLast = kNoRun;             // of the last run; kNoRun before the first and once packed
+    size_t FLines = 0;
+    size_t FCounts[4] = {};
+};
 
 // One line as a store holds it: its code units, at a byte each or as UTF-16.
 // Two texts are equal when their code units are, however each is held.
@@ -75,16 +115,21 @@ public:
     }
     // Bytes the text of all lines takes.
     size_t TextBytes() const { return FBytes; }
+    // The line's own end, as its text arrived or as it was added.
+    TLineEnd End(size_t i) const { return FEnds[i]; }
+    // How many lines end that way.
+    size_t EndCount(TLineEnd end) const { return FEnds.Count(end); }
 
     // Room for lines and bytes of text: a guess, which a file's size makes
     // well (a byte a unit, as text of 8-bit encodings mostly needs).
     void Reserve(size_t lines, size_t bytes);
-    void Add(std::u16string_view line);
+    void Add(std::u16string_view line, TLineEnd end = TLineEnd::None);
 
     // Text that arrives in pieces (a file being decoded): the lines are cut
     // at CR LF, a lone CR and a lone LF, also when a CR LF pair is split
-    // between two pieces. The last line stays open until Close; a break at
-    // the very end gives no extra empty line, and empty text gives none.
+    // between two pieces, and each keeps the end it was cut at. The last line
+    // stays open until Close; a break at the very end gives no extra empty
+    // line (it is that line's end), and empty text gives none.
     void AppendText(std::u16string_view text);
     // The same for text whose bytes are its code units (ASCII, Latin-1).
     void AppendText(std::string_view bytes);
@@ -105,6 +150,7 @@ private:
     void Put(const char* p, const char* end);
     void WidenOpenLine();
     void StartLine();
+    void EndCrLine(bool lf);  // the line cut at a CR that ended a piece
 
     // The text is a block of bytes kept in char16_t elements, so that a wide
     // line at an even offset is read as the char16_t it was written as.
@@ -112,6 +158,7 @@ private:
     size_t FBytes = 0;                   // of FText used
     std::vector<std::uint32_t> FStarts;  // Count() + 1 entries: each line's start, then the end
     std::vector<std::uint64_t> FWide;    // a bit a line: held as UTF-16
+    TLineEnds FEnds;                     // of every line but one cut at a CR that ended a piece (FAfterCr)
     bool FOpen = false;                  // text after the last start awaits its break
     bool FOpenWide = false;              // and is held as UTF-16
     bool FAfterCr = false;               // the last piece ended in CR: a leading LF belongs to it

@@ -29,7 +29,7 @@ TComparison CompareFiles(const std::u16string& left, const std::u16string& right
     TDecodedLines rightLines = LoadTextLines(right, cancel, read);
     stage(TCompareProgress::Aligning);
     TComparisonRows rows = CompareLines(std::move(leftLines.Lines), std::move(rightLines.Lines), options, cancel);
-    return TComparison(TComparedFile{left, leftLines.Encoding}, TComparedFile{right, rightLines.Encoding},
+    return TComparison(TComparedFile{left, leftLines.Format}, TComparedFile{right, rightLines.Format},
                        std::move(rows));
 }
 

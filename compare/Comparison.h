@@ -19,11 +19,12 @@ namespace zw {
 
 class TCancelToken;
 
-// A compared file: the name it was read by and the encoding it was found in
-// (kept so that it can be written back the same way).
+// A compared file: the name it was read by and how it was written (its
+// encoding, mark and line ends), kept so that it can be written back the same
+// way; each line's own end is in its line store.
 struct TComparedFile {
     std::u16string Name;
-    TTextEncoding Encoding = TTextEncoding::Ansi;
+    TTextFormat Format;
 };
 
 class TComparison {

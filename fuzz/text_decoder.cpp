@@ -89,12 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::u16string> plainStore = SplitLines(DecodeBytes(text.substr(bom), storeEncoding));
 
     const TDecodedLines wholeStore = DecodeLines(text);
-    ZW_FUZZ_CHECK(wholeStore.Encoding == storeEncoding && SameLines(wholeStore.Lines, plainStore));
+    ZW_FUZZ_CHECK(wholeStore.Format.Encoding == storeEncoding && SameLines(wholeStore.Lines, plainStore));
 
     TLineDecoder lineDecoder(lengths[0] * 2, unmarked);
     Feed(lineDecoder, text, lengths);
     const TDecodedLines chunkedStore = lineDecoder.Finish();
-    ZW_FUZZ_CHECK(chunkedStore.Encoding == storeEncoding && SameLines(chunkedStore.Lines, plainStore));
+    ZW_FUZZ_CHECK(chunkedStore.Format.Encoding == storeEncoding && SameLines(chunkedStore.Lines, plainStore));
 
     TLineStore store;
     std::size_t done = 0;

@@ -1,10 +1,10 @@
 #include "TextCodec.h"
 
-#include "Utf8Check.h"
-
 #include "AnsiCodePage.h"
+#include "ByteEscape.h"
+#include "Utf8Check.h"
+#include "Utf8Codec.h"
 #include "base/Strings.h"
-#include "base/Unicode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,54 +17,6 @@ constexpr std::string_view kBomUtf8{"\xEF\xBB\xBF", 3};
 constexpr std::string_view kBomUtf16LE{"\xFF\xFE", 2};
 constexpr std::string_view kBomUtf16BE{"\xFE\xFF", 2};
 
-// Large files are mostly ASCII: copy runs of it without the sequence logic.
-std::u16string DecodeUtf8(std::string_view s)
-{
-    std::u16string out(s.size(), u'\0');
-    char16_t* o = out.data();
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const size_t n = s.size();
-    auto cont = [&](size_t k) { return k < n && (p[k] & 0xC0) == 0x80; };
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            *o++ = c;
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        size_t len;
-        if (c >= 0xC2 && c < 0xE0 && cont(i + 1)) {
-            cp = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
-            len = 2;
-        } else if (c >= 0xE0 && c < 0xF0 && cont(i + 1) && cont(i + 2)) {
-            cp = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
-            len = 3;
-            if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))
-                cp = 0xFFFD;
-        } else if (c >= 0xF0 && c < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) | (p[i + 3] & 0x3Fu);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF)
-                cp = 0xFFFD;
-        } else {
-            cp = 0xFFFD;
-            len = 1;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
-            *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            *o++ = static_cast<char16_t>(cp);
-        }
-        i += len;
-    }
-    out.resize(static_cast<size_t>(o - out.data()));
-    return out;
-}
-
 std::u16string DecodeUtf16(std::string_view s, bool bigEndian)
 {
     const size_t units = s.size() / 2;
@@ -75,32 +27,21 @@ std::u16string DecodeUtf16(std::string_view s, bool bigEndian)
         out[k] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
     }
     if (s.size() % 2)
-        out[units] = 0xFFFD;
+        out[units] = EscapeByte(p[s.size() - 1]);
     return out;
 }
 
-std::string EncodeUtf16(std::u16string_view text, bool bigEndian)
+void AppendUtf16(std::u16string_view text, bool bigEndian, std::string& out)
 {
-    std::string out(text.size() * 2, '\0');
+    const size_t at = out.size();
+    out.resize(at + text.size() * 2);
+    char* o = out.data() + at;
     for (size_t k = 0; k < text.size(); ++k) {
         const unsigned c = text[k];
         const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
-        out[2 * k] = bigEndian ? hi : lo;
-        out[2 * k + 1] = bigEndian ? lo : hi;
+        o[2 * k] = bigEndian ? hi : lo;
+        o[2 * k + 1] = bigEndian ? lo : hi;
     }
-    return out;
-}
-
-bool HasLoneSurrogate(std::u16string_view s)
-{
-    for (size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-            ++i;
-        else if (c >= 0xD800 && c < 0xE000)
-            return true;
-    }
-    return false;
 }
 
 template <class Lines>
@@ -116,7 +57,10 @@ std::string EncodeJoined(const Lines& lines, size_t count, TTextEncoding encodin
         text += u"\r\n";
     }
     std::string out(ByteOrderMark(encoding));
-    out += EncodeText(text, encoding, lossless);
+    std::vector<size_t> missing;
+    EncodeText(text, encoding, out, lossless ? &missing : nullptr);
+    if (lossless)
+        *lossless = missing.empty();
     return out;
 }
 
@@ -198,7 +142,7 @@ size_t PieceLength(std::string_view bytes, size_t size, TTextEncoding encoding)
 {
     if (bytes.size() <= size)
         return bytes.size();
-    const bool wide = encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE;
+    const bool wide = IsUtf16(encoding);
     const char lfHigh = 0, lfLow = '\n';
     for (size_t i = size; i < bytes.size(); ++i) {
         if (!wide) {
@@ -217,8 +161,7 @@ size_t PieceLength(std::string_view bytes, size_t size, TTextEncoding encoding)
 // The end of the last line feed in bytes[from, end), or 0 when there is none.
 size_t LastLineEnd(std::string_view bytes, size_t from, TTextEncoding encoding)
 {
-    const bool wide = encoding == TTextEncoding::Utf16LE || encoding == TTextEncoding::Utf16BE;
-    if (!wide) {
+    if (!IsUtf16(encoding)) {
         for (size_t i = bytes.size(); i > from; --i)
             if (bytes[i - 1] == '\n')
                 return i;
@@ -363,15 +306,17 @@ char* TLineDecoder::Append(size_t n)
 void TLineDecoder::Start()
 {
     size_t bom = 0;
-    FResult.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
-    if (bom == 0)
-        FResult.Encoding = FUnmarked;
+    TTextFormat& format = FResult.Format;
+    format.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
+    format.Mark = bom > 0;
+    if (!format.Mark)
+        format.Encoding = FUnmarked;
     FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(bom));
     FUsed -= bom;
     FStarted = true;
     // Every encoding gives at most one code unit per byte, so the text fits
     // the file's size; the line count is a guess that rather errs high.
-    const bool wide = FResult.Encoding == TTextEncoding::Utf16LE || FResult.Encoding == TTextEncoding::Utf16BE;
+    const bool wide = IsUtf16(format.Encoding);
     const size_t bytes = FSizeHint > bom ? FSizeHint - bom : 0;
     FResult.Lines.Reserve(bytes / 20 + 1, wide ? bytes / 2 + 1 : bytes);
 }
@@ -394,11 +339,11 @@ void TLineDecoder::Decode(std::string_view bytes)
         return;
     // Bytes below 0x80 are the same characters in UTF-8 and in every ANSI
     // code page: text of nothing else goes to the store as it is.
-    const bool eightBit = FResult.Encoding == TTextEncoding::Ansi || FResult.Encoding == TTextEncoding::Utf8;
-    if (eightBit && IsAscii(bytes))
+    const TTextEncoding encoding = FResult.Format.Encoding;
+    if (!IsUtf16(encoding) && IsAscii(bytes))
         FResult.Lines.AppendText(bytes);
     else
-        FResult.Lines.AppendText(DecodeBytes(bytes, FResult.Encoding));
+        FResult.Lines.AppendText(DecodeBytes(bytes, encoding));
 }
 
 void TLineDecoder::Commit(size_t n)
@@ -409,36 +354,48 @@ void TLineDecoder::Commit(size_t n)
             return;
         Start();
     }
-    TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Encoding, [this](std::string_view lines) { Decode(lines); });
+    TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Format.Encoding, [this](std::string_view lines) { Decode(lines); });
 }
 
 TDecodedLines TLineDecoder::Finish()
 {
     if (!FStarted)
         Start();
+    TTextFormat& format = FResult.Format;
+    format.OddLastByte = IsUtf16(format.Encoding) && FUsed % 2 != 0;
     Decode(std::string_view(FBuffer.data(), FUsed));
     FBuffer = {};
     FUsed = 0;
-    FResult.Lines.Close();
-    FResult.Lines.Trim();
+    TLineStore& lines = FResult.Lines;
+    lines.Close();
+    lines.Trim();
+    format.FinalLineEnd = !lines.Empty() && lines.End(lines.Count() - 1) != TLineEnd::None;
+    format.MostCommon = TLineEnd::CrLf;
+    for (const TLineEnd end : {TLineEnd::Lf, TLineEnd::Cr})
+        if (lines.EndCount(end) > lines.EndCount(format.MostCommon))
+            format.MostCommon = end;
     return std::move(FResult);
+}
+
+void EncodeText(std::u16string_view text, TTextEncoding encoding, std::string& out, std::vector<size_t>* missing)
+{
+    switch (encoding) {
+    case TTextEncoding::Utf8: EncodeUtf8(text, out, missing); return;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE: AppendUtf16(text, encoding == TTextEncoding::Utf16BE, out); return;
+    case TTextEncoding::Ansi: break;
+    }
+    EncodeAnsi(text, out, missing);
 }
 
 std::string EncodeText(std::u16string_view text, TTextEncoding encoding, bool* lossless)
 {
-    switch (encoding) {
-    case TTextEncoding::Utf8:
-        if (lossless)
-            *lossless = !HasLoneSurrogate(text);
-        return Utf16ToUtf8(text);
-    case TTextEncoding::Utf16LE:
-    case TTextEncoding::Utf16BE:
-        if (lossless)
-            *lossless = true;
-        return EncodeUtf16(text, encoding == TTextEncoding::Utf16BE);
-    case TTextEncoding::Ansi: break;
-    }
-    return Utf16ToAnsi(text, lossless);
+    std::string out;
+    std::vector<size_t> missing;
+    EncodeText(text, encoding, out, lossless ? &missing : nullptr);
+    if (lossless)
+        *lossless = missing.empty();
+    return out;
 }
 
 std::string EncodeLines(const std::vector<std::u16string>& lines, TTextEncoding encoding, bool* lossless)

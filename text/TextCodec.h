@@ -1,7 +1,11 @@
 #pragma once
 // Text files as the program reads and writes them: a byte-order mark selects
 // UTF-8, UTF-16 LE or UTF-16 BE, anything else is the ANSI code page; lines
-// end at CR LF, a lone CR or a lone LF, and are written back with CR LF.
+// end at CR LF, a lone CR or a lone LF. Bytes that are not valid in the
+// encoding are kept as escapes (ByteEscape.h). A file read into a line store
+// keeps its format (TTextFormat) and each line its own end, and can be
+// written back byte for byte (FileEncoder.h); lists of lines are written
+// with CR LF.
 
 #include "base/LineStore.h"
 #include "base/Uninitialized.h"
@@ -16,6 +20,23 @@ class TStrings;
 
 enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
+constexpr bool IsUtf16(TTextEncoding e) { return e == TTextEncoding::Utf16LE || e == TTextEncoding::Utf16BE; }
+
+// How a file's text was laid out in bytes: with each line's own end (kept by
+// the line store) all it takes to write the file back as it was.
+struct TTextFormat {
+    TTextEncoding Encoding = TTextEncoding::Ansi;
+    bool Mark = false;  // the encoding's byte-order mark came first
+    // The end most lines had (ties go to CR LF, then LF): what lines without
+    // an end of their own get. CR LF when no line had one.
+    TLineEnd MostCommon = TLineEnd::CrLf;
+    bool FinalLineEnd = false;  // the last line had an end
+    // UTF-16 only: the file ended in a single byte, which is the last line's
+    // last character, as an escape (ByteEscape.h).
+    bool OddLastByte = false;
+    friend bool operator==(const TTextFormat&, const TTextFormat&) = default;
+};
+
 struct TDecodedText {
     std::vector<std::u16string> Lines;
     TTextEncoding Encoding = TTextEncoding::Ansi;
@@ -27,8 +48,9 @@ TTextEncoding DetectEncoding(std::string_view bytes, size_t& bomLength);
 
 std::string_view ByteOrderMark(TTextEncoding encoding);
 
-// Bytes after the mark to UTF-16. Malformed input never throws: broken UTF-8
-// and a dangling odd byte of UTF-16 become U+FFFD.
+// Bytes after the mark to UTF-16. Malformed input never throws: bytes of
+// broken UTF-8, bytes the ANSI code page does not map and a dangling odd
+// byte of UTF-16 become escapes (ByteEscape.h).
 std::u16string DecodeBytes(std::string_view bytes, TTextEncoding encoding);
 
 // A break at the very end gives no extra empty line; empty text gives none.
@@ -59,8 +81,8 @@ private:
 // Decoding straight into a line store: the file's text is held once, as the
 // lines, and never as a string per line or as a whole decoded text.
 struct TDecodedLines {
-    TLineStore Lines;
-    TTextEncoding Encoding = TTextEncoding::Ansi;
+    TLineStore Lines;  // each with its own end
+    TTextFormat Format;
 };
 
 // A text without a mark is UTF-8 when all of it is (see Utf8Check.h), else
@@ -90,12 +112,18 @@ private:
 };
 
 // The mark (if the encoding has one), then every line followed by CR LF.
-// When lossless is given it tells whether every character survived (only
-// the ANSI code page can lose any).
+// When lossless is given it tells whether every character survived (the
+// ANSI code page can lose characters it lacks, UTF-8 lone surrogates that
+// are no escapes).
 std::string EncodeLines(const std::vector<std::u16string>& lines, TTextEncoding encoding, bool* lossless = nullptr);
 std::string EncodeLines(const TStrings& lines, TTextEncoding encoding, bool* lossless = nullptr);
 
 // Text already joined (breaks included), without a mark.
 std::string EncodeText(std::u16string_view text, TTextEncoding encoding, bool* lossless = nullptr);
+
+// Appends the text's bytes to out. A character the encoding cannot hold is
+// written as a stand-in ('?', or U+FFFD in UTF-8) and its index goes to
+// missing (when given).
+void EncodeText(std::u16string_view text, TTextEncoding encoding, std::string& out, std::vector<size_t>* missing);
 
 } // namespace zw

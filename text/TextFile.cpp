@@ -132,4 +132,10 @@ void SaveTextFile(const std::u16string& path, const TStrings& lines, TTextEncodi
     WriteFileSafely(path, EncodeLines(lines, encoding));
 }
 
+void SaveTextLines(const std::u16string& path, const TLineSource& lines, const TTextFormat& format)
+{
+    TFileEncoder encoder(lines, format);
+    WriteFileSafely(path, [&](std::string& piece) { return encoder.Next(piece); });
+}
+
 } // namespace zw

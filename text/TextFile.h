@@ -2,6 +2,7 @@
 // Text files by name: read into lines (with the encoding they were found
 // in) and written back safely.
 
+#include "FileEncoder.h"
 #include "TextCodec.h"
 
 #include <atomic>
@@ -44,5 +45,11 @@ void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines);
 // only when all of it was written.
 void SaveTextFile(const std::u16string& path, const std::vector<std::u16string>& lines, TTextEncoding encoding);
 void SaveTextFile(const std::u16string& path, const TStrings& lines, TTextEncoding encoding);
+
+// The lines in the file's own format (FileEncoder.h), written in pieces;
+// replaces the file only when all of it was written. Raises EUnencodable,
+// leaving the file as it was, when a character cannot be held: ask
+// FindUnencodable first to offer the user a choice.
+void SaveTextLines(const std::u16string& path, const TLineSource& lines, const TTextFormat& format);
 
 } // namespace zw

@@ -93,6 +93,63 @@ TEST(LineStore, HoldsEachLineInItsNarrowestForm)
     EXPECT_EQ(s.TextBytes(), 7u + 1 + 2 * 6);  // one byte of padding puts the wide line on an even offset
 }
 
+// Each line keeps the end it was cut at wherever the pieces split the text
+// (a CR LF pair too, with an empty piece between its halves); the last line
+// has none unless the text ends in a break.
+TEST(LineStore, EachLineKeepsItsOwnEnd)
+{
+    using enum TLineEnd;
+    const std::u16string text = u"a\r\nb\nc\rd\r\r\n\n\re";
+    const std::vector<TLineEnd> expected{CrLf, Lf, Cr, Cr, CrLf, Lf, Cr, None};
+    for (const bool finalCr : {false, true}) {
+        const std::u16string whole = finalCr ? text + u"\r" : text;
+        std::vector<TLineEnd> ends = expected;
+        if (finalCr)
+            ends.back() = Cr;
+        for (size_t cut = 0; cut <= whole.size(); ++cut) {
+            TLineStore s;
+            s.AppendText(std::u16string_view(whole).substr(0, cut));
+            s.AppendText(u"");
+            s.AppendText(std::string(whole.begin() + static_cast<std::ptrdiff_t>(cut), whole.end()));
+            s.Close();
+            std::vector<TLineEnd> got;
+            for (size_t i = 0; i < s.Count(); ++i)
+                got.push_back(s.End(i));
+            EXPECT_EQ(got, ends) << "cut at " << cut;
+            EXPECT_EQ(s.EndCount(Cr), finalCr ? 4u : 3u);
+            EXPECT_EQ(s.EndCount(None), finalCr ? 0u : 1u);
+        }
+    }
+    TLineStore added;
+    added.Add(u"x", Lf);
+    added.Add(u"y");
+    EXPECT_EQ(added.End(0), Lf);
+    EXPECT_EQ(added.End(1), None);
+}
+
+// Ends in long runs, changing every line, and turning from the one to the
+// other part-way: each line's end is the one it was given.
+TEST(LineStore, EndsAreKeptHoweverOftenTheyChange)
+{
+    const auto kinds = [](size_t k) { return static_cast<TLineEnd>(1 + k % 3); };
+    for (int pattern = 0; pattern < 3; ++pattern) {
+        TLineStore s;
+        std::vector<TLineEnd> expected;
+        for (size_t i = 0; i < 20000; ++i) {
+            const TLineEnd end = pattern == 0 ? kinds(i / 3000) : pattern == 1 ? kinds(i) : i < 10000 ? TLineEnd::Lf : kinds(i * 7 / 2);
+            s.Add(u"", end);
+            expected.push_back(end);
+        }
+        s.Trim();
+        size_t lf = 0;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(s.End(i), expected[i]) << pattern << " " << i;
+            lf += expected[i] == TLineEnd::Lf;
+        }
+        EXPECT_EQ(s.EndCount(TLineEnd::Lf), lf);
+    }
+}
+
 TEST(LineStore, MovesWithoutCopying)
 {
     TLineStore a;

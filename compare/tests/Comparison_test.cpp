@@ -23,8 +23,13 @@ TEST(Comparison, FilesKeepTheirNamesEncodingsAndLines)
     WriteBytes(right, std::string("\xFF\xFE" "o\0n\0e\0\n\0t\0h\0r\0e\0e\0", 20));
     const TComparison c = CompareFiles(left, right, {});
     EXPECT_EQ(c.File(TSide::Left).Name, left);
-    EXPECT_EQ(c.File(TSide::Left).Encoding, TTextEncoding::Utf8);
-    EXPECT_EQ(c.File(TSide::Right).Encoding, TTextEncoding::Utf16LE);
+    EXPECT_EQ(c.File(TSide::Left).Format.Encoding, TTextEncoding::Utf8);
+    EXPECT_TRUE(c.File(TSide::Left).Format.Mark);
+    EXPECT_TRUE(c.File(TSide::Left).Format.FinalLineEnd);
+    EXPECT_EQ(c.File(TSide::Left).Format.MostCommon, TLineEnd::CrLf);
+    EXPECT_EQ(c.File(TSide::Right).Format.Encoding, TTextEncoding::Utf16LE);
+    EXPECT_FALSE(c.File(TSide::Right).Format.FinalLineEnd);
+    EXPECT_EQ(c.Rows().Lines(TSide::Right).End(0), TLineEnd::Lf);
     ASSERT_EQ(c.Rows().Count(), 2u);
     EXPECT_EQ(c.Rows().Step(0), EditOp::Equal);
     EXPECT_EQ(c.Rows().Step(1), EditOp::Changed);

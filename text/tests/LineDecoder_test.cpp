@@ -50,7 +50,7 @@ TEST(LineDecoder, ChunksOfEverySizeDecodeAsTheWhole)
         const std::string bytes = std::string(ByteOrderMark(e)) + EncodeText(Sample(e), e);
         const TDecodedText expected = DecodeText(bytes);
         const TDecodedLines whole = DecodeLines(bytes);
-        EXPECT_EQ(whole.Encoding, expected.Encoding);
+        EXPECT_EQ(whole.Format.Encoding, expected.Encoding);
         EXPECT_EQ(Lines(whole.Lines), expected.Lines) << static_cast<int>(e);
         for (size_t chunk = 1; chunk <= 7; ++chunk) {
             TLineDecoder decoder(chunk == 3 ? bytes.size() : 0);
@@ -60,7 +60,7 @@ TEST(LineDecoder, ChunksOfEverySizeDecodeAsTheWhole)
                 decoder.Commit(n);
             }
             const TDecodedLines parts = decoder.Finish();
-            EXPECT_EQ(parts.Encoding, expected.Encoding);
+            EXPECT_EQ(parts.Format.Encoding, expected.Encoding);
             EXPECT_EQ(Lines(parts.Lines), expected.Lines) << static_cast<int>(e) << " " << chunk;
         }
     }
@@ -86,7 +86,7 @@ TEST(LineDecoder, LargeFileReadsIntoTheStore)
         test::WriteBytes(path, std::string(ByteOrderMark(e)) + EncodeText(text, e));
         const TDecodedText expected = LoadTextFile(path);
         const TDecodedLines got = LoadTextLines(path);
-        EXPECT_EQ(got.Encoding, e);
+        EXPECT_EQ(got.Format.Encoding, e);
         ASSERT_EQ(got.Lines.Count(), expected.Lines.size());
         EXPECT_TRUE(Lines(got.Lines) == expected.Lines) << static_cast<int>(e);
     }

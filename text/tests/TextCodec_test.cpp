@@ -64,10 +64,11 @@ TEST(TextCodec, ByteOrderMarkSelectsTheEncoding)
     EXPECT_TRUE(bomOnly.Lines.empty());
 }
 
-TEST(TextCodec, MalformedInputBecomesReplacementCharacters)
+// Each byte that is not valid where it stands becomes a character of its own.
+TEST(TextCodec, MalformedInputBecomesEscapedBytes)
 {
-    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "a\xFF" "b\xC3").Lines, (Lines{u"a\uFFFDb\uFFFD"}));
-    EXPECT_EQ(DecodeText(std::string("\xFF\xFE" "a\0b", 5)).Lines, (Lines{u"a\uFFFD"}));
+    EXPECT_EQ(DecodeText("\xEF\xBB\xBF" "a\xFF" "b\xC3").Lines, (Lines{u"a\xDCFF" "b\xDCC3"}));
+    EXPECT_EQ(DecodeText(std::string("\xFF\xFE" "a\0b", 5)).Lines, (Lines{u"a\xDC62"}));
 }
 
 TEST(TextCodec, NoMarkMeansTheAnsiCodePage)

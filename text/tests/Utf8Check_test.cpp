@@ -72,11 +72,11 @@ TEST(Utf8Check, FilesWithoutAMarkReadAsTheyAreWritten)
         const std::u16string path = dir.File(u"file.txt");
         test::WriteBytes(path, c.Bytes);
         const TDecodedLines file = LoadTextLines(path);
-        EXPECT_EQ(file.Encoding, c.Encoding) << c.Name;
+        EXPECT_EQ(file.Format.Encoding, c.Encoding) << c.Name;
         ASSERT_FALSE(file.Lines.Empty()) << c.Name;
         EXPECT_EQ(file.Lines[0], c.FirstLine) << c.Name;
         const TDecodedLines bytes = DecodeLines(c.Bytes);
-        EXPECT_EQ(bytes.Encoding, c.Encoding) << c.Name << ": in memory as from the file";
+        EXPECT_EQ(bytes.Format.Encoding, c.Encoding) << c.Name << ": in memory as from the file";
         EXPECT_EQ(bytes.Lines[0], c.FirstLine) << c.Name;
     }
 }
