@@ -150,7 +150,9 @@ std::u16string UnencodableText(TTextEncoding encoding, const std::vector<TUnenco
 
 TLineSource::TLineSource(const std::vector<std::u16string>& lines)
     : FLines(&lines), FCount(lines.size()),
-      FText([](const void* l, size_t i) { return TLineText((*static_cast<const std::vector<std::u16string>*>(l))[i]); }),
+      FText([](const void* l, size_t i) {
+          return TLineText((*static_cast<const std::vector<std::u16string>*>(l))[i]);
+      }),
       FEnd([](const void*, size_t) { return TLineEnd::None; })
 {
 }

@@ -354,7 +354,8 @@ void TLineDecoder::Commit(size_t n)
             return;
         Start();
     }
-    TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Format.Encoding, [this](std::string_view lines) { Decode(lines); });
+    TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Format.Encoding,
+                   [this](std::string_view lines) { Decode(lines); });
 }
 
 TDecodedLines TLineDecoder::Finish()

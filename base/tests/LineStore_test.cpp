@@ -136,7 +136,10 @@ TEST(LineStore, EndsAreKeptHoweverOftenTheyChange)
         TLineStore s;
         std::vector<TLineEnd> expected;
         for (size_t i = 0; i < 20000; ++i) {
-            const TLineEnd end = pattern == 0 ? kinds(i / 3000) : pattern == 1 ? kinds(i) : i < 10000 ? TLineEnd::Lf : kinds(i * 7 / 2);
+            const TLineEnd end = pattern == 0   ? kinds(i / 3000)
+                                 : pattern == 1 ? kinds(i)
+                                 : i < 10000    ? TLineEnd::Lf
+                                                : kinds(i * 7 / 2);
             s.Add(u"", end);
             expected.push_back(end);
         }
