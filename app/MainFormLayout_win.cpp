@@ -71,3 +71,49 @@ void TMainForm::FormResize(TObject*)
 }
 
 } // namespace zw
+
+namespace zw {
+
+void TMainForm::KeepOnScreen()
+{
+    // The placement as restored (or the first one, at the design size scaled)
+    // may be larger than the monitor, or partly off it: a window whose title
+    // bar or lower edge cannot be reached cannot be moved or sized back.
+    const HWND window = Handle();
+    WINDOWPLACEMENT placement{sizeof placement};
+    if (!GetWindowPlacement(window, &placement))
+        return;
+    MONITORINFO monitor{sizeof monitor};
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    // The normal rectangle is in workspace coordinates: the screen's less
+    // the primary monitor's taskbar offset.
+    MONITORINFO primary{sizeof primary};
+    POINT origin{0, 0};
+    int dx = 0, dy = 0;
+    if (GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &primary)) {
+        dx = primary.rcWork.left - primary.rcMonitor.left;
+        dy = primary.rcWork.top - primary.rcMonitor.top;
+    }
+    const RECT work{monitor.rcWork.left - dx, monitor.rcWork.top - dy, monitor.rcWork.right - dx,
+                    monitor.rcWork.bottom - dy};
+    RECT& r = placement.rcNormalPosition;
+    const RECT was = r;
+    const LONG width = std::min(r.right - r.left, work.right - work.left);
+    const LONG height = std::min(r.bottom - r.top, work.bottom - work.top);
+    r.left = std::clamp(r.left, work.left, work.right - width);
+    r.top = std::clamp(r.top, work.top, work.bottom - height);
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    if (EqualRect(&r, &was))
+        return;
+    // A window not shown yet is moved without showing it; the loop shows it
+    // as it was asked to.
+    if (!IsWindowVisible(window)) {
+        SetWindowPos(window, nullptr, r.left + dx, r.top + dy, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    SetWindowPlacement(window, &placement);
+}
+
+} // namespace zw
