@@ -266,9 +266,9 @@ TEST_F(GettingAroundTest, CtrlFAndEnterBringTheFoundRowToTheTop)
     Key(Form->ListBox1->Handle(), VK_F3);
     ExpectAt(300, 300, "F3 round the end");
     EXPECT_NE(Narrow(Form->Caption()).find("went on from the top"), std::string::npos) << Narrow(Form->Caption());
-    SendMessageW(box, WM_CLOSE, 0, 0);
-    Application().ProcessMessages();
-    EXPECT_FALSE(FindBox());
+    SetFocus(edit);
+    Key(edit, VK_ESCAPE);
+    EXPECT_FALSE(FindBox()) << "Esc closes the find box";
     EXPECT_EQ(Narrow(Form->FindQuery().Text), "line 300") << "the box keeps its last text";
 
     Form->SetFindQuery(TFindQuery{u"LINE 300", true, false});
