@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace zw::test {
 namespace {
@@ -201,6 +202,37 @@ TEST_F(FilesTest, TabStopsAndShownWhitespaceAreKeptAndWidenTheRows)
     OpenSized();
     EXPECT_EQ(Form->TextLayout().TabWidth, 8);
     EXPECT_TRUE(Form->TextLayout().ShowWhitespace);
+}
+
+TEST_F(FilesTest, ADifferingCharacterAfterATabIsRedWhereItIsDrawn)
+{
+    OpenSized();
+    // "ab\tc" against "ab\td": the tab takes columns 2 and 3, so the red
+    // "c" is drawn in column 4 (of four) or 8 (of eight).
+    Compare(Write("a.txt", "ab\tc\r\n"), Write("b.txt", "ab\td\r\n"));
+    TTextMeasurer font(Form->ListBox1->Font());
+    const int column = font.Width(u"x");
+    const int h = Form->ListBox1->ItemHeight();
+    const int gutter = font.Width(u"1") + 4;  // one row: its number's width and the padding
+    const auto redColumns = [&] {
+        auto picture = Picture(*Form->ListBox1);
+        std::vector<int> columns;
+        for (int c = 0; c < 12; ++c) {
+            const int x = gutter + 2 + c * column;
+            if (picture->Has(TRect{x, 0, x + column, h}, RGB(255, 0, 0)))
+                columns.push_back(c);
+        }
+        return columns;
+    };
+    EXPECT_EQ(redColumns(), std::vector<int>{4}) << "tab width 4";
+    Form->TabWidths.back()->Click();  // 8
+    EXPECT_EQ(redColumns(), std::vector<int>{8}) << "tab width 8";
+    // Shown whitespace: the tab's arrow in light grey, the red stays.
+    Form->ShowWhitespace1->Click();
+    EXPECT_EQ(redColumns(), std::vector<int>{8}) << "whitespace shown";
+    auto picture = Picture(*Form->ListBox1);
+    EXPECT_TRUE(picture->Has(TRect{gutter + 2 + 2 * column, 0, gutter + 2 + 3 * column, h}, RGB(150, 150, 150)))
+        << "the tab's arrow";
 }
 
 TEST_F(FilesTest, TheListsFontIsFixedPitchEvenWhereTheNamedFontIsMissing)
