@@ -302,6 +302,24 @@ TEST_F(GettingAroundTest, GoToALineOfEitherSide)
     ExpectAt(99, 99, "line 100 of the right file");
     Form->GoToLine(TSide::Right, 5);
     ExpectAt(4, 4, "a line only the right file has");
+
+    // Ctrl+G asks in a box of its own, answered here from a timer that its
+    // modal loop runs: line 300 of the right file.
+    static HWND answered;
+    answered = nullptr;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+        const HWND box = FindWindowW(L"#32770", L"Go to line");
+        if (!box || answered)
+            return;
+        answered = box;
+        SetDlgItemTextW(box, 100, L"300");
+        CheckRadioButton(box, 101, 102, 102);
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    Key(Form->ListBox1->Handle(), 'G', VK_CONTROL);
+    KillTimer(nullptr, timer);
+    ASSERT_TRUE(answered) << "Ctrl+G opened no box";
+    ExpectAt(299, 299, "Ctrl+G, line 300 of the right file");
 }
 
 std::u16string ClipboardText()
