@@ -4,14 +4,27 @@
 #include "app/MainForm_win.h"
 
 #include "compare/Comparison.h"
+#include "compare/CopyText.h"
 #include "ui/StdCtrls_win.h"
 #include "view/Differences.h"
 #include "view/ListPair_win.h"
 #include "view/ScrollControl_win.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace zw {
+
+namespace {
+
+std::u16string Decimal(int n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+} // namespace
 
 void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
 {
@@ -28,6 +41,15 @@ void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
     } else if ((Key == VK_F7 && mods == ssShift) || (Key == VK_UP && mods == ssAlt && !inBox)) {
         GoToDifference(false);
         Key = 0;
+    } else if (Key == 'F' && mods == ssCtrl) {
+        ShowFind();
+        Key = 0;
+    } else if (Key == VK_F3 && (mods == 0 || mods == ssShift)) {
+        FindNext(mods == 0);
+        Key = 0;
+    } else if (Key == 'G' && mods == ssCtrl) {
+        AskGoToLine();
+        Key = 0;
     } else if (Key == VK_F5 && mods == 0) {
         Compare();
         Key = 0;
@@ -43,7 +65,7 @@ void TMainForm::PreviousDifference1Click(TObject*) { GoToDifference(false); }
 
 void TMainForm::GoToDifference(bool forward)
 {
-    if (!FComparison)
+    if (!FComparison || FComparison->Binary())
         return;
     const TComparisonRows& rows = FComparison->Rows();
     const int count = static_cast<int>(rows.Count());
@@ -58,20 +80,61 @@ void TMainForm::GoToDifference(bool forward)
     // of the rows it passes. Rows that differ only in ignored ways are equal.
     const TRowEqual equal = [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); };
     const int target = forward ? NextDifference(count, from, equal) : PreviousDifference(count, from, equal);
-    if (target >= 0)
-        FLists->GoToRow(target);
+    if (target < 0)
+        return;
+    // A fifth of the list above the block shows what leads to it.
+    FLists->GoToRow(target, ListBox1->ShowItems() / 5);
+    const TDifferencePlace place = DifferencePlace(count, target, equal);
+    SetNote(u"Difference " + Decimal(place.Index) + u" of " + Decimal(place.Count));
 }
 
-void TMainForm::ListBox1KeyDown(TObject*, WORD& Key, TShiftState)
+void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
 {
-    if (FLists->ScrollByKey(*ListBox1, Key))
+    const TShiftState mods = Shift & (ssShift | ssAlt | ssCtrl);
+    const bool shift = mods == ssShift;
+    if ((Key == VK_UP || Key == VK_DOWN) && (mods == 0 || shift)) {
+        FLists->MoveSelection(list, Key == VK_DOWN ? 1 : -1, shift);
         Key = 0;
+    } else if (shift && FLists->ExtendByKey(list, Key)) {
+        Key = 0;
+    } else if (FLists->ScrollByKey(list, Key)) {
+        Key = 0;
+    } else if (Key == 'A' && mods == ssCtrl) {
+        FLists->SelectAll();
+        Key = 0;
+    } else if (Key == 'C' && mods == ssCtrl) {
+        CopySelection(&list == ListBox2 ? TSide::Right : TSide::Left);
+        Key = 0;
+    }
 }
 
-void TMainForm::ListBox2KeyDown(TObject*, WORD& Key, TShiftState)
+void TMainForm::CopySelection(TSide side)
 {
-    if (FLists->ScrollByKey(*ListBox2, Key))
-        Key = 0;
+    const TScrollControl& list = side == TSide::Left ? *ListBox1 : *ListBox2;
+    if (!FComparison || FComparison->Binary() || list.ItemIndex() < 0)
+        return;
+    const std::u16string text = CopyText(FComparison->Rows(), side, static_cast<size_t>(list.SelFirst()),
+                                         static_cast<size_t>(list.SelLast()));
+    if (!OpenClipboard(Handle()))
+        return;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* p = GlobalLock(memory)) {
+            std::memcpy(p, text.c_str(), bytes);
+            GlobalUnlock(memory);
+            // The clipboard owns the memory once it has taken it.
+            if (!SetClipboardData(CF_UNICODETEXT, memory))
+                GlobalFree(memory);
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
 }
+
+void TMainForm::ListBox1KeyDown(TObject*, WORD& Key, TShiftState Shift) { ListKeyDown(*ListBox1, Key, Shift); }
+
+void TMainForm::ListBox2KeyDown(TObject*, WORD& Key, TShiftState Shift) { ListKeyDown(*ListBox2, Key, Shift); }
 
 } // namespace zw

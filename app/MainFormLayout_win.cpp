@@ -71,3 +71,38 @@ void TMainForm::FormResize(TObject*)
 }
 
 } // namespace zw
+
+namespace zw {
+
+void TMainForm::KeepOnScreen()
+{
+    // The placement as restored (or the first one, at the design size scaled)
+    // may be larger than the monitor, or partly off it: a window whose title
+    // bar or lower edge cannot be reached cannot be moved or sized back. A
+    // maximised or minimised window is placed by the system.
+    const HWND window = Handle();
+    if (IsZoomed(window) || IsIconic(window))
+        return;
+    // The window's own rectangle, not its placement's: before the window is
+    // first shown the placement may still hold the size it was created with.
+    RECT r;
+    MONITORINFO monitor{sizeof monitor};
+    if (!GetWindowRect(window, &r) ||
+        !GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& work = monitor.rcWork;
+    // On a monitor smaller than the window's minimum (a small screen at a
+    // large scale) the monitor wins: the window can then be smaller than
+    // its layout would like rather than reach beyond the screen.
+    Constraints().MinWidth = std::min<int>(Constraints().MinWidth, work.right - work.left);
+    Constraints().MinHeight = std::min<int>(Constraints().MinHeight, work.bottom - work.top);
+    const LONG width = std::min(r.right - r.left, work.right - work.left);
+    const LONG height = std::min(r.bottom - r.top, work.bottom - work.top);
+    const LONG left = std::clamp(r.left, work.left, work.right - width);
+    const LONG top = std::clamp(r.top, work.top, work.bottom - height);
+    if (left == r.left && top == r.top && width == r.right - r.left && height == r.bottom - r.top)
+        return;
+    SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace zw

@@ -3,8 +3,11 @@
 
 #include "MainForm_win.h"
 
+#include "compare/Comparison.h"
 #include "formmanager/FormManager_win.h"
 #include "ui/Menus_win.h"
+#include "view/RowPainter_win.h"
+#include "view/ScrollControl_win.h"
 
 #include <algorithm>
 
@@ -16,6 +19,9 @@ namespace {
 constexpr std::u16string_view kWhitespaceValue = u"Whitespace";  // 0 compare, 1 trailing, 2 changes, 3 all
 constexpr std::u16string_view kCaseValue = u"IgnoreCase";
 constexpr std::u16string_view kBlankLinesValue = u"IgnoreBlankLines";
+constexpr std::u16string_view kTabWidthValue = u"TabWidth";  // 1 to 16
+constexpr std::u16string_view kShowWhitespaceValue = u"ShowWhitespace";
+constexpr std::int32_t kMaxTabWidth = 16;
 
 std::u16string OptionsSummary(const TMatchOptions& o)
 {
@@ -47,6 +53,15 @@ void TMainForm::ReadOptions()
     FOptions.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
 }
 
+void TMainForm::ReadTextLayout()
+{
+    TTextLayout layout;
+    layout.TabWidth = std::clamp(FormManager1->ReadOption(kTabWidthValue, std::int32_t(kDefaultTabWidth)),
+                                 std::int32_t(1), kMaxTabWidth);
+    layout.ShowWhitespace = FormManager1->ReadOption(kShowWhitespaceValue, false);
+    FRowPainter->SetLayout(layout);
+}
+
 void TMainForm::WriteOptions() const
 {
     FormManager1->WriteOption(kWhitespaceValue, static_cast<std::int32_t>(FOptions.Whitespace));
@@ -61,6 +76,27 @@ void TMainForm::UpdateOptionItems()
     IgnoreAllSpace1->SetChecked(FOptions.Whitespace == TWhitespaceRule::IgnoreAll);
     IgnoreCase1->SetChecked(FOptions.IgnoreCase);
     IgnoreBlankLines1->SetChecked(FOptions.IgnoreBlankLines);
+    for (TMenuItem* item : TabWidths)
+        item->SetChecked(item->Tag() == TextLayout().TabWidth);
+    ShowWhitespace1->SetChecked(TextLayout().ShowWhitespace);
+}
+
+const TTextLayout& TMainForm::TextLayout() const { return FRowPainter->Layout(); }
+
+void TMainForm::SetTextLayout(const TTextLayout& layout)
+{
+    TTextLayout stored = layout;
+    stored.TabWidth = std::clamp(stored.TabWidth, 1, static_cast<int>(kMaxTabWidth));
+    FormManager1->WriteOption(kTabWidthValue, static_cast<std::int32_t>(stored.TabWidth));
+    FormManager1->WriteOption(kShowWhitespaceValue, stored.ShowWhitespace);
+    if (stored == TextLayout())
+        return UpdateOptionItems();
+    FRowPainter->SetLayout(stored);
+    UpdateOptionItems();
+    // Other tab stops make rows wider or narrower.
+    UpdateContentWidths();
+    ListBox1->Invalidate();
+    ListBox2->Invalidate();
 }
 
 void TMainForm::ToggleOption(TMenuItem* item)
@@ -101,10 +137,23 @@ void TMainForm::UpdateCaption()
     const std::u16string summary = OptionsSummary(FOptions);
     if (!summary.empty())
         caption += u" - " + summary;
+    if (FComparison && FComparison->Binary()) {
+        const bool left = FComparison->File(TSide::Left).Binary, right = FComparison->File(TSide::Right).Binary;
+        caption += left && right ? u" - binary files" : left ? u" - binary file on the left" : u" - binary file on the right";
+        caption += FComparison->SameBytes() ? u", identical" : u", different";
+    }
+    if (!FNoteText.empty())
+        caption += u" - " + FNoteText;
     if (!FProgressText.empty())
         caption += u" - " + FProgressText;
     if (caption != Caption())
         SetCaption(caption);
+}
+
+void TMainForm::SetNote(std::u16string text)
+{
+    FNoteText = std::move(text);
+    UpdateCaption();
 }
 
 } // namespace zw

@@ -3,9 +3,12 @@
 
 #include "MainForm_win.h"
 
+#include "app/FileWatch_win.h"
+
 #include "compare/CompareJob.h"
 #include "compare/Comparison.h"
 #include "compare/ComparisonModel.h"
+#include "base/Exception.h"
 #include "text/FileAccess.h"
 #include "text/History.h"
 #include "ui/TextMeasure_win.h"
@@ -14,6 +17,7 @@
 #include "ui/ComCtrls_win.h"
 #include "ui/Dpi_win.h"
 #include "ui/ExtCtrls_win.h"
+#include "ui/Forms_win.h"
 #include "ui/StdCtrls_win.h"
 #include "overview/Overview_win.h"
 #include "view/EventManager_win.h"
@@ -33,7 +37,50 @@ constexpr int kAtOnceMs = 80;
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
 constexpr UINT kProgressTick = 100;
 
+// Why a name cannot be compared, before reading starts; empty when it can.
+std::u16string ProblemOf(const std::u16string& name)
+{
+    if (name.empty())
+        return u"No file named";
+    switch (FileKind(name)) {
+    case TFileKind::Missing: return u"Not found";
+    case TFileKind::Directory: return u"A folder, not a file";
+    case TFileKind::Device: return u"Not a file";
+    case TFileKind::File: break;
+    }
+    try {
+        TFileReader open(name);
+    } catch (const Exception&) {
+        return u"Cannot be read";
+    }
+    return {};
+}
+
 } // namespace
+
+void TMainForm::SetFileProblem(TSide side, TFileProblem problem)
+{
+    TFileProblem& shown = FFileProblems[side == TSide::Left ? 0 : 1];
+    if (problem.What.empty())
+        problem.Name.clear();
+    if (shown.What == problem.What && shown.Name == problem.Name)
+        return;
+    shown = std::move(problem);
+    StatusBar1->Invalidate();
+}
+
+std::u16string TMainForm::FileProblemText(TSide side) const
+{
+    const TFileProblem& p = FFileProblems[side == TSide::Left ? 0 : 1];
+    if (p.What.empty())
+        return {};
+    std::u16string text = p.What;
+    if (!p.Name.empty())
+        text += u": " + p.Name;
+    if (FComparison)
+        text += u" - the rows are of the earlier comparison";
+    return text;
+}
 
 void TMainForm::FormCreate(TObject*)
 {
@@ -61,6 +108,7 @@ void TMainForm::FormCreate(TObject*)
         FOptions = *FArgOptions;
     else
         ReadOptions();
+    ReadTextLayout();
     UpdateOptionItems();
     UpdateCaption();
 
@@ -86,6 +134,12 @@ std::u16string TMainForm::ShownNameOf(int side, const std::u16string& fileName) 
 void TMainForm::FormDestroy(TObject*)
 {
     FJob.reset();
+    FWatch.reset();
+    if (FFindDialog) {
+        Application().RemoveModelessDialog(FFindDialog);
+        DestroyWindow(FFindDialog);
+        FFindDialog = nullptr;
+    }
     if (FLabels.empty()) {
         SaveHistory(*ComboBox1, u"left.dat");
         SaveHistory(*ComboBox2, u"right.dat");
@@ -123,26 +177,42 @@ void TMainForm::Compare()
 {
     const std::u16string left = FileOf(0, ComboBox1->Text());
     const std::u16string right = FileOf(1, ComboBox2->Text());
-    if (!FileExists(left) || !FileExists(right))
+    if (!CompareNames(left, right))
         return;
+    // A labelled run (a tool's temporary copies) keeps no histories.
     if (FLabels.empty()) {
         if (ComboBox1->Items().IndexOf(left) < 0)
             ComboBox1->Items().Add(left);
         if (ComboBox2->Items().IndexOf(right) < 0)
             ComboBox2->Items().Add(right);
     }
+}
+
+bool TMainForm::CompareNames(const std::u16string& left, const std::u16string& right)
+{
+    // A name that cannot be compared is said in its side's name panel; the
+    // shown comparison stays, and the panel says the rows are the earlier
+    // ones.
+    SetFileProblem(TSide::Left, {ProblemOf(left), left});
+    SetFileProblem(TSide::Right, {ProblemOf(right), right});
+    if (!FFileProblems[0].What.empty() || !FFileProblems[1].What.empty())
+        return false;
 
     // The comparison still running is of no more use.
     CancelComparison();
+    // The files as they are now: a change from here on is a change to follow.
+    FJobStamps[0] = StampOf(left);
+    FJobStamps[1] = StampOf(right);
     const HWND window = Handle();
     FJob = std::make_unique<TCompareJob>(left, right, FOptions,
                                          [window] { PostMessageW(window, kComparisonEnded, 0, 0); });
     FJobStart = std::chrono::steady_clock::now();
     if (FJob->WaitFor(kAtOnceMs)) {
         ComparisonEnded();
-        return;
+        return true;
     }
     SetTimer(window, kProgressTimer, kProgressTick, nullptr);
+    return true;
 }
 
 void TMainForm::CancelComparison()
@@ -248,13 +318,10 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     StringComp2->Strings().Clear();
     FCharMarks->Clear();
     FComparison = std::move(comparison);
+    FollowFiles();
+    SetNote({});
+    FRowPainter->SetFound(std::nullopt);
     const TComparisonRows& rows = FComparison->Rows();
-
-    TTextMeasurer leftFont(ListBox1->Font());
-    TTextMeasurer rightFont(ListBox2->Font());
-    const int leftWidth = rows.MaxEntryWidth(TSide::Left, [&](std::u16string_view s) { return leftFont.Width(s); });
-    const int rightWidth =
-        rows.MaxEntryWidth(TSide::Right, [&](std::u16string_view s) { return rightFont.Width(s); });
 
     const TComparisonCounts& c = rows.Counts();
     LAdd = c.LAdd;
@@ -265,29 +332,53 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     RNumber = c.RNumber;
     const auto texts = PanelTexts(c, ShownNameOf(0, FComparison->File(TSide::Left).Name),
                                   ShownNameOf(1, FComparison->File(TSide::Right).Name));
-    const int count = static_cast<int>(rows.Count());
+    // A binary file's rows are no text to read: the lists stay empty and the
+    // caption says what the pair is (the export still writes its rows).
+    const bool binary = FComparison->Binary();
+    const int count = binary ? 0 : static_cast<int>(rows.Count());
     StringComp1->Strings().Provide(count, RowsOf(FComparison, TSide::Left));
     StringComp2->Strings().Provide(count, RowsOf(FComparison, TSide::Right));
-    FRowPainter->SetRows(&rows);
-    FOverview->SetRows(&rows);
+    FRowPainter->SetRows(binary ? nullptr : &rows);
+    FOverview->SetRows(binary ? nullptr : &rows);
     ListBox1->Items().Provide(count, RowsOf(FComparison, TSide::Left), StatusesOf(FComparison, TSide::Left));
     ListBox2->Items().Provide(count, RowsOf(FComparison, TSide::Right), StatusesOf(FComparison, TSide::Right));
 
-    TTextMeasurer windowFont(Font());
-    const TMeasure measureWindow = [&](std::u16string_view s) { return windowFont.Width(s); };
-    ListBox1->SetCharCount(ContentWidth(count, leftWidth, measureWindow));
-    ListBox2->SetCharCount(ContentWidth(count, rightWidth, measureWindow));
+    UpdateContentWidths();
 
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);
     StatusBar1->Invalidate();
     UpdateViewMetrics();
-    if (again && topLine > 0)
+    if (again && topLine > 0 && !binary)
     {
         const int row = static_cast<int>(rows.RowOfLine(TSide::Left, topLine));
         FLists->ShowRow(row, row);
     }
     PaintTable1->Invalidate();
+}
+
+void TMainForm::UpdateContentWidths()
+{
+    if (!FComparison)
+        return;
+    if (FComparison->Binary()) {
+        ListBox1->SetCharCount(0);
+        ListBox2->SetCharCount(0);
+        return;
+    }
+    const TComparisonRows& rows = FComparison->Rows();
+    const TTextLayout layout = FRowPainter->Layout();
+    for (TScrollControl* list : {ListBox1, ListBox2}) {
+        const TSide side = list == ListBox1 ? TSide::Left : TSide::Right;
+        TTextMeasurer font(list->Font());
+        // An entry is the status character and the line: the lists draw
+        // the line alone, laid out.
+        const int widest = rows.MaxEntryWidth(side, [&](std::u16string_view entry) {
+            const std::u16string_view line = entry.empty() ? entry : entry.substr(1);
+            return NeedsLayout(line, layout) ? font.Width(DrawnText(line, layout)) : font.Width(line);
+        });
+        list->SetCharCount(FRowPainter->RowExtent(*list, widest));
+    }
 }
 
 void TMainForm::UpdateViewMetrics()

@@ -6,6 +6,8 @@
 #include "app/PathFit.h"
 #include "ui/ComCtrls_win.h"
 
+#include <algorithm>
+
 namespace zw {
 
 namespace {
@@ -62,8 +64,19 @@ void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, 
     TCanvas& canvas = StatusBar->Canvas();
     const int index = Panel->Index();
     if (index == 0 || index == 6) {
-        const std::u16string text =
-            FitPath([&](std::u16string_view s) { return canvas.TextWidth(s); }, Panel->Text(), Rect.Width());
+        const TMeasure measure = [&](std::u16string_view s) { return canvas.TextWidth(s); };
+        const TFileProblem& problem = FFileProblems[index == 0 ? 0 : 1];
+        std::u16string text;
+        if (problem.What.empty()) {
+            text = FitPath(measure, Panel->Text(), Rect.Width());
+        } else {
+            // What is wrong first; the name gets what room is left.
+            const std::u16string full = FileProblemText(index == 0 ? TSide::Left : TSide::Right);
+            const std::u16string head = problem.What + (problem.Name.empty() ? u"" : u": ");
+            const std::u16string tail = full.substr(head.size() + problem.Name.size());
+            const int room = Rect.Width() - measure(head) - measure(tail);
+            text = head + FitPath(measure, problem.Name, std::max(0, room)) + tail;
+        }
         canvas.TextRect(Rect, Rect.Left + FScale(2), Rect.Top, text);
     } else if (index == 3) {
         if (LAdd >= 0 && LChange >= 0 && RAdd >= 0 && RChange >= 0) {

@@ -22,12 +22,15 @@ void TMainForm::ListBox2DrawItem(TWinControl*, int Index, const TRect& Rect, TOw
 
 void TMainForm::ListBox1MouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {
+    // The other list selects the same rows.
     ListBox2->SetItemIndex(ListBox1->ItemIndex());
+    ListBox2->SetSelAnchor(ListBox1->SelAnchor());
 }
 
 void TMainForm::ListBox2MouseDown(TObject*, TMouseButton, TShiftState, int, int)
 {
     ListBox1->SetItemIndex(ListBox2->ItemIndex());
+    ListBox1->SetSelAnchor(ListBox2->SelAnchor());
 }
 
 void TMainForm::emLMessage(TObject*, TMessage Msg) { FLists->Followed(*ListBox1, Msg); }

@@ -24,6 +24,7 @@
 #include "view/ScrollControl_win.h"
 
 #include <algorithm>
+#include <string>
 #include <initializer_list>
 #include <type_traits>
 
@@ -59,6 +60,7 @@ constexpr int kBrowseWidth = 23;
 constexpr int kCompareWidth = 69;
 constexpr int kPanelWidths[7] = {50, 150, 150, 50, 150, 150, 50};
 constexpr int kHatchSize = 8;
+constexpr int kTabWidthChoices[] = {1, 2, 3, 4, 6, 8};
 
 } // namespace
 
@@ -126,6 +128,31 @@ void TMainForm::BuildControls()
     IgnoreAllSpace1 = addSwitch(u"IgnoreAllSpace1", u"Ignore all whitespace");
     IgnoreCase1 = addSwitch(u"IgnoreCase1", u"Ignore case");
     IgnoreBlankLines1 = addSwitch(u"IgnoreBlankLines1", u"Ignore blank lines");
+    addSeparator();
+    TabWidth1 = Make<TMenuItem>(this, nullptr, u"TabWidth1");
+    TabWidth1->SetCaption(u"Tab width");
+    PopupMenu1->Items().Add(TabWidth1);
+    for (int width : kTabWidthChoices) {
+        auto* item = TComponent::Create<TMenuItem>(this);
+        const std::string digits = std::to_string(width);
+        item->SetCaption(std::u16string(digits.begin(), digits.end()));
+        item->SetTag(width);
+        item->OnClick = [this, width](TObject*) {
+            TTextLayout layout = TextLayout();
+            layout.TabWidth = width;
+            SetTextLayout(layout);
+        };
+        TabWidth1->Add(item);
+        TabWidths.push_back(item);
+    }
+    ShowWhitespace1 = Make<TMenuItem>(this, nullptr, u"ShowWhitespace1");
+    ShowWhitespace1->SetCaption(u"Show whitespace");
+    PopupMenu1->Items().Add(ShowWhitespace1);
+    ShowWhitespace1->OnClick = [this](TObject*) {
+        TTextLayout layout = TextLayout();
+        layout.ShowWhitespace = !layout.ShowWhitespace;
+        SetTextLayout(layout);
+    };
 
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
     ComboBox1->SetBounds(S(8), S(8), S(409), S(23));
@@ -162,6 +189,7 @@ void TMainForm::BuildControls()
         list->SetCtl3D(false);
         list->SetBorderStyle(TBorderStyle::bsSingle);
         SetUiFont(*list, u"Courier New");
+        list->Font().SetPitch(TFontPitch::Fixed);
         list->SetDoubleBuffered(true);
         list->SetTabStop(true);
         list->SetTabOrder(tabOrder);
@@ -294,6 +322,7 @@ void TMainForm::DpiChanged(int dpi, const RECT& suggested)
     SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     FormResize(this);
+    UpdateContentWidths();
     ListBox1->SetTopIndex(top);
     ListBox2->SetTopIndex(top);
     UpdateViewMetrics();
@@ -302,6 +331,11 @@ void TMainForm::DpiChanged(int dpi, const RECT& suggested)
 
 void TMainForm::WndProc(TMessage& Message)
 {
+    if (IsFindMessage(Message.Msg)) {
+        RunHandler([this, &Message] { FindBoxMessage(*reinterpret_cast<const FINDREPLACEW*>(Message.LParam)); });
+        Message.Result = 0;
+        return;
+    }
     switch (Message.Msg) {
     case WM_DROPFILES:
         FilesDropped(reinterpret_cast<HDROP>(Message.WParam));
@@ -311,9 +345,19 @@ void TMainForm::WndProc(TMessage& Message)
         RunHandler([this] { ComparisonEnded(); });
         Message.Result = 0;
         return;
+    case kFolderChanged:
+        // Restarted by every notice: the files are looked at once they settle.
+        SetTimer(Handle(), kFollowTimer, kFollowSettleMs, nullptr);
+        Message.Result = 0;
+        return;
     case WM_TIMER:
         if (Message.WParam == kProgressTimer) {
             ShowProgress();
+            Message.Result = 0;
+            return;
+        }
+        if (Message.WParam == kFollowTimer) {
+            RunHandler([this] { FilesChanged(); });
             Message.Result = 0;
             return;
         }

@@ -18,10 +18,15 @@
 //   NextDifference1, PreviousDifference1  the menu's steps between differences
 //   IgnoreTrailingSpace1, IgnoreSpaceChange1, IgnoreAllSpace1, IgnoreCase1,
 //   IgnoreBlankLines1           the menu's switches for how lines match
+//   TabWidth1, ShowWhitespace1  the menu's switches for how lines are drawn
 //   OpenDialog1, SaveDialog1    picking a file to compare, naming the export
 //   FormManager1                the window placement in the registry
 //   emL, emR                    the hooks that report the lists' scrolling
 
+#include "app/FileWatch_win.h"
+#include "compare/DrawnText.h"
+#include "compare/Find.h"
+#include "compare/RowSource.h"
 #include "compare/StringComp.h"
 #include "engine/MatchOptions.h"
 #include "text/TextCodec.h"
@@ -30,6 +35,7 @@
 #include "view/ScrollControl_win.h"
 
 #include <shellapi.h>
+#include <commdlg.h>
 
 #include <chrono>
 #include <memory>
@@ -59,6 +65,7 @@ class TCompareJob;
 class TListPair;
 class TOverview;
 class TRowPainter;
+class TFileWatch;
 struct TLayoutInput;
 
 class TMainForm : public TForm {
@@ -99,6 +106,9 @@ public:
     TMenuItem* IgnoreAllSpace1 = nullptr;
     TMenuItem* IgnoreCase1 = nullptr;
     TMenuItem* IgnoreBlankLines1 = nullptr;
+    TMenuItem* TabWidth1 = nullptr;      // "Tab width", a submenu of the widths
+    std::vector<TMenuItem*> TabWidths;   // its entries, one a width
+    TMenuItem* ShowWhitespace1 = nullptr;
     TFormManager* FormManager1 = nullptr;
 
     // Handlers.
@@ -128,12 +138,19 @@ public:
     void FormShortCut(TObject* Sender, WORD& Key, TShiftState Shift);
     void ListBox1KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void ListBox2KeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift);
+    // Ctrl+C in a list: the side's lines of the selected rows on the
+    // clipboard as Unicode text, CR LF between them (fillers give nothing).
+    void CopySelection(TSide side);
 
     // "Compare": compares the files named in the boxes, on a thread of its
     // own; the button, Enter, F5, a drop and the command line all come here.
     // Files that do not exist are not compared. A comparison still running
     // is cancelled first.
     void Compare();
+    // What is wrong with the file a side names, as its name panel shows it
+    // since the last "Compare" ("Not found: C:\\a.txt"); empty when nothing.
+    std::u16string FileProblemText(TSide side) const;
     // Whether a comparison is running; Esc cancels it and the shown one stays.
     bool Comparing() const { return FJob != nullptr; }
     void CancelComparison();
@@ -145,10 +162,32 @@ public:
     // How lines match. Setting them stores them and compares again.
     const TMatchOptions& Options() const { return FOptions; }
     void SetOptions(const TMatchOptions& options);
+    // How lines are drawn (tab stops, whitespace shown). Setting it stores it
+    // and draws the lists again.
+    const TTextLayout& TextLayout() const;
+    void SetTextLayout(const TTextLayout& layout);
 
+    // Ctrl+F: opens the find box (or brings it back to the front).
+    void ShowFind();
+    // Enter in the find box, F3 and Shift+F3: the next or the previous row
+    // from the selected one whose left or right line holds the text; its
+    // row goes to the top of both lists, selected, the text marked. The
+    // caption says when the search went round the end or found nothing.
+    void FindNext(bool forward);
+    // What the find box and F3 look for (tests set it without the box).
+    const TFindQuery& FindQuery() const { return FFindQuery; }
+    void SetFindQuery(const TFindQuery& query);
+    // Ctrl+G: asks for a line number of one side and goes to it.
+    void AskGoToLine();
+    // Brings the row of the side's line to the top of both lists, selected
+    // (the last row for a number past the end).
+    void GoToLine(TSide side, std::uint32_t line);
     // Brings the next or the previous block of differing rows to the top of
     // both lists and selects its first row; nothing moves when there is none.
     void GoToDifference(bool forward);
+    // Keeps the window's normal placement inside its monitor's work area,
+    // smaller if need be: after the stored placement is restored.
+    void KeepOnScreen();
     // Files dropped on the window at a point of its client area.
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
 
@@ -156,6 +195,14 @@ public:
     // Posted by a comparison's thread when it has ended.
     static constexpr UINT kComparisonEnded = WM_APP + 1;
     static constexpr UINT_PTR kProgressTimer = 1;
+    // Posted by the file watch when a compared file's folder changed.
+    static constexpr UINT kFolderChanged = WM_APP + 2;
+    // A burst of changes (a file written in pieces) is followed once, this
+    // long after its last notice.
+    static constexpr UINT_PTR kFollowTimer = 2;
+    // Long enough to take a file written in a few pieces as one change,
+    // short enough that the new comparison shows within a second.
+    static constexpr UINT kFollowSettleMs = 300;
 
     // Loads or saves the history of a box as the file name says (relative
     // names resolve against the start directory).
@@ -196,15 +243,32 @@ private:
     // (cancelled) the shown comparison stays.
     void ComparisonEnded();
     void ShowComparison(std::shared_ptr<const TComparison> comparison);
+    // Compares two named files (the boxes', or the shown ones again); false
+    // when a name cannot be compared, which its name panel then says.
+    bool CompareNames(const std::u16string& left, const std::u16string& right);
+    // Watches the shown comparison's files; a change on disk compares them
+    // again (see FilesChanged).
+    void FollowFiles();
+    void FilesChanged();
     void ShowProgress();
     // The caption: the program's name, then what the user should know at a
     // glance (the match options in force, a comparison's progress).
     void UpdateCaption();
+    // What the last step did, shown in the caption until the next step or
+    // comparison: where a step between differences went ("Difference 3 of
+    // 611"), what a search found or did not.
+    void SetNote(std::u16string text);
+    // The find box's message, and what it asks for.
+    bool IsFindMessage(UINT message) const;
+    void FindBoxMessage(const FINDREPLACEW& box);
     void ReadOptions();
+    void ReadTextLayout();
     void WriteOptions() const;
     void UpdateOptionItems();
     void ToggleOption(TMenuItem* item);
     void UpdateViewMetrics();
+    // What the lists can scroll across: their widest rows as drawn.
+    void UpdateContentWidths();
     void BrowseFile(TComboBox& box);
     std::u16string HistoryPath(const std::u16string& fileName) const;
 
@@ -236,8 +300,25 @@ private:
     // and the export read.
     std::shared_ptr<const TComparison> FComparison;
     std::unique_ptr<TCompareJob> FJob;
+    // The compared files' sizes and times when the shown comparison (and the
+    // running one) started to read them, and the watch on their folders.
+    TFileStamp FStamps[2], FJobStamps[2];
+    std::unique_ptr<TFileWatch> FWatch;
     std::chrono::steady_clock::time_point FJobStart;
     std::u16string FProgressText;
+    std::u16string FNoteText;
+    // The find box while it is open, what it was last asked, and its text.
+    HWND FFindDialog = nullptr;
+    FINDREPLACEW FFindBox{};
+    char16_t FFindText[256] = {};
+    TFindQuery FFindQuery;
+    // Per side (left, right): why the named file could not be compared, and
+    // the name; shown in the side's name panel instead of the compared name.
+    struct TFileProblem {
+        std::u16string What, Name;
+    };
+    TFileProblem FFileProblems[2];
+    void SetFileProblem(TSide side, TFileProblem problem);
     std::u16string FStartDir;
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;

@@ -119,6 +119,7 @@ int RunWindow(const zw::TCommandLine& command)
     auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options, command.Labels);
     main->DoCreate();
     main->FormManager1->ReadPlacement(*main);
+    main->KeepOnScreen();
     app.Run(*main);
     main->FormManager1->WritePlacement(*main);
     main.reset();

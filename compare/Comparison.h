@@ -25,12 +25,19 @@ class TCancelToken;
 struct TComparedFile {
     std::u16string Name;
     TTextFormat Format;
+    // A NUL among its first characters: not text, so its rows are not shown.
+    bool Binary = false;
 };
+
+// How far into a file a NUL makes it binary, in characters (8 KB of bytes in
+// a one-byte encoding).
+inline constexpr size_t kBinaryProbe = 8192;
+bool LooksBinary(const TLineStore& lines);
 
 class TComparison {
 public:
-    TComparison(TComparedFile left, TComparedFile right, TComparisonRows rows)
-        : FLeft(std::move(left)), FRight(std::move(right)), FRows(std::move(rows))
+    TComparison(TComparedFile left, TComparedFile right, TComparisonRows rows, bool sameBytes = false)
+        : FLeft(std::move(left)), FRight(std::move(right)), FRows(std::move(rows)), FSameBytes(sameBytes)
     {
     }
     TComparison(TComparison&&) noexcept = default;
@@ -42,10 +49,15 @@ public:
     const TComparisonRows& Rows() const { return FRows; }
     const TComparisonCounts& Counts() const { return FRows.Counts(); }
     const TMatchOptions& Options() const { return FRows.Options(); }
+    // Whether either file is binary, and then whether both hold the same
+    // bytes (a binary pair is judged by its bytes, not by rows).
+    bool Binary() const { return FLeft.Binary || FRight.Binary; }
+    bool SameBytes() const { return FSameBytes; }
 
 private:
     TComparedFile FLeft, FRight;
     TComparisonRows FRows;
+    bool FSameBytes = false;
 };
 
 // What a running comparison has done so far, read by another thread.

@@ -140,6 +140,26 @@ std::u16string TComparisonRows::Row(TSide own, size_t row) const
     return out;
 }
 
+void TComparisonRows::VisitRows(size_t first, size_t last, const TRowVisitor& visit) const
+{
+    last = std::min(last, FSteps.size());
+    if (first >= last)
+        return;
+    const TNumbers start = NumbersBefore(first);
+    size_t l = start.Left, r = start.Right;
+    for (size_t i = first; i < last; ++i) {
+        TLineText left, right;
+        switch (FSteps[i]) {
+        case EditOp::Equal:
+        case EditOp::Changed: left = FLeft[l++]; right = FRight[r++]; break;
+        case EditOp::Removed: left = FLeft[l++]; break;
+        case EditOp::Added: right = FRight[r++]; break;
+        }
+        if (!visit(i, left, right))
+            return;
+    }
+}
+
 int TComparisonRows::MaxEntryWidth(TSide side, const TMeasure& measure) const
 {
     int widest = 0;

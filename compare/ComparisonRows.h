@@ -44,6 +44,7 @@ public:
     bool Blank(size_t row) const override { return row < FBlank.size() && FBlank[row]; }
     TRowLine Line(TSide side, size_t row) const override;
     const TMatchOptions& Options() const override { return FOptions; }
+    void VisitRows(size_t first, size_t last, const TRowVisitor& visit) const override;
 
     // The side's entry of a row: its status and line text, or the filler.
     TEntry Entry(TSide side, size_t row) const;

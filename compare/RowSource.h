@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace zw {
 
@@ -37,6 +38,17 @@ public:
     virtual TRowLine Line(TSide side, size_t row) const = 0;
     // How the lines were matched; equal rows may differ in ignored ways.
     virtual const TMatchOptions& Options() const = 0;
+
+    // Rows first to last - 1 in order as visit(row, left text, right text)
+    // (a filler's text is empty) until visit returns false: reading rows one
+    // after another costs less than looking each up.
+    using TRowVisitor = std::function<bool(size_t row, TLineText left, TLineText right)>;
+    virtual void VisitRows(size_t first, size_t last, const TRowVisitor& visit) const
+    {
+        for (size_t row = first; row < last; ++row)
+            if (!visit(row, Line(TSide::Left, row).Text, Line(TSide::Right, row).Text))
+                return;
+    }
 
     // Whether the row counts as a difference: for the counts, the identical
     // mark, the steps between differences and the overview.

@@ -277,6 +277,17 @@ bool TApplication::HandleMessage()
     return true;
 }
 
+void TApplication::AddModelessDialog(HWND dialog)
+{
+    if (std::find(FDialogs.begin(), FDialogs.end(), dialog) == FDialogs.end())
+        FDialogs.push_back(dialog);
+}
+
+void TApplication::RemoveModelessDialog(HWND dialog)
+{
+    FDialogs.erase(std::remove(FDialogs.begin(), FDialogs.end(), dialog), FDialogs.end());
+}
+
 void TApplication::Terminate()
 {
     FTerminated = true;
@@ -321,6 +332,9 @@ void TApplication::ProcessMessage(MSG& msg)
         return;
     }
     RunHandler([this, &msg] {
+        for (HWND dialog : FDialogs)
+            if (IsDialogMessageW(dialog, &msg))
+                return;
         if (IsShortCut(msg) || IsDialogKey(msg))
             return;
         TranslateMessage(&msg);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zw {
 
@@ -108,6 +109,11 @@ public:
 
     TExceptionEvent OnException;
 
+    // A modeless dialog box (a find box) gets its keys as a dialog does:
+    // Tab between its items, Enter for its default button, Esc to close.
+    void AddModelessDialog(HWND dialog);
+    void RemoveModelessDialog(HWND dialog);
+
 private:
     void ProcessMessage(MSG& msg);
     // Tab moves the focus to the next tab stop unless the control wants it.
@@ -119,6 +125,7 @@ private:
     std::u16string FTitle;
     bool FMainFormOnTaskbar = false;
     bool FTerminated = false;
+    std::vector<HWND> FDialogs;
 };
 
 TApplication& Application();

@@ -99,16 +99,26 @@ void TFont::SetStyle(TFontStyles style)
     Changed(true);
 }
 
+void TFont::SetPitch(TFontPitch pitch)
+{
+    if (pitch == FPitch)
+        return;
+    FPitch = pitch;
+    Changed(true);
+}
+
 void TFont::Assign(const TFont& source)
 {
     if (&source == this)
         return;
-    bool shape = source.FName != FName || source.FHeight != FHeight || source.FStyle != FStyle;
+    bool shape = source.FName != FName || source.FHeight != FHeight || source.FStyle != FStyle ||
+                 source.FPitch != FPitch;
     if (!shape && source.FColor == FColor)
         return;
     FName = source.FName;
     FHeight = source.FHeight;
     FStyle = source.FStyle;
+    FPitch = source.FPitch;
     FColor = source.FColor;
     Changed(shape);
 }
@@ -126,7 +136,7 @@ HFONT TFont::Handle()
         lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
         lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
         lf.lfQuality = DEFAULT_QUALITY;
-        lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+        lf.lfPitchAndFamily = FPitch == TFontPitch::Fixed ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
         size_t n = std::min<size_t>(FName.size(), LF_FACESIZE - 1);
         std::copy_n(FName.data(), n, reinterpret_cast<char16_t*>(lf.lfFaceName));
         lf.lfFaceName[n] = 0;

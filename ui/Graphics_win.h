@@ -123,6 +123,8 @@ private:
     TCanvas* FCanvas = nullptr; // canvas that may have the handle selected
 };
 
+enum class TFontPitch { Default, Fixed };
+
 class TFont : public TGraphicsObject {
 public:
     TFont() = default;
@@ -137,6 +139,10 @@ public:
     void SetColor(TColor color);
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles style);
+    // Fixed: where the named font is missing, the system picks another
+    // fixed-pitch one instead of any font at all.
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch pitch);
 
     void Assign(const TFont& source);
     HFONT Handle();
@@ -146,6 +152,7 @@ private:
     int FHeight = 11;
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
+    TFontPitch FPitch = TFontPitch::Default;
 };
 
 class TBrush : public TGraphicsObject {

@@ -22,6 +22,17 @@ WORD NextCommand()
 
 constexpr wchar_t kPopupWindowClass[] = L"ZwPopupMenuOwner";
 
+// A caption's key ("Next difference\tF7") goes right-aligned at the menu's
+// right edge: the menu's flush-right mark in place of the tab, so the keys
+// form a column of their own whatever the widths of the items' texts.
+std::u16string ShownText(const std::u16string& caption)
+{
+    std::u16string text = caption;
+    if (const size_t tab = text.find(u'\t'); tab != std::u16string::npos)
+        text[tab] = u'\b';
+    return text;
+}
+
 void AppendItems(HMENU menu, const TMenuItem& parent)
 {
     for (int i = 0; i < parent.Count(); ++i) {
@@ -37,10 +48,10 @@ void AppendItems(HMENU menu, const TMenuItem& parent)
             ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else if (item.Count() > 0) {
             TMenuHandle sub = BuildPopupMenu(item);
-            if (::AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()), W(item.Caption())))
+            if (::AppendMenuW(menu, flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()), W(ShownText(item.Caption()))))
                 sub.release(); // the parent menu destroys it now
         } else {
-            ::AppendMenuW(menu, flags, item.Command(), W(item.Caption()));
+            ::AppendMenuW(menu, flags, item.Command(), W(ShownText(item.Caption())));
         }
     }
 }

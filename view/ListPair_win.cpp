@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace zw {
 
 void TListPair::SetTopLine(int topLine, long double topLineEx)
@@ -52,18 +54,91 @@ void TListPair::Wheel(int delta, TPoint pos)
     FrameFollowsLeft();
 }
 
-void TListPair::GoToRow(int row)
+void TListPair::GoToRow(int row, int context)
 {
-    ShowRow(row, row);
+    const int top = std::max(0, row - std::max(0, context));
+    ShowRow(top, top);
     // Near the end the lists stop short of the row: the frame shows where
     // they are.
-    const int top = FLeft.TopIndex();
-    if (top != FTopLine) {
-        FTopLineEx = top;
-        MoveFrame(top);
+    const int shown = FLeft.TopIndex();
+    if (shown != FTopLine) {
+        FTopLineEx = shown;
+        MoveFrame(shown);
     }
-    FLeft.SetItemIndex(row);
-    FRight.SetItemIndex(row);
+    for (TScrollControl* list : {&FLeft, &FRight}) {
+        list->SetItemIndex(row);
+        list->SetSelAnchor(-1);
+    }
+}
+
+void TListPair::MoveSelection(TScrollControl& list, int step, bool extend)
+{
+    const int count = list.Items().Count();
+    if (count == 0)
+        return;
+    const int top = list.TopIndex();
+    const int page = std::max(1, list.ShowItems());
+    const int selected = list.ItemIndex();
+    int row;
+    if (selected >= top && selected < top + page)
+        row = std::clamp(selected + step, 0, count - 1);
+    else if (extend && selected >= 0)
+        row = std::clamp(selected + step, 0, count - 1);
+    else
+        row = step > 0 ? top : std::min(count - 1, top + page - 1);
+    SelectRow(row, extend);
+}
+
+bool TListPair::ExtendByKey(TScrollControl& list, WORD key)
+{
+    const int count = list.Items().Count();
+    const int page = std::max(1, list.ShowItems());
+    const int selected = std::max(0, list.ItemIndex());
+    int row;
+    switch (key) {
+    case VK_PRIOR: row = selected - page; break;
+    case VK_NEXT: row = selected + page; break;
+    case VK_HOME: row = 0; break;
+    case VK_END: row = count - 1; break;
+    default: return false;
+    }
+    if (count > 0)
+        SelectRow(std::clamp(row, 0, count - 1), true);
+    return true;
+}
+
+void TListPair::SelectRow(int row, bool extend)
+{
+    const int count = FLeft.Items().Count();
+    if (row < 0 || row >= count)
+        return;
+    int anchor = -1;
+    if (extend && FLeft.ItemIndex() >= 0)
+        anchor = FLeft.SelAnchor() >= 0 ? FLeft.SelAnchor() : FLeft.ItemIndex();
+    const int top = FLeft.TopIndex();
+    const int page = std::max(1, FLeft.ShowItems());
+    int newTop = top;
+    if (row < top)
+        newTop = row;
+    else if (row >= top + page)
+        newTop = row - page + 1;
+    if (newTop != top || FRight.TopIndex() != top)
+        ShowRow(newTop, newTop);
+    for (TScrollControl* list : {&FLeft, &FRight}) {
+        list->SetItemIndex(row);
+        list->SetSelAnchor(anchor);
+    }
+}
+
+void TListPair::SelectAll()
+{
+    const int count = FLeft.Items().Count();
+    if (count == 0)
+        return;
+    for (TScrollControl* list : {&FLeft, &FRight}) {
+        list->SetItemIndex(count - 1);
+        list->SetSelAnchor(0);
+    }
 }
 
 bool TListPair::ScrollByKey(TScrollControl& list, WORD key)
@@ -85,9 +160,15 @@ void TListPair::Followed(TScrollControl& source, const TMessage& msg)
     if (!FCanScroll)
         return;
     TScrollGuard guard(FCanScroll);
+    TScrollControl& target = &source == &FLeft ? FRight : FLeft;
+    // Sideways both lists show the same pixel column (the narrower content
+    // stops at its end).
+    if (msg.Msg == WM_HSCROLL || msg.Msg == WM_MOUSEWHEEL) {
+        if (target.LeftIndex() != source.LeftIndex())
+            target.SetLeftIndex(source.LeftIndex());
+    }
     if (msg.Msg != WM_VSCROLL && msg.Msg != WM_MOUSEWHEEL)
         return;
-    TScrollControl& target = &source == &FLeft ? FRight : FLeft;
     // The other list follows at once and the queue is left alone: while the
     // user works a scroll bar, the bar's own tracking loop waits in it for
     // the button's release; a handler that dispatched that release itself

@@ -45,14 +45,31 @@ public:
     // Turns the wheel on both lists at once; pos in screen coordinates.
     void Wheel(int delta, TPoint pos);
     // Brings row to the top of both lists (as near as scrolling allows),
-    // the frame with them, and selects it.
-    void GoToRow(int row);
+    // with context rows of what comes before it above, the frame with them,
+    // and selects it.
+    void GoToRow(int row, int context = 0);
+    // Up and Down in one list (step -1 or +1): the selection moves in both
+    // lists, and when it leaves the view both lists and the frame follow it.
+    // A selection out of view (after the page keys or the scroll bar) starts
+    // again from the view's edge, so the view does not jump back to it.
+    // With extend (Shift) the selection grows from where it began.
+    void MoveSelection(TScrollControl& list, int step, bool extend = false);
+    // Shift with Page Up, Page Down, Home or End: the selection grows by a
+    // page or to the first or last row, and the view follows. Returns
+    // whether the key was one of them.
+    bool ExtendByKey(TScrollControl& list, WORD key);
+    // Selects row in both lists (extend: from the selection's start), and
+    // scrolls both as little as brings it into view.
+    void SelectRow(int row, bool extend);
+    // Every row of both lists, the view staying where it is (Ctrl+A).
+    void SelectAll();
     // Page Up, Page Down, Home and End (also with Ctrl) in one list scroll
     // it as its scroll bar would, so the other list and the frame follow.
     // Returns whether the key was one of them.
     bool ScrollByKey(TScrollControl& list, WORD key);
 
-    // A list's hook reports a message it has handled: the other list follows.
+    // A list's hook reports a message it has handled: the other list follows,
+    // up and down and sideways.
     void Followed(TScrollControl& source, const TMessage& msg);
 
 private:

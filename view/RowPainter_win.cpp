@@ -2,9 +2,13 @@
 
 #include "compare/StatusColors.h"
 #include "engine/CharMarkCache.h"
+#include "ui/TextMeasure_win.h"
 #include "view/ScrollControl_win.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace zw {
 
@@ -26,7 +30,7 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
     canvas.Font().Assign(list.Font());
     const TScale S = FScale;
     const auto row = static_cast<size_t>(index);
-    const int gutter = canvas.TextWidth(Decimal(static_cast<long long>(FRows->RowCount()))) + S(4);
+    const int gutter = GutterWidth(canvas);
     const TRowLine own = FRows->Line(side, row);
     const TRect text{rect.Left + gutter, rect.Top, rect.Right, rect.Bottom};
     const TRect gutterRect{0, rect.Top, gutter, rect.Bottom};
@@ -51,42 +55,101 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
             // what they ignored is shown muted, so nothing is hidden.
             byCharacter = byCharacter || ownText != otherText;
         }
-        if (byCharacter) {
+        if (byCharacter || (FLayout.ShowWhitespace && NeedsLayout(ownText, FLayout))) {
             canvas.FillRect(text);
-            PaintCharacters(list, text, ownText, otherText);
+            PaintCharacters(list, text, ownText, byCharacter ? std::optional<std::u16string_view>(otherText)
+                                                             : std::nullopt);
         } else {
-            canvas.TextRect(text, text.Left + S(2), text.Top + S(2), ownText);
+            canvas.TextRect(text, text.Left + S(2), text.Top + S(2), DrawnText(ownText, FLayout));
         }
+        if (FFound && FFound->Row == row && FFound->Side == side)
+            MarkFound(canvas, text, ownText);
         canvas.Brush().SetColor(clInfoBk);
         canvas.Font().SetColor(clBlack);
         const std::u16string number = Decimal(own.Number);
         canvas.TextRect(gutterRect, gutter - canvas.TextWidth(number) - S(2), rect.Top + S(2), number);
     }
-    if (list.ItemIndex() == index)
+    // Every selected row has the dotted frame: a selection of several rows
+    // shows as one column of frames.
+    if (list.ItemIndex() >= 0 && index >= list.SelFirst() && index <= list.SelLast())
         canvas.DrawFocusRect(TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom});
 }
 
+void TRowPainter::MarkFound(TCanvas& canvas, const TRect& textRect, std::u16string_view own)
+{
+    // Where the found characters are drawn, tabs laid out: the drawn
+    // characters that stand for them.
+    LayOutText(own, FLayout, FDrawn);
+    const auto& source = FDrawn.Source;
+    const auto first = static_cast<size_t>(
+        std::lower_bound(source.begin(), source.end(), static_cast<std::uint32_t>(FFound->Start)) - source.begin());
+    const auto last = static_cast<size_t>(
+        std::lower_bound(source.begin(), source.end(), static_cast<std::uint32_t>(FFound->Start + FFound->Length)) -
+        source.begin());
+    if (first >= last)
+        return;
+    const std::u16string_view drawn = FDrawn.Text;
+    const int left = textRect.Left + FScale(2) + canvas.TextWidth(drawn.substr(0, first));
+    const int right = left + canvas.TextWidth(drawn.substr(first, last - first));
+    // Inverted, so the mark needs no colour of its own and shows on every
+    // status colour.
+    const RECT r{left, textRect.Top + FScale(1), right, textRect.Bottom - FScale(1)};
+    InvertRect(canvas.Handle(), &r);
+}
+
+int TRowPainter::GutterWidth(TCanvas& canvas) const
+{
+    const size_t rows = FRows ? FRows->RowCount() : 0;
+    return canvas.TextWidth(Decimal(static_cast<long long>(rows))) + FScale(4);
+}
+
+int TRowPainter::RowExtent(TScrollControl& list, int textWidth)
+{
+    // Measured apart from painting: the list's canvas draws only while it
+    // paints.
+    TTextMeasurer font(list.Font());
+    const size_t rows = FRows ? FRows->RowCount() : 0;
+    const int gutter = font.Width(Decimal(static_cast<long long>(rows))) + FScale(4);
+    return gutter + FScale(2) + textWidth + FScale(4);
+}
+
 void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                                  std::u16string_view other)
+                                  std::optional<std::u16string_view> other)
 {
     TCanvas& canvas = list.Canvas();
-    const std::vector<TCharMark>& marks = FMarks.Own(own, other, FRows->Options());
-    const int advance = canvas.TextWidth(u"W");
-    // Characters scrolled far out of view on either side need no drawing.
+    static const std::vector<TCharMark> kNoMarks;
+    const std::vector<TCharMark>& marks = other ? FMarks.Own(own, *other, FRows->Options()) : kNoMarks;
+    LayOutText(own, FLayout, FDrawn);
+    const std::u16string_view drawn = FDrawn.Text;
+    // What colours a drawn character: its mark, and whether it stands for
+    // whitespace made visible (light, unless it differs: red stays red).
+    const auto markAt = [&](size_t i) {
+        const size_t source = FDrawn.Source[i];
+        const TCharMark mark = source < marks.size() ? marks[source] : TCharMark::Same;
+        const bool shown = FLayout.ShowWhitespace && (own[source] == u' ' || own[source] == u'\t');
+        return std::pair{mark, shown && mark == TCharMark::Same};
+    };
+    // Runs of one mark are drawn and measured as the font lays them out, so
+    // the row is as wide as the same text drawn plainly (what the list's
+    // extent is measured by), whatever the font's pitch.
     const int clipRight = list.ClientWidth();
-    int x = 0;
-    for (size_t i = 0; i < own.size() && i < marks.size(); ++i) {
-        const int left = textRect.Left + FScale(2) + x;
-        if (left > clipRight)
-            break;
-        if (left + advance >= 0) {
-            const TCharMark mark = marks[i];
-            canvas.Font().SetColor(mark == TCharMark::Same      ? clBlack
-                                   : mark == TCharMark::Ignored ? kIgnoredCharColor
-                                                                : kDifferingCharColor);
-            canvas.TextOut(left, textRect.Top + FScale(2), own.substr(i, 1));
-        }
-        x += advance;
+    int x = textRect.Left + FScale(2);
+    for (size_t start = 0; start < drawn.size() && x <= clipRight;) {
+        const auto [mark, whitespace] = markAt(start);
+        size_t end = start + 1;
+        while (end < drawn.size() && markAt(end) == std::pair{mark, whitespace})
+            ++end;
+        // A run never splits a surrogate pair.
+        if (end < drawn.size() && drawn[end] >= 0xDC00 && drawn[end] <= 0xDFFF)
+            ++end;
+        const std::u16string_view run = drawn.substr(start, end - start);
+        canvas.Font().SetColor(whitespace                  ? kIgnoredCharColor
+                               : mark == TCharMark::Same    ? clBlack
+                               : mark == TCharMark::Ignored ? kIgnoredCharColor
+                                                            : kDifferingCharColor);
+        canvas.TextOut(x, textRect.Top + FScale(2), run);
+        x += canvas.TextWidth(run);
+        start = end;
     }
     canvas.Font().SetColor(clBlack);
 }

@@ -6,9 +6,11 @@
 // rectangle of the selected row.
 
 #include "base/Dpi.h"
+#include "compare/DrawnText.h"
 #include "compare/RowSource.h"
 #include "ui/Graphics_win.h"
 
+#include <optional>
 #include <string_view>
 
 namespace zw {
@@ -31,15 +33,37 @@ public:
     void Paint(TScrollControl& list, TSide side, int index, const TRect& rect);
     // The display scale of the gutter's and the text's padding.
     void SetScale(const TScale& scale) { FScale = scale; }
+    // Found text to mark (inverted) where it is drawn; none for no mark.
+    struct TFoundText {
+        size_t Row = 0;
+        TSide Side = TSide::Left;
+        size_t Start = 0, Length = 0;  // in the line's code units
+    };
+    void SetFound(std::optional<TFoundText> found) { FFound = found; }
+    const std::optional<TFoundText>& Found() const { return FFound; }
+    // How lines are drawn: tab stops, whitespace shown or not.
+    void SetLayout(const TTextLayout& layout) { FLayout = layout; }
+    const TTextLayout& Layout() const { return FLayout; }
+    // The width a row takes in the list whose widest drawn text (as
+    // DrawnText gives it, in the list's font) is textWidth: what the list
+    // can scroll across, so that every row's end can be brought into view.
+    int RowExtent(TScrollControl& list, int textWidth);
 
 private:
+    // other: the other side's line for a row drawn with character marks;
+    // none for a plain row drawn run by run (whitespace shown).
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                         std::u16string_view other);
+                         std::optional<std::u16string_view> other);
+    int GutterWidth(TCanvas& canvas) const;
+    void MarkFound(TCanvas& canvas, const TRect& textRect, std::u16string_view own);
 
     TBitmap& FHatch;
     TCharMarkCache& FMarks;
     const IRowSource* FRows = nullptr;
     TScale FScale;
+    TTextLayout FLayout;
+    TDrawnText FDrawn;  // reused from row to row
+    std::optional<TFoundText> FFound;
 };
 
 } // namespace zw

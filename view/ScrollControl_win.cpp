@@ -77,6 +77,14 @@ void TScrollControl::SetItemIndex(int v)
     UpdateScrollInfo();
 }
 
+void TScrollControl::SetSelAnchor(int v)
+{
+    if (v == FSelAnchor || v < -1 || v >= FItems->Count())
+        return;
+    FSelAnchor = v;
+    Invalidate();
+}
+
 void TScrollControl::SetLeftIndex(int v)
 {
     if (v == FLeftIndex)
@@ -257,11 +265,19 @@ void TScrollControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     if (GetFocus() != Handle())
         ::SetFocus(Handle());
     int row = Y / FItemHeight + FTopIndex;
-    if (row >= 0 && row < FItems->Count() && row != FItemIndex) {
-        FItemIndex = row;
-        Invalidate();
-        if (OnChange)
-            OnChange(this);
+    if (row >= 0 && row < FItems->Count()) {
+        // Shift with a click extends the selection from where it began.
+        const int anchor = (Shift & ssShift) && FItemIndex >= 0 ? (FSelAnchor >= 0 ? FSelAnchor : FItemIndex) : -1;
+        if (anchor != FSelAnchor) {
+            FSelAnchor = anchor;
+            Invalidate();
+        }
+        if (row != FItemIndex) {
+            FItemIndex = row;
+            Invalidate();
+            if (OnChange)
+                OnChange(this);
+        }
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -276,6 +292,9 @@ void TScrollControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TScrollControl::KeyDown(WORD& Key, TShiftState Shift)
 {
+    // The owner sees a key first: a key it handles (Key set to 0) is not
+    // handled again here, so an owner can keep two lists in step.
+    TCustomControl::KeyDown(Key, Shift);
     int count = FItems->Count();
     bool moved = false;
     if (Key == VK_UP && FItemIndex > 0) {
@@ -297,13 +316,14 @@ void TScrollControl::KeyDown(WORD& Key, TShiftState Shift)
             OnChange(this);
     }
     UpdateScrollInfo();
-    TCustomControl::KeyDown(Key, Shift);
 }
 
 void TScrollControl::ItemsChanging(TObject*) {}
 
 void TScrollControl::ItemsChanged(TObject*)
 {
+    // Other rows: a selection of several no longer means anything.
+    FSelAnchor = -1;
     if (OnChange)
         OnChange(this);
     Resize();

@@ -6,6 +6,7 @@
 #include "ui/Controls_win.h"
 #include "base/Strings.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -34,6 +35,13 @@ public:
     void SetItemHeight(int v);
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int v);
+    // The other end of a selection of several rows (Shift with a click or a
+    // key), -1 for the selected row alone; the selection runs from SelFirst
+    // to SelLast, empty (-1, -1) when no row is selected.
+    int SelAnchor() const { return FSelAnchor; }
+    void SetSelAnchor(int v);
+    int SelFirst() const { return FSelAnchor < 0 ? FItemIndex : std::min(FSelAnchor, FItemIndex); }
+    int SelLast() const { return FSelAnchor < 0 ? FItemIndex : std::max(FSelAnchor, FItemIndex); }
     int LeftIndex() const { return FLeftIndex; }
     void SetLeftIndex(int v);
     int TopIndex() const { return FTopIndex; }
@@ -80,6 +88,7 @@ private:
     int FShowItems = 0;
     int FCharCount = 0;
     int FItemIndex = -1;
+    int FSelAnchor = -1;
 };
 
 } // namespace zw

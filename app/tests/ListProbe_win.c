@@ -26,7 +26,8 @@ static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
 
 int main(int argc, char** argv)
 {
-    HWND main = FindWindowW(NULL, L"Zwilix 1.0");
+    /* By its class: the caption says more than the name at times. */
+    HWND main = FindWindowW(L"ZwForm", NULL);
     if (!main) {
         fprintf(stderr, "no window\n");
         return 1;

@@ -5,6 +5,7 @@
 #include "MainFormFixture_win.h"
 
 #include "compare/DisplayRow.h"
+#include "compare/RowSource.h"
 #include "ui/TextMeasure_win.h"
 #include "formmanager/FormManager_win.h"
 #include "overview/PaintTable_win.h"
@@ -109,13 +110,13 @@ TEST_F(MainFormTest, UnreadableFileIsReportedAndKeepsThePreviousResult)
                            0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     Form->ComboBox1->SetText(locked);
-    try {
+    // Said in the side's name panel, not in a message box.
+    EXPECT_NO_THROW({
         Form->SpeedButton3Click(nullptr);
         Form->WaitForComparison();
-        ADD_FAILURE() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(locked), std::u16string::npos) << "the message names the file";
-    }
+    });
+    EXPECT_EQ(Form->FileProblemText(TSide::Left),
+              u"Cannot be read: " + locked + u" - the rows are of the earlier comparison");
     CloseHandle(h);
     EXPECT_EQ(Form->ListBox1->Items().Count(), 1);
     EXPECT_EQ(PanelText(*Form, 0), Path("a.txt"));

@@ -161,7 +161,10 @@ TEST_F(NavigationTest, EitherListLeadsTheOther)
     Form->ListBox2->SetCharCount(5000);
     SendMessageW(l, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), 0);
     EXPECT_GT(Form->ListBox1->LeftIndex(), 0);
-    EXPECT_EQ(Form->ListBox2->LeftIndex(), 0) << "sideways scrolling stays on one side";
+    EXPECT_EQ(Form->ListBox2->LeftIndex(), Form->ListBox1->LeftIndex()) << "sideways the right list follows";
+    SendMessageW(r, WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), 0);
+    EXPECT_EQ(Form->ListBox1->LeftIndex(), 0) << "and the left list follows the right";
+    EXPECT_EQ(Top1(), 52) << "sideways leaves the rows";
     EXPECT_TRUE(Form->State().CanScroll);
 }
 

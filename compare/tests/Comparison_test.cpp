@@ -38,6 +38,37 @@ TEST(Comparison, FilesKeepTheirNamesEncodingsAndLines)
     EXPECT_THROW(CompareFiles(left, dir.File(u"missing.txt"), {}), EFOpenError);
 }
 
+TEST(Comparison, ANulInTheFirstEightKilobytesMakesABinaryPairJudgedByItsBytes)
+{
+    TTempDir dir;
+    const std::string nul("a\0b\n", 4);
+    const std::string late = std::string(9000, 'x') + nul;  // the NUL beyond the probe
+    const struct {
+        const char* Name;
+        std::string Left, Right;
+        bool LeftBinary, RightBinary, SameBytes;
+    } cases[] = {
+        {"text", "a\nb\n", "a\nb\n", false, false, false},
+        {"both binary, same bytes", nul, nul, true, true, true},
+        {"left binary", nul, "a b\n", true, false, false},
+        {"same size, other bytes", nul, std::string("a\0c\n", 4), true, true, false},
+        {"line ends differ, lines do not", std::string("a\0\r\n", 4), std::string("a\0\n", 3), true, true, false},
+        {"a NUL after the probe", late, late, false, false, false},
+        {"a NUL in the eighth kilobyte", std::string(8000, 'y') + nul, "y\n", true, false, false},
+        {"UTF-16 with its mark is text", std::string("\xFF\xFE" "a\0\n\0", 6), "a\n", false, false, false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir.File(u"l.bin"), c.Left);
+        WriteBytes(dir.File(u"r.bin"), c.Right);
+        const TComparison cmp = CompareFiles(dir.File(u"l.bin"), dir.File(u"r.bin"), {});
+        EXPECT_EQ(cmp.File(TSide::Left).Binary, c.LeftBinary) << c.Name;
+        EXPECT_EQ(cmp.File(TSide::Right).Binary, c.RightBinary) << c.Name;
+        EXPECT_EQ(cmp.Binary(), c.LeftBinary || c.RightBinary) << c.Name;
+        EXPECT_EQ(cmp.SameBytes(), c.SameBytes) << c.Name;
+        EXPECT_GT(cmp.Rows().Count(), 0u) << c.Name << ": the rows stay for the export";
+    }
+}
+
 TEST(Comparison, ASetTokenStopsTheWork)
 {
     TTempDir dir;

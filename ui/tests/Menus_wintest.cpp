@@ -54,7 +54,7 @@ TEST(PopupMenu, NativeMenuMirrorsTheItems)
     hidden->SetCaption(u"Hidden");
     hidden->SetVisible(false);
     sub->SetCaption(u"More");
-    inner->SetCaption(u"Inner");
+    inner->SetCaption(u"Inner\tCtrl+I");
     menu->Items().Add(a);
     menu->Items().Add(hidden);
     menu->Items().Add(sub);
@@ -68,6 +68,7 @@ TEST(PopupMenu, NativeMenuMirrorsTheItems)
     HMENU subMenu = ::GetSubMenu(native.get(), 1);
     ASSERT_TRUE(subMenu);
     EXPECT_EQ(::GetMenuItemID(subMenu, 0), inner->Command());
+    EXPECT_EQ(MenuText(subMenu, 0), u"Inner\bCtrl+I") << "the key flush right, in a column of its own";
 
     int clicks = 0;
     inner->OnClick = [&](TObject*) { ++clicks; };

@@ -346,6 +346,12 @@ TEST_F(ListTest, UpAndDownMoveTheSelectionWithinTheRowsAndBringItIntoView)
     EXPECT_EQ(list->TopIndex(), 4);
     EXPECT_EQ(changes, 2);
 
+    // The owner sees a key first; one it takes is not handled again.
+    list->OnKeyDown = [&](TObject*, WORD& k, TShiftState) { k = 0; };
+    key(VK_DOWN);
+    EXPECT_EQ(list->ItemIndex(), 4);
+    EXPECT_EQ(changes, 2);
+
     EXPECT_EQ(SendMessageW(list->Handle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
 }
 

@@ -1,0 +1,43 @@
+// Following files that change on disk: the shown comparison's folders are
+// watched, and a compared file whose size or time changed is compared again,
+// staying on the same lines, without asking. A file that went away is said
+// in its name panel and the last comparison stays.
+
+#include "app/MainForm_win.h"
+
+#include "app/FileWatch_win.h"
+#include "compare/Comparison.h"
+
+namespace zw {
+
+void TMainForm::FollowFiles()
+{
+    FStamps[0] = FJobStamps[0];
+    FStamps[1] = FJobStamps[1];
+    const std::u16string left = FolderOf(FComparison->File(TSide::Left).Name);
+    const std::u16string right = FolderOf(FComparison->File(TSide::Right).Name);
+    std::vector<std::u16string> folders{left};
+    if (CompareStringOrdinal(reinterpret_cast<const wchar_t*>(left.c_str()), -1,
+                             reinterpret_cast<const wchar_t*>(right.c_str()), -1, TRUE) != CSTR_EQUAL)
+        folders.push_back(right);
+    const HWND window = Handle();
+    FWatch.reset();
+    FWatch = std::make_unique<TFileWatch>(folders, [window] { PostMessageW(window, kFolderChanged, 0, 0); });
+}
+
+void TMainForm::FilesChanged()
+{
+    KillTimer(Handle(), kFollowTimer);
+    if (!FComparison)
+        return;
+    const std::u16string& left = FComparison->File(TSide::Left).Name;
+    const std::u16string& right = FComparison->File(TSide::Right).Name;
+    // A comparison already running reads the files anew.
+    if (Comparing())
+        return;
+    if (StampOf(left) == FStamps[0] && StampOf(right) == FStamps[1])
+        return;
+    CompareNames(left, right);
+}
+
+} // namespace zw
