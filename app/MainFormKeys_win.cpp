@@ -4,6 +4,8 @@
 #include "app/MainForm_win.h"
 
 #include "compare/Comparison.h"
+#include "compare/RowSpeech.h"
+#include "ui/Accessible_win.h"
 #include "ui/StdCtrls_win.h"
 #include "view/Differences.h"
 #include "view/ListPair_win.h"
@@ -58,9 +60,22 @@ void TMainForm::GoToDifference(bool forward)
     // of the rows it passes. Rows that differ only in ignored ways are equal.
     const TRowEqual equal = [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); };
     const int target = forward ? NextDifference(count, from, equal) : PreviousDifference(count, from, equal);
-    if (target >= 0)
-        FLists->GoToRow(target);
+    // The step is said aloud: the selection moves to the block's first row,
+    // but where that block stands among the others is not on the row.
+    if (target < 0) {
+        if (FAnnouncer)
+            FAnnouncer->Say(kNoMoreDifferences);
+        return;
+    }
+    FLists->GoToRow(target);
+    if (FAnnouncer) {
+        const TDifferencePlace place = DifferencePlace(count, target, equal);
+        const TSide side = &focused == ListBox2 ? TSide::Right : TSide::Left;
+        FAnnouncer->Say(DifferenceText(rows, side, static_cast<size_t>(target), place.Index, place.Count));
+    }
 }
+
+std::u16string TMainForm::Announced() const { return FAnnouncer ? FAnnouncer->Said() : std::u16string(); }
 
 void TMainForm::ListBox1KeyDown(TObject*, WORD& Key, TShiftState)
 {

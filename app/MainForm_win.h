@@ -22,6 +22,7 @@
 //   FormManager1                the window placement in the registry
 //   emL, emR                    the hooks that report the lists' scrolling
 
+#include "compare/Palette.h"
 #include "compare/StringComp.h"
 #include "engine/MatchOptions.h"
 #include "text/TextCodec.h"
@@ -59,6 +60,9 @@ class TCompareJob;
 class TListPair;
 class TOverview;
 class TRowPainter;
+class TListAccessibility;
+class TAnnouncer;
+class TComApartment;
 struct TLayoutInput;
 
 class TMainForm : public TForm {
@@ -147,6 +151,8 @@ public:
     // Brings the next or the previous block of differing rows to the top of
     // both lists and selects its first row; nothing moves when there is none.
     void GoToDifference(bool forward);
+    // What was last said to screen readers (the steps between differences).
+    std::u16string Announced() const;
     // Files dropped on the window at a point of its client area.
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
 
@@ -162,6 +168,8 @@ public:
 
     // Writes the export of the current rows to path as given.
     void ExportTo(const std::u16string& path);
+
+    const TPalette& Palette() const { return FPalette; }
 
     // For tests: a read-only look at the window's state.
     struct TState {
@@ -203,6 +211,12 @@ private:
     void UpdateOptionItems();
     void ToggleOption(TMenuItem* item);
     void UpdateViewMetrics();
+    // The palette the user's settings call for (high contrast, dark apps or
+    // light), applied to the window, the lists, the overview and the rows.
+    static TPalette ChosenPalette();
+    void ApplyPalette();
+    void MakeHatch();
+    static bool ColorSettingChanged(const TMessage& message);
     void BrowseFile(TComboBox& box);
     std::u16string HistoryPath(const std::u16string& fileName) const;
 
@@ -211,11 +225,17 @@ private:
     int LAdd = 0, LChange = 0, RAdd = 0, RChange = 0;
     int LNumber = 0, RNumber = 0;
 
+    TPalette FPalette = kLightPalette;
     // The view's parts: the lists kept in step (the scroll guard, the top
     // row, the frame), the overview bar's navigation, the rows' painting.
     std::unique_ptr<TListPair> FLists;
     std::unique_ptr<TOverview> FOverview;
     std::unique_ptr<TRowPainter> FRowPainter;
+    // What screen readers are told: the lists' rows, and the steps between
+    // differences said aloud.
+    std::unique_ptr<TListAccessibility> FLeftAccess;
+    std::unique_ptr<TListAccessibility> FRightAccess;
+    std::unique_ptr<TAnnouncer> FAnnouncer;
 
     std::vector<std::u16string> FArgs;
     std::optional<TMatchOptions> FArgOptions;
@@ -230,8 +250,12 @@ private:
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;
     TTextEncoding FRightHistoryEncoding = TTextEncoding::Ansi;
+    // COM for the accessible objects, from the window's start to its end.
+    std::unique_ptr<TComApartment> FCom;
     // Every design size (96 DPI) is scaled by it.
     TScale FScale;
+    // The filler hatch's tile at 96 DPI.
+    static constexpr int kHatchSize = 8;
     std::unique_ptr<TCharMarkCache> FCharMarks;
 };
 

@@ -1,9 +1,9 @@
 #include "view/RowPainter_win.h"
 
-#include "compare/StatusColors.h"
 #include "engine/CharMarkCache.h"
 #include "view/ScrollControl_win.h"
 
+#include <algorithm>
 #include <string>
 
 namespace zw {
@@ -26,7 +26,9 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
     canvas.Font().Assign(list.Font());
     const TScale S = FScale;
     const auto row = static_cast<size_t>(index);
-    const int gutter = canvas.TextWidth(Decimal(static_cast<long long>(FRows->RowCount()))) + S(4);
+    // Marks of the statuses (high contrast) stand left of the numbers.
+    const int markWidth = FPalette.Marks ? canvas.TextWidth(u"W") + S(2) : 0;
+    const int gutter = canvas.TextWidth(Decimal(static_cast<long long>(FRows->RowCount()))) + S(4) + markWidth;
     const TRowLine own = FRows->Line(side, row);
     const TRect text{rect.Left + gutter, rect.Top, rect.Right, rect.Bottom};
     const TRect gutterRect{0, rect.Top, gutter, rect.Bottom};
@@ -35,13 +37,14 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         canvas.Brush().SetBitmap(&FHatch);
         canvas.FillRect(text);
         canvas.Brush().SetBitmap(nullptr);
-        canvas.Brush().SetColor(clInfoBk);
+        canvas.Brush().SetColor(FPalette.Gutter);
         canvas.FillRect(gutterRect);
     } else {
         const EditOp step = FRows->Step(row);
+        const bool blank = FRows->Blank(row);
         canvas.Brush().SetBitmap(nullptr);
-        canvas.Brush().SetColor(LineColor(step, true, FRows->Blank(row)).value_or(list.Color()));
-        canvas.Font().SetColor(clBlack);
+        canvas.Brush().SetColor(LineColor(FPalette, step, true, blank).value_or(list.Color()));
+        canvas.Font().SetColor(FPalette.Text);
         const std::u16string ownText = own.Text.Str();
         bool byCharacter = step == EditOp::Changed;
         std::u16string otherText;
@@ -57,10 +60,15 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         } else {
             canvas.TextRect(text, text.Left + S(2), text.Top + S(2), ownText);
         }
-        canvas.Brush().SetColor(clInfoBk);
-        canvas.Font().SetColor(clBlack);
+        const char16_t mark = FPalette.Marks ? StatusMark(step, true, blank) : 0;
+        if (mark)
+            PaintStatusWithoutColour(list, TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom}, step);
+        canvas.Brush().SetColor(FPalette.Gutter);
+        canvas.Font().SetColor(FPalette.GutterText);
         const std::u16string number = Decimal(own.Number);
         canvas.TextRect(gutterRect, gutter - canvas.TextWidth(number) - S(2), rect.Top + S(2), number);
+        if (mark)
+            canvas.TextOut(S(2), rect.Top + S(2), std::u16string(1, mark));
     }
     if (list.ItemIndex() == index)
         canvas.DrawFocusRect(TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom});
@@ -81,14 +89,30 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
             break;
         if (left + advance >= 0) {
             const TCharMark mark = marks[i];
-            canvas.Font().SetColor(mark == TCharMark::Same      ? clBlack
-                                   : mark == TCharMark::Ignored ? kIgnoredCharColor
-                                                                : kDifferingCharColor);
+            canvas.Font().SetColor(mark == TCharMark::Same      ? FPalette.Text
+                                   : mark == TCharMark::Ignored ? FPalette.IgnoredChar
+                                                                : FPalette.DifferingChar);
             canvas.TextOut(left, textRect.Top + FScale(2), own.substr(i, 1));
         }
         x += advance;
     }
-    canvas.Font().SetColor(clBlack);
+    canvas.Font().SetColor(FPalette.Text);
+}
+
+void TRowPainter::PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step)
+{
+    // A frame of its own per status: solid changed, thick added, dotted
+    // removed; in the text colour, so it shows in any scheme.
+    TCanvas& canvas = list.Canvas();
+    const TBrushStyle brush = canvas.Brush().Style();
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Pen().SetColor(FPalette.Text);
+    canvas.Pen().SetStyle(step == EditOp::Removed ? psDot : psSolid);
+    canvas.Pen().SetWidth(step == EditOp::Added ? std::max(2, FScale(2)) : 1);
+    canvas.Rectangle(area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetStyle(brush);
 }
 
 } // namespace zw

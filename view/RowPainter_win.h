@@ -6,6 +6,7 @@
 // rectangle of the selected row.
 
 #include "base/Dpi.h"
+#include "compare/Palette.h"
 #include "compare/RowSource.h"
 #include "ui/Graphics_win.h"
 
@@ -31,8 +32,11 @@ public:
     void Paint(TScrollControl& list, TSide side, int index, const TRect& rect);
     // The display scale of the gutter's and the text's padding.
     void SetScale(const TScale& scale) { FScale = scale; }
+    // The colours rows are painted in (the hatch is the caller's).
+    void SetPalette(const TPalette& palette) { FPalette = palette; }
 
 private:
+    void PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step);
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
                          std::u16string_view other);
 
@@ -40,6 +44,7 @@ private:
     TCharMarkCache& FMarks;
     const IRowSource* FRows = nullptr;
     TScale FScale;
+    TPalette FPalette = kLightPalette;
 };
 
 } // namespace zw
