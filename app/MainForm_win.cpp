@@ -224,6 +224,7 @@ void TMainForm::BuildControls()
             p->SetAlignment(taCenter);
     }
     StatusBar1->OnDrawPanel = [this](TStatusBar* sb, TStatusPanel* p, const TRect& r) { StatusBar1DrawPanel(sb, p, r); };
+    StatusBar1->OnPanelName = [this](int index) { return StatusPanelName(index); };
 
     Image1 = Make<TImage>(this, this, u"Image1");
     Image1->SetBounds(S(312), S(306), S(8), S(8));

@@ -187,6 +187,9 @@ protected:
 private:
     void BuildControls();
     void CreateMarks();
+    // What a screen reader hears of a status bar panel: its text, or for the
+    // mark whether the files are identical.
+    std::u16string StatusPanelName(int index) const;
     void BuildParts();
     // Sizes everything the window sizes itself for a display scale: fonts,
     // rows, buttons, panels, the hatch and the marks, the minimum size.

@@ -375,6 +375,30 @@ TEST_F(AccessibilityTest, TabReachesEveryControlAndTheKeysDoWhatTheMouseDoes)
     EXPECT_TRUE(holds(Form->ListBox2)) << "Shift+Tab from the left file name";
 }
 
+TEST_F(AccessibilityTest, TheStatusBarsPanelsReadAsText)
+{
+    const std::u16string a = Write("a.txt", "one\r\ntwo\r\n"), b = Write("b.txt", "one\r\nTWO\r\nthree\r\n");
+    Open();
+    const TAccess before(Form->StatusBar1->Handle());
+    ASSERT_TRUE(before) << std::hex << before.Result;
+    EXPECT_EQ(before.Count(), 7);
+    EXPECT_EQ(before.Name(4), u"") << "no mark before a comparison";
+    Compare(a, b);
+    const TAccess bar(Form->StatusBar1->Handle());
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar.Role(CHILDID_SELF), ROLE_SYSTEM_STATUSBAR);
+    // The owner-drawn file names and the mark too, which the common
+    // control itself cannot tell.
+    EXPECT_EQ(bar.Name(1), a);
+    EXPECT_EQ(bar.Name(7), b);
+    EXPECT_EQ(bar.Name(4), u"Files differ");
+    for (int i : {1, 2, 4, 5})
+        EXPECT_EQ(bar.Name(i + 1), Form->StatusBar1->Panels()[i]->Text()) << "panel " << i;
+    EXPECT_EQ(bar.Role(2), ROLE_SYSTEM_STATICTEXT);
+    Compare(a, a);
+    EXPECT_EQ(bar.Name(4), u"Files are identical");
+}
+
 TEST_F(AccessibilityTest, AnObjectKeptAfterTheWindowIsGoneSaysSo)
 {
     CompareLong(100);
