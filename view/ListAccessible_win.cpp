@@ -264,6 +264,12 @@ TListAccessibility::~TListAccessibility()
     FObject->Release();
 }
 
-void TListAccessibility::SetRows(const IRowSource* rows) { FObject->SetRows(rows); }
+void TListAccessibility::SetRows(const IRowSource* rows)
+{
+    FObject->SetRows(rows);
+    // Readers that keep the list's children read them again.
+    if (rows && FList.HandleAllocated())
+        NotifyWinEvent(EVENT_OBJECT_REORDER, FList.Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
 
 } // namespace zw

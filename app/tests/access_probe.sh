@@ -2,8 +2,8 @@
 # What a screen reader hears from the real program, asked from another
 # process through Active Accessibility: the left list of a 100,000-row
 # comparison as a list of its rows (count, names and states of the first,
-# the middle and the last row), the overview's name and value, and what F7
-# says.
+# the middle and the last row), the overview's name and value, the status
+# bar's panels, and what F7 says.
 #   access_probe.sh ZWILIX_EXE ACCESS_PROBE_EXE
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one.
@@ -44,6 +44,11 @@ if [[ "$overview" == "Differences overview"$'\t'"rows 1 to "[0-9]*" of 100,001" 
 else
   echo "FAIL overview: $overview"; status=1
 fi
+
+status_bar=$(probe status)
+echo "$status_bar"
+expect "status bar panels" "children 7" "$(sed -n 2p <<<"$status_bar")"
+expect "identical/different mark" $'4\tFiles differ' "$(sed -n 6p <<<"$status_bar")"
 
 xdotool key --window "$id" F7
 sleep 1
