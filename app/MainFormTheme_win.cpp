@@ -7,6 +7,7 @@
 #include "overview/PaintTable_win.h"
 #include "ui/ComCtrls_win.h"
 #include "ui/ExtCtrls_win.h"
+#include "ui/StdCtrls_win.h"
 #include "view/RowPainter_win.h"
 
 #include <algorithm>
@@ -63,6 +64,10 @@ void TMainForm::ApplyPalette()
     FPalette = ChosenPalette();
     SetColor(FPalette.Face);
     ScrollBox1->SetColor(FPalette.Face);
+    for (TSpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+        button->Font().SetColor(FPalette.FaceText);
+        button->Invalidate();
+    }
     for (TScrollControl* list : {ListBox1, ListBox2}) {
         list->SetColor(FPalette.Window);
         list->Font().SetColor(FPalette.Text);

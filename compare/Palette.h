@@ -24,6 +24,7 @@ enum class TPaletteKind { Light, Dark, HighContrast };
 struct TPalette {
     TPaletteKind Kind;
     TColor Face;           // the window around the controls
+    TColor FaceText;       // captions on it (the buttons')
     TColor Window;         // a list: equal rows and empty slots
     TColor Text;           // row text, equal characters
     TStatusColors Rows;    // backgrounds of changed, added and removed rows
@@ -41,6 +42,7 @@ struct TPalette {
 inline constexpr TPalette kLightPalette{
     TPaletteKind::Light,
     clBtnFace,
+    clWindowText,
     clWindow,
     clBlack,
     {kChangedColor, kAddedColor, kRemovedColor},
@@ -58,6 +60,7 @@ inline constexpr TPalette kLightPalette{
 inline constexpr TPalette kDarkPalette{
     TPaletteKind::Dark,
     RGBColor(32, 32, 32),
+    RGBColor(230, 230, 230),
     RGBColor(30, 30, 30),
     RGBColor(230, 230, 230),
     {RGBColor(110, 40, 40), RGBColor(30, 90, 40), RGBColor(30, 70, 120)},
@@ -78,6 +81,7 @@ constexpr TPalette HighContrastPalette(TColor window, TColor text, TColor highli
 {
     return TPalette{TPaletteKind::HighContrast,
                     face,
+                    text,
                     window,
                     text,
                     {window, window, window},

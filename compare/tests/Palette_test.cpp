@@ -27,6 +27,8 @@ TEST(Palette, TheLightPaletteIsTheDocumentedLook)
     EXPECT_EQ(p.HatchBack, RGBColor(255, 255, 255));
     EXPECT_EQ(p.HatchLine, RGBColor(192, 192, 192));
     EXPECT_EQ(p.OverviewBack, clWindow);
+    EXPECT_EQ(p.Face, clBtnFace);
+    EXPECT_EQ(p.FaceText, clWindowText);
     EXPECT_FALSE(p.Marks);
 }
 
@@ -57,6 +59,11 @@ std::vector<TPairing> TextOnRows(const TPalette& p, TColor window, TColor gutter
         {"text on removed rows", p.Rows.Removed, p.Text},
         {"line numbers in the gutter", gutter, p.GutterText},
     };
+}
+
+TEST(Palette, TheButtonsCaptionsAreReadableInTheDarkPalette)
+{
+    EXPECT_GE(ContrastRatio(kDarkPalette.Face, kDarkPalette.FaceText), 4.5);
 }
 
 TEST(Palette, EveryRowsTextIsReadableInTheDarkPalette)
