@@ -168,6 +168,22 @@ protected:
             keys[modifier] = 0;
         SetKeyboardState(keys);
     }
+    // Shows the window, lets the system's activation messages settle (a
+    // window of an earlier test may still be handing it over), and gives
+    // target the focus; false when this display gives no focus.
+    bool TakeFocus(HWND target)
+    {
+        Form->Show();
+        SetForegroundWindow(Form->Handle());
+        Application().ProcessMessages();
+        ::SetFocus(target);
+        Application().ProcessMessages();
+        return GetFocus() == target || IsChild(target, GetFocus());
+    }
+    // Under Wine without a window manager a window of an earlier test can
+    // take the activation back at any moment; the focus is then nowhere in
+    // this window, which no key of the user's could do.
+    bool ActivationLost() const { return GetForegroundWindow() != Form->Handle() || !GetFocus(); }
     HWND Announcer() const
     {
         HWND found = nullptr;
@@ -258,14 +274,14 @@ TEST_F(AccessibilityTest, TheSelectedRowOfTheFocusedListIsFocused)
 {
     CompareLong(3000);
     TScrollControl& left = *Form->ListBox1;
-    Form->Show();
-    ::SetFocus(left.Handle());
-    if (GetFocus() != left.Handle())
+    if (!TakeFocus(left.Handle()))
         GTEST_SKIP() << "no keyboard focus in this display";
     TEvents events;
     ASSERT_TRUE(events.Hooked());
     Key(left.Handle(), VK_DOWN);
     Key(left.Handle(), VK_DOWN);
+    if (ActivationLost())
+        GTEST_SKIP() << "the display took the activation away";
     ASSERT_EQ(left.ItemIndex(), 1);
     const TAccess list(left.Handle());
     ASSERT_TRUE(list);
@@ -332,11 +348,9 @@ TEST_F(AccessibilityTest, TabReachesEveryControlAndTheKeysDoWhatTheMouseDoes)
 {
     const std::u16string a = Write("a.txt", "one\r\ntwo\r\n"), b = Write("b.txt", "one\r\nTWO\r\n");
     Open();
-    Form->Show();
     Form->ComboBox1->SetText(a);
     Form->ComboBox2->SetText(b);
-    ::SetFocus(Form->ComboBox1->Handle());
-    if (!Form->ComboBox1->Focused() && !IsChild(Form->ComboBox1->Handle(), GetFocus()))
+    if (!TakeFocus(Form->ComboBox1->Handle()))
         GTEST_SKIP() << "no keyboard focus in this display";
     const std::pair<const char*, TWinControl*> order[] = {
         {"left file name", Form->ComboBox1}, {"left \"...\"", Form->SpeedButton1}, {"Compare", Form->SpeedButton3},
@@ -350,6 +364,8 @@ TEST_F(AccessibilityTest, TabReachesEveryControlAndTheKeysDoWhatTheMouseDoes)
         if (!first)
             Key(GetFocus(), VK_TAB);
         first = false;
+        if (ActivationLost())
+            GTEST_SKIP() << "the display took the activation away before " << what;
         EXPECT_TRUE(holds(control)) << what;
         if (focused) {
             // The focus rectangle went with the focus: the line it drew
@@ -372,6 +388,8 @@ TEST_F(AccessibilityTest, TabReachesEveryControlAndTheKeysDoWhatTheMouseDoes)
     }
     // Shift+Tab goes back.
     Key(GetFocus(), VK_TAB, VK_SHIFT);
+    if (ActivationLost())
+        GTEST_SKIP() << "the display took the activation away";
     EXPECT_TRUE(holds(Form->ListBox2)) << "Shift+Tab from the left file name";
 }
 
