@@ -90,6 +90,12 @@ void TOverview::UpdateMetrics(int roomWidth, int roomHeight)
 
 void TOverview::ToggleFrame(int topLine)
 {
+    // The frame is erased at the old row and drawn at the new one: once the
+    // pair's top row is new, readers hear that the value changed.
+    if (FLists.TopLine() != FToldTop && FBar.HandleAllocated()) {
+        FToldTop = FLists.TopLine();
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, FBar.Handle(), OBJID_CLIENT, CHILDID_SELF);
+    }
     if (!ListsOverflow() || !FBar.HandleAllocated())
         return;
     const TWindowDc dc(FBar.Handle());

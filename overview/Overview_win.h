@@ -71,6 +71,7 @@ private:
     TPalette FPalette = kLightPalette;
     // What screen readers are told about the bar: its name and ViewText.
     TValueAccessible* FAccessible = nullptr;
+    int FToldTop = 0;  // the top row readers last heard of
 };
 
 } // namespace zw

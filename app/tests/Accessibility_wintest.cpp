@@ -306,9 +306,12 @@ TEST_F(AccessibilityTest, TheOverviewSaysWhichRowsAreInView)
     const int shown = Form->State().ShowCount;
     ASSERT_GT(shown, 1);
     EXPECT_EQ(bar.Value(CHILDID_SELF), u"rows 1 to " + GroupedNumber(shown) + u" of 50,001");
+    TEvents events;
+    ASSERT_TRUE(events.Hooked());
     Form->GoToDifference(true);
     Form->GoToDifference(true);  // line 1,500 at the top
     EXPECT_EQ(bar.Value(CHILDID_SELF), u"rows 1,500 to " + GroupedNumber(1500 + shown - 1) + u" of 50,001");
+    EXPECT_TRUE(events.Has(EVENT_OBJECT_VALUECHANGE, Form->PaintTable1->Handle(), CHILDID_SELF));
 }
 
 TEST_F(AccessibilityTest, StepsBetweenDifferencesAreSaidAloud)
