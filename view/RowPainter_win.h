@@ -7,6 +7,7 @@
 
 #include "base/Dpi.h"
 #include "compare/DrawnText.h"
+#include "compare/Palette.h"
 #include "compare/RowSource.h"
 #include "ui/Graphics_win.h"
 
@@ -52,6 +53,11 @@ public:
 private:
     // other: the other side's line for a row drawn with character marks;
     // none for a plain row drawn run by run (whitespace shown).
+    // The colours rows are painted in (the hatch is the caller's).
+    void SetPalette(const TPalette& palette) { FPalette = palette; }
+
+private:
+    void PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step);
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
                          std::optional<std::u16string_view> other);
     int GutterWidth(TCanvas& canvas) const;
@@ -64,6 +70,7 @@ private:
     TTextLayout FLayout;
     TDrawnText FDrawn;  // reused from row to row
     std::optional<TFoundText> FFound;
+    TPalette FPalette = kLightPalette;
 };
 
 } // namespace zw
