@@ -5,6 +5,8 @@
 
 #include "compare/Comparison.h"
 #include "compare/CopyText.h"
+#include "compare/RowSpeech.h"
+#include "ui/Accessible_win.h"
 #include "ui/StdCtrls_win.h"
 #include "view/Differences.h"
 #include "view/ListPair_win.h"
@@ -80,13 +82,24 @@ void TMainForm::GoToDifference(bool forward)
     // of the rows it passes. Rows that differ only in ignored ways are equal.
     const TRowEqual equal = [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); };
     const int target = forward ? NextDifference(count, from, equal) : PreviousDifference(count, from, equal);
-    if (target < 0)
+    if (target < 0) {
+        if (FAnnouncer)
+            FAnnouncer->Say(kNoMoreDifferences);
         return;
+    }
     // A fifth of the list above the block shows what leads to it.
     FLists->GoToRow(target, ListBox1->ShowItems() / 5);
     const TDifferencePlace place = DifferencePlace(count, target, equal);
     SetNote(u"Difference " + Decimal(place.Index) + u" of " + Decimal(place.Count));
+    // The step is said aloud: the selection moves to the block's first row,
+    // but where that block stands among the others is not on the row.
+    if (FAnnouncer) {
+        const TSide side = &focused == ListBox2 ? TSide::Right : TSide::Left;
+        FAnnouncer->Say(DifferenceText(rows, side, static_cast<size_t>(target), place.Index, place.Count));
+    }
 }
+
+std::u16string TMainForm::Announced() const { return FAnnouncer ? FAnnouncer->Said() : std::u16string(); }
 
 void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
 {

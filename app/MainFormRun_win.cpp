@@ -21,6 +21,8 @@
 #include "ui/StdCtrls_win.h"
 #include "overview/Overview_win.h"
 #include "view/EventManager_win.h"
+#include "ui/Accessible_win.h"
+#include "view/ListAccessible_win.h"
 #include "view/ListPair_win.h"
 #include "view/RowPainter_win.h"
 #include "view/ScrollControl_win.h"
@@ -91,6 +93,8 @@ void TMainForm::FormCreate(TObject*)
         FormResize(this);
     }
     FLists->Start();
+    FAnnouncer = std::make_unique<TAnnouncer>(Handle());
+    ApplyPalette();
 
     emL = std::make_unique<TEventManager>(ListBox1->Handle());
     emL->OnMessage = [this](TObject* s, TMessage m) { emLMessage(s, m); };
@@ -312,6 +316,8 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     // The old rows go before the new ones are measured and shown.
     FRowPainter->SetRows(nullptr);
     FOverview->SetRows(nullptr);
+    FLeftAccess->SetRows(nullptr);
+    FRightAccess->SetRows(nullptr);
     ListBox1->Items().Clear();
     ListBox2->Items().Clear();
     StringComp1->Strings().Clear();
@@ -340,6 +346,8 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     StringComp2->Strings().Provide(count, RowsOf(FComparison, TSide::Right));
     FRowPainter->SetRows(binary ? nullptr : &rows);
     FOverview->SetRows(binary ? nullptr : &rows);
+    FLeftAccess->SetRows(binary ? nullptr : &rows);
+    FRightAccess->SetRows(binary ? nullptr : &rows);
     ListBox1->Items().Provide(count, RowsOf(FComparison, TSide::Left), StatusesOf(FComparison, TSide::Left));
     ListBox2->Items().Provide(count, RowsOf(FComparison, TSide::Right), StatusesOf(FComparison, TSide::Right));
 

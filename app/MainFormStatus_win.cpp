@@ -59,6 +59,15 @@ void TMainForm::CreateMarks()
     ImageList1->Add(image, &mask);
 }
 
+std::u16string TMainForm::StatusPanelName(int index) const
+{
+    if (index != 3)
+        return StatusBar1->Panels()[index]->Text();
+    if (LAdd < 0 || LChange < 0 || RAdd < 0 || RChange < 0)
+        return {};
+    return LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0 ? u"Files are identical" : u"Files differ";
+}
+
 void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)
 {
     TCanvas& canvas = StatusBar->Canvas();

@@ -12,6 +12,7 @@
 #include "formmanager/FormManager_win.h"
 #include "overview/PaintTable_win.h"
 #include "ui/ComCtrls_win.h"
+#include "ui/Accessible_win.h"
 #include "ui/Dialogs_win.h"
 #include "ui/Dpi_win.h"
 #include "ui/ExtCtrls_win.h"
@@ -19,6 +20,7 @@
 #include "ui/StdCtrls_win.h"
 #include "view/EventManager_win.h"
 #include "overview/Overview_win.h"
+#include "view/ListAccessible_win.h"
 #include "view/ListPair_win.h"
 #include "view/RowPainter_win.h"
 #include "view/ScrollControl_win.h"
@@ -61,6 +63,8 @@ constexpr int kCompareWidth = 69;
 constexpr int kPanelWidths[7] = {50, 150, 150, 50, 150, 150, 50};
 constexpr int kHatchSize = 8;
 constexpr int kTabWidthChoices[] = {1, 2, 3, 4, 6, 8};
+// Tab goes along the top row left to right, then through the lists.
+enum : int { kTabBox1, kTabBrowse1, kTabCompare, kTabBox2, kTabBrowse2, kTabList1, kTabOverview, kTabList2 };
 
 } // namespace
 
@@ -157,7 +161,7 @@ void TMainForm::BuildControls()
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
     ComboBox1->SetBounds(S(8), S(8), S(409), S(23));
     SetUiFont(*ComboBox1, u"Segoe UI");
-    ComboBox1->SetTabOrder(0);
+    ComboBox1->SetTabOrder(kTabBox1);
     ComboBox1->OnKeyPress = [this](TObject* s, char16_t& k) { ComboBox1KeyPress(s, k); };
 
     SpeedButton1 = Make<TSpeedButton>(this, this, u"SpeedButton1");
@@ -165,23 +169,29 @@ void TMainForm::BuildControls()
     SpeedButton1->SetCaption(u"...");
     SetUiFont(*SpeedButton1, u"Segoe UI");
     SpeedButton1->OnClick = [this](TObject* s) { SpeedButton1Click(s); };
+    SpeedButton1->SetTabStop(true);
+    SpeedButton1->SetTabOrder(kTabBrowse1);
 
     SpeedButton3 = Make<TSpeedButton>(this, this, u"SpeedButton3");
     SpeedButton3->SetBounds(S(452), S(7), S(69), S(23));
     SpeedButton3->SetCaption(u"Compare");
     SetUiFont(*SpeedButton3, u"Segoe UI");
     SpeedButton3->OnClick = [this](TObject* s) { SpeedButton3Click(s); };
+    SpeedButton3->SetTabStop(true);
+    SpeedButton3->SetTabOrder(kTabCompare);
 
     ComboBox2 = Make<TComboBox>(this, this, u"ComboBox2");
     ComboBox2->SetBounds(S(535), S(8), S(409), S(23));
     SetUiFont(*ComboBox2, u"Segoe UI");
-    ComboBox2->SetTabOrder(1);
+    ComboBox2->SetTabOrder(kTabBox2);
     ComboBox2->OnKeyPress = [this](TObject* s, char16_t& k) { ComboBox2KeyPress(s, k); };
 
     SpeedButton2 = Make<TSpeedButton>(this, this, u"SpeedButton2");
     SpeedButton2->SetBounds(S(950), S(7), S(23), S(23));
     SpeedButton2->SetCaption(u"...");
     SpeedButton2->OnClick = [this](TObject* s) { SpeedButton2Click(s); };
+    SpeedButton2->SetTabStop(true);
+    SpeedButton2->SetTabOrder(kTabBrowse2);
 
     auto makeList = [this, S](const char16_t* name, int left, int tabOrder) {
         auto* list = Make<TScrollControl>(this, this, name);
@@ -196,7 +206,7 @@ void TMainForm::BuildControls()
         list->SetPopupMenu(PopupMenu1);
         return list;
     };
-    ListBox1 = makeList(u"ListBox1", 8, 2);
+    ListBox1 = makeList(u"ListBox1", 8, kTabList1);
     ListBox1->OnDrawItem = [this](TWinControl* c, int i, const TRect& r, TOwnerDrawState st) {
         ListBox1DrawItem(c, i, r, st);
     };
@@ -204,7 +214,7 @@ void TMainForm::BuildControls()
         ListBox1MouseDown(s, b, sh, x, y);
     };
     ListBox1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox1KeyDown(s, k, sh); };
-    ListBox2 = makeList(u"ListBox2", 535, 4);
+    ListBox2 = makeList(u"ListBox2", 535, kTabList2);
     ListBox2->OnDrawItem = [this](TWinControl* c, int i, const TRect& r, TOwnerDrawState st) {
         ListBox2DrawItem(c, i, r, st);
     };
@@ -217,7 +227,7 @@ void TMainForm::BuildControls()
     ScrollBox1->SetBounds(S(423), S(35), S(74), S(534));
     ScrollBox1->SetBorderStyle(TBorderStyle::bsNone);
     ScrollBox1->SetPopupMenu(PopupMenu1);
-    ScrollBox1->SetTabOrder(3);
+    ScrollBox1->SetTabOrder(kTabOverview);
     ScrollBox1->OnResize = [this](TObject* s) { FormResize(s); };
 
     PaintTable1 = Make<TPaintTable>(this, ScrollBox1, u"PaintTable1");
@@ -245,6 +255,7 @@ void TMainForm::BuildControls()
             p->SetAlignment(taCenter);
     }
     StatusBar1->OnDrawPanel = [this](TStatusBar* sb, TStatusPanel* p, const TRect& r) { StatusBar1DrawPanel(sb, p, r); };
+    StatusBar1->OnPanelName = [this](int index) { return StatusPanelName(index); };
 
     Image1 = Make<TImage>(this, this, u"Image1");
     Image1->SetBounds(S(312), S(306), S(8), S(8));
@@ -268,6 +279,9 @@ void TMainForm::BuildControls()
 
 void TMainForm::BuildParts()
 {
+    FCom = std::make_unique<TComApartment>();
+    FLeftAccess = std::make_unique<TListAccessibility>(*ListBox1, TSide::Left, u"Left file");
+    FRightAccess = std::make_unique<TListAccessibility>(*ListBox2, TSide::Right, u"Right file");
     FLists = std::make_unique<TListPair>(*ListBox1, *ListBox2);
     FOverview = std::make_unique<TOverview>(*PaintTable1, *FLists);
     FRowPainter = std::make_unique<TRowPainter>(Image1->Picture(), *FCharMarks);
@@ -292,14 +306,7 @@ void TMainForm::ApplyScale(int dpi)
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetWidth(S(kPanelWidths[i]));
 
-    // The filler hatch: a diagonal as thick as a design pixel is at this
-    // scale, so that it neither smears nor thins out.
-    TBitmap& hatch = Image1->Picture();
-    const int size = S(kHatchSize), line = std::max(1, S(1));
-    hatch.SetSize(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            hatch.SetPixel(x, y, (x - y + size) % size < line ? RGBColor(192, 192, 192) : RGBColor(255, 255, 255));
+    MakeHatch();
     CreateMarks();
     FRowPainter->SetScale(S);
     FOverview->SetScale(S);
@@ -362,6 +369,12 @@ void TMainForm::WndProc(TMessage& Message)
             return;
         }
         TForm::WndProc(Message);
+        return;
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        TForm::WndProc(Message);
+        if (ColorSettingChanged(Message))
+            ApplyPalette();
         return;
     case WM_DPICHANGED:
         DpiChanged(HIWORD(Message.WParam), *reinterpret_cast<const RECT*>(Message.LParam));

@@ -27,6 +27,7 @@
 #include "compare/DrawnText.h"
 #include "compare/Find.h"
 #include "compare/RowSource.h"
+#include "compare/Palette.h"
 #include "compare/StringComp.h"
 #include "engine/MatchOptions.h"
 #include "text/TextCodec.h"
@@ -66,6 +67,9 @@ class TListPair;
 class TOverview;
 class TRowPainter;
 class TFileWatch;
+class TListAccessibility;
+class TAnnouncer;
+class TComApartment;
 struct TLayoutInput;
 
 class TMainForm : public TForm {
@@ -188,6 +192,8 @@ public:
     // Keeps the window's normal placement inside its monitor's work area,
     // smaller if need be: after the stored placement is restored.
     void KeepOnScreen();
+    // What was last said to screen readers (the steps between differences).
+    std::u16string Announced() const;
     // Files dropped on the window at a point of its client area.
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
 
@@ -212,6 +218,8 @@ public:
     // Writes the export of the current rows to path as given.
     void ExportTo(const std::u16string& path);
 
+    const TPalette& Palette() const { return FPalette; }
+
     // For tests: a read-only look at the window's state.
     struct TState {
         bool CanScroll;
@@ -228,6 +236,9 @@ protected:
 private:
     void BuildControls();
     void CreateMarks();
+    // What a screen reader hears of a status bar panel: its text, or for the
+    // mark whether the files are identical.
+    std::u16string StatusPanelName(int index) const;
     void BuildParts();
     // Sizes everything the window sizes itself for a display scale: fonts,
     // rows, buttons, panels, the hatch and the marks, the minimum size.
@@ -269,6 +280,12 @@ private:
     void UpdateViewMetrics();
     // What the lists can scroll across: their widest rows as drawn.
     void UpdateContentWidths();
+    // The palette the user's settings call for (high contrast, dark apps or
+    // light), applied to the window, the lists, the overview and the rows.
+    static TPalette ChosenPalette();
+    void ApplyPalette();
+    void MakeHatch();
+    static bool ColorSettingChanged(const TMessage& message);
     void BrowseFile(TComboBox& box);
     std::u16string HistoryPath(const std::u16string& fileName) const;
 
@@ -277,11 +294,17 @@ private:
     int LAdd = 0, LChange = 0, RAdd = 0, RChange = 0;
     int LNumber = 0, RNumber = 0;
 
+    TPalette FPalette = kLightPalette;
     // The view's parts: the lists kept in step (the scroll guard, the top
     // row, the frame), the overview bar's navigation, the rows' painting.
     std::unique_ptr<TListPair> FLists;
     std::unique_ptr<TOverview> FOverview;
     std::unique_ptr<TRowPainter> FRowPainter;
+    // What screen readers are told: the lists' rows, and the steps between
+    // differences said aloud.
+    std::unique_ptr<TListAccessibility> FLeftAccess;
+    std::unique_ptr<TListAccessibility> FRightAccess;
+    std::unique_ptr<TAnnouncer> FAnnouncer;
 
     std::vector<std::u16string> FArgs;
     std::optional<TMatchOptions> FArgOptions;
@@ -323,8 +346,12 @@ private:
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;
     TTextEncoding FRightHistoryEncoding = TTextEncoding::Ansi;
+    // COM for the accessible objects, from the window's start to its end.
+    std::unique_ptr<TComApartment> FCom;
     // Every design size (96 DPI) is scaled by it.
     TScale FScale;
+    // The filler hatch's tile at 96 DPI.
+    static constexpr int kHatchSize = 8;
     std::unique_ptr<TCharMarkCache> FCharMarks;
 };
 

@@ -1,6 +1,5 @@
 #include "OverviewMath.h"
 
-#include "compare/StatusColors.h"
 
 #include <climits>
 #include <cmath>
@@ -87,9 +86,9 @@ TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCoun
     return t;
 }
 
-std::optional<TColor> OverviewLineColor(EditOp step, bool present, bool blank)
+std::optional<TColor> OverviewLineColor(EditOp step, bool present, bool blank, const TPalette& palette)
 {
-    return LineColor(step, present, blank);
+    return LineColor(palette, step, present, blank, true);
 }
 
 TSpan OverviewLeftSpan(int clientWidth, int gap) { return {0, clientWidth / 2 - gap}; }

@@ -3,6 +3,7 @@
 // the view frame, and the top row that a pointer position asks for.
 
 #include "base/Types.h"
+#include "compare/Palette.h"
 #include "compare/RowSource.h"
 
 #include <optional>
@@ -50,7 +51,7 @@ TPointerTop TopFromPointer(int y, int showCount, long double factor, int rowCoun
 
 // Colour of a row's line on the bar; none for equal rows and fillers.
 // The tick colour of one side of a row.
-std::optional<TColor> OverviewLineColor(EditOp step, bool present, bool blank);
+std::optional<TColor> OverviewLineColor(EditOp step, bool present, bool blank, const TPalette& palette = kLightPalette);
 
 // Horizontal extent (end excluded) of the left and right halves' lines.
 struct TSpan {

@@ -2,10 +2,14 @@
 
 #include "compare/ComparisonModel.h"
 #include "compare/DisplayRow.h"
+#include "compare/RowSpeech.h"
+#include "ui/Accessible_win.h"
 #include "overview/OverviewMath.h"
 #include "overview/PaintTable_win.h"
 #include "view/ListPair_win.h"
 #include "view/ScrollControl_win.h"
+
+#include <algorithm>
 
 namespace zw {
 
@@ -29,9 +33,30 @@ void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color)
 TOverview::TOverview(TPaintTable& bar, TListPair& lists) : FBar(bar), FLists(lists)
 {
     FLists.OnToggleFrame = [this](int topLine) { ToggleFrame(topLine); };
+    FAccessible = new TValueAccessible(ROLE_SYSTEM_CHART, u"Differences overview",
+                                       [this] { return ViewText(); });
+    FBar.OnGetObject = [this](WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT)
+            return 0;
+        return FAccessible->Answer(FBar.Handle(), wParam);
+    };
 }
 
-TOverview::~TOverview() { FLists.OnToggleFrame = nullptr; }
+TOverview::~TOverview()
+{
+    FLists.OnToggleFrame = nullptr;
+    FBar.OnGetObject = nullptr;
+    // A reader may still hold the object; it answers that the bar is gone.
+    FAccessible->Disconnect();
+    FAccessible->Release();
+}
+
+std::u16string TOverview::ViewText() const
+{
+    const size_t count = FRows ? FRows->RowCount() : 0;
+    return RowsInView(static_cast<size_t>(std::max(0, FLists.TopLine())), static_cast<size_t>(std::max(0, FShowCount)),
+                      count);
+}
 
 bool TOverview::ListsOverflow() const
 {
@@ -65,6 +90,12 @@ void TOverview::UpdateMetrics(int roomWidth, int roomHeight)
 
 void TOverview::ToggleFrame(int topLine)
 {
+    // The frame is erased at the old row and drawn at the new one: once the
+    // pair's top row is new, readers hear that the value changed.
+    if (FLists.TopLine() != FToldTop && FBar.HandleAllocated()) {
+        FToldTop = FLists.TopLine();
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, FBar.Handle(), OBJID_CLIENT, CHILDID_SELF);
+    }
     if (!ListsOverflow() || !FBar.HandleAllocated())
         return;
     const TWindowDc dc(FBar.Handle());
@@ -78,7 +109,7 @@ void TOverview::Paint()
     TCanvas& canvas = FBar.Canvas();
     const TRect clip = canvas.ClipRect();
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    canvas.Brush().SetColor(clWindow);
+    canvas.Brush().SetColor(FPalette.OverviewBack);
     canvas.FillRect(clip);
 
     const int width = FBar.ClientWidth();
@@ -93,12 +124,12 @@ void TOverview::Paint()
         const auto row = static_cast<size_t>(r);
         const EditOp step = FRows->Step(row);
         const bool blank = FRows->Blank(row);
-        if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank)) {
+        if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank, FPalette)) {
             canvas.Pen().SetColor(*color);
             canvas.MoveTo(leftSpan.From, y);
             canvas.LineTo(leftSpan.To, y);
         }
-        if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank)) {
+        if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank, FPalette)) {
             canvas.Pen().SetColor(*color);
             canvas.MoveTo(rightSpan.From, y);
             canvas.LineTo(rightSpan.To, y);

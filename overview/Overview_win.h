@@ -4,14 +4,18 @@
 // It reads the rows of the left list and moves both lists through their pair.
 
 #include "base/Dpi.h"
+#include "compare/Palette.h"
 #include "ui/Controls_win.h"
 #include "ui/Graphics_win.h"
+
+#include <string>
 
 namespace zw {
 
 class TPaintTable;
 class TListPair;
 class IRowSource;
+class TValueAccessible;
 
 // Draws a rectangle outline that a second identical call erases.
 void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color);
@@ -33,6 +37,11 @@ public:
     void SetRows(const IRowSource* rows) { FRows = rows; }
     // The display scale of the ticks' gap and the frame's smallest height.
     void SetScale(const TScale& scale) { FScale = scale; }
+    void SetPalette(const TPalette& palette) { FPalette = palette; }
+
+    // The rows in view as a screen reader hears them: "rows 1,201 to 1,233
+    // of 50,000".
+    std::u16string ViewText() const;
 
     // Recomputes the view metrics for the lists' rows and the room the bar
     // has, takes the left list's top row, and sizes the bar.
@@ -59,6 +68,10 @@ private:
     int FShowCount = 0;
     bool FDragging = false;
     TScale FScale;
+    TPalette FPalette = kLightPalette;
+    // What screen readers are told about the bar: its name and ViewText.
+    TValueAccessible* FAccessible = nullptr;
+    int FToldTop = 0;  // the top row readers last heard of
 };
 
 } // namespace zw

@@ -24,6 +24,14 @@ void TPaintTable::WndProc(TMessage& m)
     case WM_ERASEBKGND:
         m.Result = 0;
         return;
+    case WM_GETOBJECT:
+        if (OnGetObject) {
+            if (const LRESULT answer = OnGetObject(m.WParam, m.LParam)) {
+                m.Result = answer;
+                return;
+            }
+        }
+        break;
     default:
         break;
     }

@@ -5,6 +5,8 @@
 
 #include "ui/Controls_win.h"
 
+#include <functional>
+
 namespace zw {
 
 class TPaintTable : public TCustomControl {
@@ -12,6 +14,9 @@ public:
     explicit TPaintTable(TComponent* AOwner);
 
     TNotifyEvent OnPaint;
+    // The answer to WM_GETOBJECT (what the surface shows, for screen
+    // readers); unassigned or 0: the system's own.
+    std::function<LRESULT(WPARAM wParam, LPARAM lParam)> OnGetObject;
 
     void WndProc(TMessage& Message) override;
 

@@ -1,5 +1,6 @@
 #include "ui/ComCtrls_win.h"
 #include "base/WinString_win.h"
+#include "ui/Accessible_win.h"
 
 #include <commctrl.h>
 
@@ -97,11 +98,112 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner), FPanels(*this)
     }
 }
 
+// The status bar as readers hear it: its panels as texts, in order.
+class TStatusBar::TPanelsAccessible final : public TAccessible {
+public:
+    explicit TPanelsAccessible(TStatusBar& bar) : FBar(bar) {}
+
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = Connected() ? FBar.Panels().Count() : 0;
+        return Connected() ? S_OK : kAccessibleGone;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (!Connected())
+            return kAccessibleGone;
+        return Panel(child) >= 0 ? S_FALSE : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        if (!Connected())
+            return kAccessibleGone;
+        const int panel = Panel(child);
+        if (panel == -1)
+            return TAccessible::get_accName(child, name);
+        return panel < 0 ? E_INVALIDARG : Text(FBar.PanelName(panel), name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        if (!role)
+            return E_POINTER;
+        if (!Connected())
+            return kAccessibleGone;
+        const int panel = Panel(child);
+        if (panel == -2)
+            return E_INVALIDARG;
+        SetId(role, panel == -1 ? ROLE_SYSTEM_STATUSBAR : ROLE_SYSTEM_STATICTEXT);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        if (!state)
+            return E_POINTER;
+        if (!Connected())
+            return kAccessibleGone;
+        const int panel = Panel(child);
+        if (panel == -1)
+            return TAccessible::get_accState(child, state);
+        if (panel < 0)
+            return E_INVALIDARG;
+        SetId(state, STATE_SYSTEM_READONLY);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        if (!left || !top || !width || !height)
+            return E_POINTER;
+        if (!Connected())
+            return kAccessibleGone;
+        const int panel = Panel(child);
+        if (panel == -1)
+            return TAccessible::accLocation(left, top, width, height, child);
+        if (panel < 0)
+            return E_INVALIDARG;
+        const TRect r = FBar.PanelRect(panel);
+        POINT origin{r.Left, r.Top};
+        ClientToScreen(Window(), &origin);
+        *left = origin.x;
+        *top = origin.y;
+        *width = r.Width();
+        *height = r.Height();
+        return S_OK;
+    }
+
+private:
+    // The panel a child id names (id = index + 1); -1 the bar itself, -2 none.
+    int Panel(const VARIANT& child) const
+    {
+        const long id = ChildId(child);
+        if (id == CHILDID_SELF)
+            return -1;
+        return id >= 1 && id <= FBar.FPanels.Count() ? static_cast<int>(id - 1) : -2;
+    }
+
+    TStatusBar& FBar;
+};
+
 TStatusBar::~TStatusBar()
 {
     // While this object is whole: the parent's hook points at it.
     DestroyHandle();
     UnhookParent();
+    if (FAccessible) {
+        FAccessible->Disconnect();
+        FAccessible->Release();
+    }
+}
+
+std::u16string TStatusBar::PanelName(int index)
+{
+    if (index < 0 || index >= FPanels.Count())
+        return {};
+    return OnPanelName ? OnPanelName(index) : FPanels[index]->Text();
 }
 
 void TStatusBar::CreateParams(TCreateParams& Params)
@@ -268,6 +370,14 @@ void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect)
 
 void TStatusBar::WndProc(TMessage& m)
 {
+    if (m.Msg == WM_GETOBJECT && static_cast<LONG>(static_cast<DWORD>(m.LParam)) == OBJID_CLIENT) {
+        if (!FAccessible)
+            FAccessible = new TPanelsAccessible(*this);
+        if (const LRESULT answer = FAccessible->Answer(Handle(), m.WParam)) {
+            m.Result = answer;
+            return;
+        }
+    }
     if (m.Msg == CN_DRAWITEM) {
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
         const int index = static_cast<int>(d->itemID);

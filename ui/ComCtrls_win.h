@@ -75,6 +75,11 @@ public:
     void PaintTo(HDC dc);
 
     TDrawPanelEvent OnDrawPanel;
+    // What a screen reader hears of a panel; unassigned: the panel's text.
+    // The status bar answers readers itself: the common control's own
+    // object has nothing to say of owner-drawn panels.
+    std::function<std::u16string(int index)> OnPanelName;
+    std::u16string PanelName(int index);
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WndProc(TMessage& Message) override;
@@ -100,6 +105,8 @@ private:
     bool FSizeGrip = true;
     HWND FHookedParent = nullptr;
     unsigned FDrawCount = 0; // owner-drawn panels painted so far
+    class TPanelsAccessible;
+    TPanelsAccessible* FAccessible = nullptr;
 };
 
 } // namespace zw

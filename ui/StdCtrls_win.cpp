@@ -349,6 +349,7 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TCustomControl(AOwner)
 {
     TControl::SetBounds(0, 0, 23, 22);
     SetDoubleBuffered(true);
+    SetTabStop(false);
 }
 
 TSpeedButton::~TSpeedButton() = default;
@@ -357,7 +358,6 @@ void TSpeedButton::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
     Params.WinClassName = u"ZwSpeedButton";
-    Params.Style &= ~WS_TABSTOP;
 }
 
 void TSpeedButton::SetCaption(std::u16string caption)
@@ -401,6 +401,22 @@ void TSpeedButton::Paint()
     const TPoint size = c.TextExtent(Caption());
     const int shift = down ? 1 : 0;
     c.TextOut((r.Width() - size.X) / 2 + shift, (r.Height() - size.Y) / 2 + shift, Caption());
+    if (HandleAllocated() && GetFocus() == Handle()) {
+        RECT focus = rc;
+        InflateRect(&focus, -3, -3);
+        c.Brush().SetStyle(bsSolid);
+        ::DrawFocusRect(dc, &focus);
+    }
+}
+
+void TSpeedButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if ((Key == VK_SPACE || Key == VK_RETURN) && Shift == 0 && Enabled()) {
+        Key = 0;
+        Click();
+        return;
+    }
+    TCustomControl::KeyDown(Key, Shift);
 }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -443,6 +459,11 @@ void TSpeedButton::WndProc(TMessage& m)
     switch (m.Msg) {
     case WM_MOUSELEAVE:
         FHot = false;
+        Invalidate();
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The focus rectangle comes and goes with the focus.
         Invalidate();
         break;
     default:

@@ -88,8 +88,9 @@ private:
     int FRequestedHeight;
 };
 
-// A flat button that paints itself and never takes the focus; OnClick fires
-// when the left button is released over it.
+// A flat button that paints itself; OnClick fires when the left button is
+// released over it. It takes no focus unless it is made a tab stop: then Tab
+// reaches it, a dotted rectangle shows the focus, and Space or Enter click it.
 class TSpeedButton : public TCustomControl {
 public:
     explicit TSpeedButton(TComponent* AOwner);
@@ -112,6 +113,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void EnabledChanged() override;
     void FontChanged() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
 
 private:
     bool FFlat = true;

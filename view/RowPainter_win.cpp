@@ -1,6 +1,5 @@
 #include "view/RowPainter_win.h"
 
-#include "compare/StatusColors.h"
 #include "engine/CharMarkCache.h"
 #include "ui/TextMeasure_win.h"
 #include "view/ScrollControl_win.h"
@@ -39,13 +38,14 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         canvas.Brush().SetBitmap(&FHatch);
         canvas.FillRect(text);
         canvas.Brush().SetBitmap(nullptr);
-        canvas.Brush().SetColor(clInfoBk);
+        canvas.Brush().SetColor(FPalette.Gutter);
         canvas.FillRect(gutterRect);
     } else {
         const EditOp step = FRows->Step(row);
+        const bool blank = FRows->Blank(row);
         canvas.Brush().SetBitmap(nullptr);
-        canvas.Brush().SetColor(LineColor(step, true, FRows->Blank(row)).value_or(list.Color()));
-        canvas.Font().SetColor(clBlack);
+        canvas.Brush().SetColor(LineColor(FPalette, step, true, blank).value_or(list.Color()));
+        canvas.Font().SetColor(FPalette.Text);
         const std::u16string ownText = own.Text.Str();
         bool byCharacter = step == EditOp::Changed;
         std::u16string otherText;
@@ -64,10 +64,15 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         }
         if (FFound && FFound->Row == row && FFound->Side == side)
             MarkFound(canvas, text, ownText);
-        canvas.Brush().SetColor(clInfoBk);
-        canvas.Font().SetColor(clBlack);
+        const char16_t mark = FPalette.Marks ? StatusMark(step, true, blank) : 0;
+        if (mark)
+            PaintStatusWithoutColour(list, TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom}, step);
+        canvas.Brush().SetColor(FPalette.Gutter);
+        canvas.Font().SetColor(FPalette.GutterText);
         const std::u16string number = Decimal(own.Number);
         canvas.TextRect(gutterRect, gutter - canvas.TextWidth(number) - S(2), rect.Top + S(2), number);
+        if (mark)
+            canvas.TextOut(S(2), rect.Top + S(2), std::u16string(1, mark));
     }
     // Every selected row has the dotted frame: a selection of several rows
     // shows as one column of frames.
@@ -100,7 +105,9 @@ void TRowPainter::MarkFound(TCanvas& canvas, const TRect& textRect, std::u16stri
 int TRowPainter::GutterWidth(TCanvas& canvas) const
 {
     const size_t rows = FRows ? FRows->RowCount() : 0;
-    return canvas.TextWidth(Decimal(static_cast<long long>(rows))) + FScale(4);
+    // Marks of the statuses (high contrast) stand left of the numbers.
+    const int markWidth = FPalette.Marks ? canvas.TextWidth(u"W") + FScale(2) : 0;
+    return canvas.TextWidth(Decimal(static_cast<long long>(rows))) + FScale(4) + markWidth;
 }
 
 int TRowPainter::RowExtent(TScrollControl& list, int textWidth)
@@ -109,7 +116,8 @@ int TRowPainter::RowExtent(TScrollControl& list, int textWidth)
     // paints.
     TTextMeasurer font(list.Font());
     const size_t rows = FRows ? FRows->RowCount() : 0;
-    const int gutter = font.Width(Decimal(static_cast<long long>(rows))) + FScale(4);
+    const int markWidth = FPalette.Marks ? font.Width(u"W") + FScale(2) : 0;
+    const int gutter = font.Width(Decimal(static_cast<long long>(rows))) + FScale(4) + markWidth;
     return gutter + FScale(2) + textWidth + FScale(4);
 }
 
@@ -143,15 +151,31 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
         if (end < drawn.size() && drawn[end] >= 0xDC00 && drawn[end] <= 0xDFFF)
             ++end;
         const std::u16string_view run = drawn.substr(start, end - start);
-        canvas.Font().SetColor(whitespace                  ? kIgnoredCharColor
-                               : mark == TCharMark::Same    ? clBlack
-                               : mark == TCharMark::Ignored ? kIgnoredCharColor
-                                                            : kDifferingCharColor);
+        canvas.Font().SetColor(whitespace                  ? FPalette.IgnoredChar
+                               : mark == TCharMark::Same    ? FPalette.Text
+                               : mark == TCharMark::Ignored ? FPalette.IgnoredChar
+                                                            : FPalette.DifferingChar);
         canvas.TextOut(x, textRect.Top + FScale(2), run);
         x += canvas.TextWidth(run);
         start = end;
     }
-    canvas.Font().SetColor(clBlack);
+    canvas.Font().SetColor(FPalette.Text);
+}
+
+void TRowPainter::PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step)
+{
+    // A frame of its own per status: solid changed, thick added, dotted
+    // removed; in the text colour, so it shows in any scheme.
+    TCanvas& canvas = list.Canvas();
+    const TBrushStyle brush = canvas.Brush().Style();
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Pen().SetColor(FPalette.Text);
+    canvas.Pen().SetStyle(step == EditOp::Removed ? psDot : psSolid);
+    canvas.Pen().SetWidth(step == EditOp::Added ? std::max(2, FScale(2)) : 1);
+    canvas.Rectangle(area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1);
+    canvas.Pen().SetWidth(1);
+    canvas.Pen().SetStyle(psSolid);
+    canvas.Brush().SetStyle(brush);
 }
 
 } // namespace zw

@@ -7,6 +7,7 @@
 
 #include "base/Dpi.h"
 #include "compare/DrawnText.h"
+#include "compare/Palette.h"
 #include "compare/RowSource.h"
 #include "ui/Graphics_win.h"
 
@@ -49,7 +50,11 @@ public:
     // can scroll across, so that every row's end can be brought into view.
     int RowExtent(TScrollControl& list, int textWidth);
 
+    // The colours rows are painted in (the hatch is the caller's).
+    void SetPalette(const TPalette& palette) { FPalette = palette; }
+
 private:
+    void PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step);
     // other: the other side's line for a row drawn with character marks;
     // none for a plain row drawn run by run (whitespace shown).
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
@@ -64,6 +69,7 @@ private:
     TTextLayout FLayout;
     TDrawnText FDrawn;  // reused from row to row
     std::optional<TFoundText> FFound;
+    TPalette FPalette = kLightPalette;
 };
 
 } // namespace zw

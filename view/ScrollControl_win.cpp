@@ -75,6 +75,7 @@ void TScrollControl::SetItemIndex(int v)
     FItemIndex = v;
     Invalidate();
     UpdateScrollInfo();
+    SelectionMoved();
 }
 
 void TScrollControl::SetSelAnchor(int v)
@@ -243,6 +244,20 @@ void TScrollControl::WndProc(TMessage& m)
         DefaultHandler(m);
         m.Result = DLGC_WANTARROWS;
         return;
+    case WM_GETOBJECT:
+        if (OnGetObject) {
+            if (const LRESULT answer = OnGetObject(m.WParam, m.LParam)) {
+                m.Result = answer;
+                return;
+            }
+        }
+        break;
+    case WM_SETFOCUS:
+        TCustomControl::WndProc(m);
+        // The reader follows the focus into the list, onto its selected row.
+        if (FItemIndex >= 0)
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, FItemIndex + 1);
+        return;
     case WM_ERASEBKGND:
         m.Result = 0;
         return;
@@ -255,6 +270,23 @@ void TScrollControl::WndProc(TMessage& m)
         break;
     }
     TCustomControl::WndProc(m);
+    // Keys and clicks move the selection inside the handlers.
+    if (FItemIndex != FToldIndex)
+        SelectionMoved();
+}
+
+void TScrollControl::SelectionMoved()
+{
+    if (FItemIndex == FToldIndex || !HandleAllocated())
+        return;
+    FToldIndex = FItemIndex;
+    if (FItemIndex < 0)
+        return;
+    // Child ids count rows from 1.
+    const LONG child = FItemIndex + 1;
+    NotifyWinEvent(EVENT_OBJECT_SELECTION, Handle(), OBJID_CLIENT, child);
+    if (GetFocus() == Handle())
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, child);
 }
 
 void TScrollControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -54,6 +54,9 @@ public:
 
     TNotifyEvent OnChange;
     TDrawItemEvent OnDrawItem;
+    // The answer to WM_GETOBJECT (the list's accessible object); unassigned
+    // or 0: the system's own.
+    std::function<LRESULT(WPARAM wParam, LPARAM lParam)> OnGetObject;
 
     // One flag for all lists: the last press was with the left button.
     static bool LeftButtonPressed;
@@ -77,6 +80,8 @@ private:
     void PaintRow(int Index);
     void ScrollVert(int newTop);
     void ScrollHorz(int newLeft);
+    // Tells screen readers that the selected row is another one.
+    void SelectionMoved();
 
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     std::unique_ptr<TProvidedStrings> FItems;
@@ -89,6 +94,7 @@ private:
     int FCharCount = 0;
     int FItemIndex = -1;
     int FSelAnchor = -1;
+    int FToldIndex = -1;  // the selection screen readers last heard of
 };
 
 } // namespace zw

@@ -1,0 +1,111 @@
+// The window's colours follow the user's choice: light, dark apps, or high
+// contrast; a change of the choice takes effect at once.
+
+#include "MainForm_win.h"
+
+#include "overview/Overview_win.h"
+#include "overview/PaintTable_win.h"
+#include "ui/ComCtrls_win.h"
+#include "ui/ExtCtrls_win.h"
+#include "ui/StdCtrls_win.h"
+#include "view/RowPainter_win.h"
+
+#include <algorithm>
+
+namespace zw {
+
+namespace {
+
+constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+// DWMWA_USE_IMMERSIVE_DARK_MODE, known to the system from Windows 10 20H1 on.
+constexpr DWORD kDwmDarkTitleBar = 20;
+
+bool HighContrastOn()
+{
+    HIGHCONTRASTW hc{sizeof hc};
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+bool AppsUseDarkTheme()
+{
+    DWORD light = 1, size = sizeof light;
+    const LSTATUS status = RegGetValueW(HKEY_CURRENT_USER, kPersonalizeKey, L"AppsUseLightTheme", RRF_RT_REG_DWORD,
+                                        nullptr, &light, &size);
+    return status == ERROR_SUCCESS && light == 0;
+}
+
+// The title bar follows where the system can draw it dark; elsewhere the
+// call is missing or refused, and the title bar stays as it is.
+void UseDarkTitleBar(HWND window, bool dark)
+{
+    using TSetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    static const HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    if (!dwm)
+        return;
+    const auto set = reinterpret_cast<TSetAttribute>(
+        reinterpret_cast<void (*)()>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+    if (!set)
+        return;
+    const BOOL value = dark ? TRUE : FALSE;
+    set(window, kDwmDarkTitleBar, &value, sizeof value);
+}
+
+} // namespace
+
+TPalette TMainForm::ChosenPalette()
+{
+    if (HighContrastOn())
+        return HighContrastPalette(clWindow, clWindowText, clHighlight, clBtnFace);
+    return AppsUseDarkTheme() ? kDarkPalette : kLightPalette;
+}
+
+void TMainForm::ApplyPalette()
+{
+    FPalette = ChosenPalette();
+    SetColor(FPalette.Face);
+    ScrollBox1->SetColor(FPalette.Face);
+    for (TSpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+        button->Font().SetColor(FPalette.FaceText);
+        button->Invalidate();
+    }
+    for (TScrollControl* list : {ListBox1, ListBox2}) {
+        list->SetColor(FPalette.Window);
+        list->Font().SetColor(FPalette.Text);
+        list->Invalidate();
+    }
+    MakeHatch();
+    FRowPainter->SetPalette(FPalette);
+    FOverview->SetPalette(FPalette);
+    PaintTable1->Invalidate();
+    StatusBar1->Invalidate();
+    if (HandleAllocated()) {
+        UseDarkTitleBar(Handle(), FPalette.Kind == TPaletteKind::Dark);
+        Invalidate();
+    }
+}
+
+void TMainForm::MakeHatch()
+{
+    // A diagonal as thick as a design pixel is at this scale, so that it
+    // neither smears nor thins out.
+    TBitmap& hatch = Image1->Picture();
+    const int size = FScale(kHatchSize), line = std::max(1, FScale(1));
+    hatch.SetSize(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            hatch.SetPixel(x, y, (x - y + size) % size < line ? FPalette.HatchLine : FPalette.HatchBack);
+}
+
+bool TMainForm::ColorSettingChanged(const TMessage& message)
+{
+    if (message.Msg == WM_SYSCOLORCHANGE)
+        return true;
+    if (message.Msg != WM_SETTINGCHANGE)
+        return false;
+    if (message.WParam == SPI_SETHIGHCONTRAST)
+        return true;
+    const auto* area = reinterpret_cast<const wchar_t*>(message.LParam);
+    return area && lstrcmpiW(area, L"ImmersiveColorSet") == 0;
+}
+
+} // namespace zw

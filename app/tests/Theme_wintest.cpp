@@ -1,0 +1,190 @@
+// The window's colours under Wine follow the user's choice: dark apps give
+// dark rows, ticks and background; the light choice keeps the documented
+// colours exactly; a change of the choice takes effect without a restart;
+// high contrast shows each status without colour.
+
+#include <gtest/gtest.h>
+
+#include "MainFormFixture_win.h"
+
+#include "compare/Comparison.h"
+#include "overview/PaintTable_win.h"
+#include "view/ScrollControl_win.h"
+
+#include <optional>
+
+namespace zw::test {
+namespace {
+
+constexpr wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
+
+std::optional<DWORD> AppsUseLightTheme()
+{
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &value,
+                     &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+void SetAppsUseLightTheme(std::optional<DWORD> value)
+{
+    if (value)
+        RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme", REG_DWORD, &*value, sizeof *value);
+    else
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kPersonalize, L"AppsUseLightTheme");
+}
+
+class ThemeTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        FSaved = AppsUseLightTheme();
+    }
+    void TearDown() override
+    {
+        MainFormTest::TearDown();
+        SetAppsUseLightTheme(FSaved);
+    }
+    // Rows: equal, changed, removed, added.
+    void CompareAllKinds()
+    {
+        Open();
+        Compare(Write("l.txt", "same\r\nold text\r\ngone\r\nsame too\r\n"),
+                Write("r.txt", "same\r\nnew text\r\nsame too\r\nadded\r\n"));
+    }
+    int RowOf(EditOp step) const
+    {
+        const TComparisonRows& rows = Form->Comparison()->Rows();
+        for (size_t r = 0; r < rows.RowCount(); ++r)
+            if (rows.Step(r) == step)
+                return static_cast<int>(r);
+        return -1;
+    }
+    // The background of a row, right of its text.
+    COLORREF Background(TScrollControl& list, int row) const
+    {
+        auto picture = Picture(list);
+        return picture->At(picture->Width() - 3, row * list.ItemHeight() + 1);
+    }
+    // Tells the window that the user changed the colour setting.
+    void ColourSettingChanged(WPARAM what = 0, const wchar_t* area = L"ImmersiveColorSet")
+    {
+        SendMessageW(Form->Handle(), WM_SETTINGCHANGE, what, reinterpret_cast<LPARAM>(area));
+    }
+
+private:
+    std::optional<DWORD> FSaved;
+};
+
+TEST_F(ThemeTest, DarkAppsGiveDarkRowsAndTheChoiceSwitchesWithoutARestart)
+{
+    SetAppsUseLightTheme(0);
+    CompareAllKinds();
+    TScrollControl& left = *Form->ListBox1;
+    TScrollControl& right = *Form->ListBox2;
+    const int equal = RowOf(EditOp::Equal), changed = RowOf(EditOp::Changed);
+    const int removed = RowOf(EditOp::Removed), added = RowOf(EditOp::Added);
+    ASSERT_GE(std::min({equal, changed, removed, added}), 0);
+
+    EXPECT_EQ(Background(left, equal), RGB(30, 30, 30));
+    EXPECT_EQ(Background(left, changed), RGB(110, 40, 40));
+    EXPECT_EQ(Background(left, removed), RGB(30, 70, 120));
+    EXPECT_EQ(Background(right, added), RGB(30, 90, 40));
+    EXPECT_EQ(Background(left, 6), RGB(30, 30, 30)) << "an empty slot below the rows";
+    {
+        auto text = Picture(left);
+        EXPECT_TRUE(text->Has(TRect{0, equal * left.ItemHeight(), text->Width(), (equal + 1) * left.ItemHeight()},
+                              RGB(230, 230, 230)))
+            << "light text on the dark equal row";
+        // A row per pixel on the bar: the changed row's tick on the left half.
+        auto bar = Picture(*Form->PaintTable1);
+        EXPECT_EQ(bar->At(2, changed), RGB(230, 110, 110));
+        EXPECT_EQ(bar->At(2, equal), RGB(30, 30, 30));
+    }
+
+    // The user chooses light apps: the documented colours at once.
+    SetAppsUseLightTheme(1);
+    ColourSettingChanged();
+    EXPECT_EQ(Background(left, equal), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(Background(left, changed), RGB(255, 185, 185));
+    EXPECT_EQ(Background(left, removed), RGB(154, 214, 250));
+    EXPECT_EQ(Background(right, added), RGB(138, 255, 138));
+    EXPECT_EQ(Picture(left)->At(1, 1), GetSysColor(COLOR_INFOBK));
+    EXPECT_EQ(Picture(*Form->PaintTable1)->At(2, changed), RGB(255, 185, 185));
+
+    // Other settings changing leave the palette; dark again switches back.
+    SetAppsUseLightTheme(0);
+    ColourSettingChanged(SPI_SETWORKAREA, L"intl");
+    EXPECT_EQ(Background(left, changed), RGB(255, 185, 185));
+    ColourSettingChanged();
+    EXPECT_EQ(Background(left, changed), RGB(110, 40, 40));
+}
+
+TEST_F(ThemeTest, WithoutTheSettingTheDocumentedColoursStay)
+{
+    SetAppsUseLightTheme(std::nullopt);
+    CompareAllKinds();
+    EXPECT_EQ(Background(*Form->ListBox1, RowOf(EditOp::Equal)), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(Background(*Form->ListBox1, RowOf(EditOp::Changed)), RGB(255, 185, 185));
+    EXPECT_EQ(Form->Palette().Kind, TPaletteKind::Light);
+}
+
+// High contrast for the time of a test, without making it the prefix's.
+class THighContrast {
+public:
+    THighContrast()
+    {
+        FBefore.cbSize = sizeof FBefore;
+        SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof FBefore, &FBefore, 0);
+        HIGHCONTRASTW on = FBefore;
+        on.dwFlags |= HCF_HIGHCONTRASTON;
+        SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof on, &on, 0);
+        HIGHCONTRASTW now{sizeof now};
+        FOn = SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof now, &now, 0) && (now.dwFlags & HCF_HIGHCONTRASTON);
+    }
+    ~THighContrast() { SystemParametersInfoW(SPI_SETHIGHCONTRAST, sizeof FBefore, &FBefore, 0); }
+    THighContrast(const THighContrast&) = delete;
+    THighContrast& operator=(const THighContrast&) = delete;
+    bool On() const { return FOn; }
+
+private:
+    HIGHCONTRASTW FBefore{};
+    bool FOn = false;
+};
+
+TEST_F(ThemeTest, HighContrastShowsEachStatusWithoutColour)
+{
+    CompareAllKinds();
+    THighContrast hc;
+    if (!hc.On())
+        GTEST_SKIP() << "this Wine keeps high contrast off";
+    ColourSettingChanged(SPI_SETHIGHCONTRAST, nullptr);
+    ASSERT_EQ(Form->Palette().Kind, TPaletteKind::HighContrast);
+    TScrollControl& left = *Form->ListBox1;
+    const int h = left.ItemHeight();
+    const int equal = RowOf(EditOp::Equal), changed = RowOf(EditOp::Changed), removed = RowOf(EditOp::Removed);
+    auto picture = Picture(left);
+    const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+    const int w = picture->Width();
+    // Rows keep the window's colour; a frame in the text colour tells a
+    // difference, and only a difference.
+    EXPECT_EQ(picture->At(w / 2, changed * h + 5), window);
+    EXPECT_EQ(picture->At(w - 3, changed * h + 1), text) << "the changed row's frame";
+    EXPECT_TRUE(picture->Has(TRect{w / 2, removed * h + 1, w - 2, removed * h + 2}, text)) << "the removed row's dots";
+    EXPECT_FALSE(picture->Has(TRect{w / 2, equal * h, w, (equal + 1) * h}, text)) << "nothing on an equal row's end";
+    // The gutter carries a mark left of the numbers on a changed row, none
+    // on an equal one.
+    const auto leftInk = [&](int row) {
+        for (int x = 0; x < w; ++x)
+            for (int y = row * h + 2; y < (row + 1) * h - 2; ++y)
+                if (picture->At(x, y) == text)
+                    return x;
+        return w;
+    };
+    EXPECT_LT(leftInk(changed), leftInk(equal));
+}
+
+} // namespace
+} // namespace zw::test

@@ -1,0 +1,96 @@
+#include "compare/RowSpeech.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace zw {
+
+namespace {
+
+std::u16string Decimal(std::uint64_t n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+const char16_t* StepWord(EditOp step, bool blank)
+{
+    if (blank)
+        return u"equal";
+    switch (step) {
+    case EditOp::Changed: return u"changed";
+    case EditOp::Added: return u"added";
+    case EditOp::Removed: return u"removed";
+    default: return u"equal";
+    }
+}
+
+struct TLineSpan {
+    std::uint32_t First = 0, Last = 0;
+};
+
+// The side's line numbers in the differing rows from row on.
+std::optional<TLineSpan> BlockLines(const IRowSource& rows, TSide side, size_t row)
+{
+    std::optional<TLineSpan> span;
+    for (size_t r = row; r < rows.RowCount() && rows.Differs(r); ++r) {
+        const TRowLine line = rows.Line(side, r);
+        if (!line.Present)
+            continue;
+        if (!span)
+            span = TLineSpan{line.Number, line.Number};
+        span->Last = line.Number;
+    }
+    return span;
+}
+
+} // namespace
+
+std::u16string GroupedNumber(std::uint64_t n)
+{
+    const std::u16string digits = Decimal(n);
+    std::u16string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += u',';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::u16string RowName(const IRowSource& rows, TSide side, size_t row)
+{
+    const TRowLine line = rows.Line(side, row);
+    if (!line.Present)
+        return u"no line";
+    std::u16string name = u"Line " + GroupedNumber(line.Number) + u", " + StepWord(rows.Step(row), rows.Blank(row));
+    if (!line.Text.empty()) {
+        name += u": ";
+        line.Text.AppendTo(name);
+    }
+    return name;
+}
+
+std::u16string RowsInView(size_t first, size_t visible, size_t count)
+{
+    if (count == 0 || first >= count)
+        return u"no rows";
+    const size_t last = visible == 0 ? first : std::min(count - 1, first + visible - 1);
+    return u"rows " + GroupedNumber(first + 1) + u" to " + GroupedNumber(last + 1) + u" of " + GroupedNumber(count);
+}
+
+std::u16string DifferenceText(const IRowSource& rows, TSide side, size_t row, int index, int count)
+{
+    std::u16string text = u"Difference " + GroupedNumber(static_cast<std::uint64_t>(index)) + u" of " +
+                          GroupedNumber(static_cast<std::uint64_t>(count));
+    std::optional<TLineSpan> span = BlockLines(rows, side, row);
+    if (!span)
+        span = BlockLines(rows, Opposite(side), row);
+    if (!span)
+        return text;
+    if (span->First == span->Last)
+        return text + u", line " + GroupedNumber(span->First);
+    return text + u", lines " + GroupedNumber(span->First) + u" to " + GroupedNumber(span->Last);
+}
+
+} // namespace zw

@@ -1,0 +1,102 @@
+// What a screen reader hears about rows, the view and a step to a difference.
+#include "compare/RowSpeech.h"
+#include "compare/Comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zw {
+namespace {
+
+TComparisonRows Rows(const std::vector<std::u16string>& left, const std::vector<std::u16string>& right,
+                     const TMatchOptions& options = {})
+{
+    TLineStore l, r;
+    for (const auto& s : left)
+        l.Add(s);
+    for (const auto& s : right)
+        r.Add(s);
+    return CompareLines(std::move(l), std::move(r), options);
+}
+
+TEST(RowSpeech, NumbersAreGroupedByThousands)
+{
+    const std::pair<std::uint64_t, const char16_t*> cases[] = {
+        {0, u"0"}, {999, u"999"}, {1000, u"1,000"}, {50000, u"50,000"}, {1234567, u"1,234,567"}};
+    for (const auto& [n, text] : cases)
+        EXPECT_EQ(GroupedNumber(n), text) << n;
+}
+
+// Rows as given, one of each kind.
+class TGivenRows : public IRowSource {
+public:
+    struct TRow {
+        EditOp Step;
+        bool Blank;
+        TRowLine Left, Right;
+    };
+    explicit TGivenRows(std::vector<TRow> rows) : FRows(std::move(rows)) {}
+    size_t RowCount() const override { return FRows.size(); }
+    EditOp Step(size_t row) const override { return FRows[row].Step; }
+    bool Blank(size_t row) const override { return FRows[row].Blank; }
+    TRowLine Line(TSide side, size_t row) const override
+    {
+        return side == TSide::Left ? FRows[row].Left : FRows[row].Right;
+    }
+    const TMatchOptions& Options() const override { return FOptions; }
+
+private:
+    std::vector<TRow> FRows;
+    TMatchOptions FOptions;
+};
+
+TEST(RowSpeech, EveryKindOfRowSaysItsLineStatusAndText)
+{
+    const TRowLine none{false, 3, {}};
+    const TGivenRows rows({
+        {EditOp::Equal, false, {true, 1, u"same"}, {true, 1, u"same"}},
+        {EditOp::Changed, false, {true, 42, u"int count = 0;"}, {true, 40, u"int count = 1;"}},
+        {EditOp::Removed, false, {true, 43, u"gone"}, none},
+        {EditOp::Added, false, none, {true, 1234, u"new"}},
+        {EditOp::Equal, false, {true, 44, u""}, {true, 1235, u""}},
+        {EditOp::Removed, true, {true, 45, u""}, none},
+    });
+    const std::pair<TSide, const char16_t*> expected[][2] = {
+        {{TSide::Left, u"Line 1, equal: same"}, {TSide::Right, u"Line 1, equal: same"}},
+        {{TSide::Left, u"Line 42, changed: int count = 0;"}, {TSide::Right, u"Line 40, changed: int count = 1;"}},
+        {{TSide::Left, u"Line 43, removed: gone"}, {TSide::Right, u"no line"}},
+        {{TSide::Left, u"no line"}, {TSide::Right, u"Line 1,234, added: new"}},
+        {{TSide::Left, u"Line 44, equal"}, {TSide::Right, u"Line 1,235, equal"}},
+        // A blank line set aside by the options reads as equal.
+        {{TSide::Left, u"Line 45, equal"}, {TSide::Right, u"no line"}},
+    };
+    for (size_t r = 0; r < rows.RowCount(); ++r)
+        for (const auto& [side, name] : expected[r])
+            EXPECT_EQ(RowName(rows, side, r), name) << "row " << r;
+}
+
+TEST(RowSpeech, RowsInViewAreOneBasedAndStopAtTheEnd)
+{
+    EXPECT_EQ(RowsInView(1200, 33, 50000), u"rows 1,201 to 1,233 of 50,000");
+    EXPECT_EQ(RowsInView(0, 30, 10), u"rows 1 to 10 of 10");
+    EXPECT_EQ(RowsInView(9, 1, 10), u"rows 10 to 10 of 10");
+    EXPECT_EQ(RowsInView(0, 30, 0), u"no rows");
+}
+
+TEST(RowSpeech, ADifferenceSaysItsPlaceAndItsLines)
+{
+    // Blocks: rows 1-3 (changed, then lines only on the right), row 5 (only
+    // on the left), row 8 (only on the right).
+    const TComparisonRows rows = Rows({u"a", u"b", u"c", u"d", u"x", u"e", u"f"},
+                                      {u"a", u"B", u"C", u"C2", u"d", u"e", u"f", u"g"});
+    ASSERT_EQ(rows.RowCount(), 9u);
+    EXPECT_EQ(DifferenceText(rows, TSide::Right, 1, 1, 3), u"Difference 1 of 3, lines 2 to 4");
+    EXPECT_EQ(DifferenceText(rows, TSide::Left, 1, 1, 3), u"Difference 1 of 3, lines 2 to 3");
+    EXPECT_EQ(DifferenceText(rows, TSide::Left, 5, 2, 3), u"Difference 2 of 3, line 5");
+    // Lines only on the right, asked from the left: the right's lines.
+    EXPECT_EQ(DifferenceText(rows, TSide::Left, 8, 3, 3), u"Difference 3 of 3, line 8");
+}
+
+} // namespace
+} // namespace zw

@@ -1,0 +1,38 @@
+#pragma once
+// A line list as screen readers see it: a list whose children are its rows,
+// each a list item named by what it shows ("Line 42, removed: ..."), with
+// the selected row selected and focused, rows out of view off screen, and
+// the rows in view placed where they are painted. Rows are read from the
+// comparison only when a reader asks for them, so a list of a million rows
+// answers as fast as one of ten.
+
+#include "compare/RowSource.h"
+#include "ui/Accessible_win.h"
+
+#include <string>
+
+namespace zw {
+
+class TScrollControl;
+class TListAccessible;
+
+// Gives a list its accessible object for as long as both live.
+class TListAccessibility {
+public:
+    // name: what the list is called ("Left file").
+    TListAccessibility(TScrollControl& list, TSide side, std::u16string name);
+    ~TListAccessibility();
+    TListAccessibility(const TListAccessibility&) = delete;
+    TListAccessibility& operator=(const TListAccessibility&) = delete;
+
+    // The rows the list shows; null for none. They must stay alive while
+    // they are set.
+    void SetRows(const IRowSource* rows);
+
+private:
+    TComApartment FCom;
+    TScrollControl& FList;
+    TListAccessible* FObject = nullptr;
+};
+
+} // namespace zw
