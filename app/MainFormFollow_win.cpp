@@ -37,6 +37,10 @@ void TMainForm::FilesChanged()
         return;
     if (StampOf(left) == FStamps[0] && StampOf(right) == FStamps[1])
         return;
+    // Changes in the window are not replaced by the file's: saving asks
+    // whether to overwrite the newer file.
+    if (Modified(TSide::Left) || Modified(TSide::Right))
+        return;
     CompareNames(left, right);
 }
 

@@ -37,6 +37,13 @@ void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
         return box.HandleAllocated() && (focus == box.Handle() || IsChild(box.Handle(), focus));
     };
     const bool inBox = holdsFocus(*ComboBox1) || holdsFocus(*ComboBox2);
+    if (EditShortCut(Key, mods) ) {
+        Key = 0;
+        return;
+    }
+    // Inside the line editor its keys are its own.
+    if (Editing())
+        return;
     if ((Key == VK_F7 && mods == 0) || (Key == VK_DOWN && mods == ssAlt && !inBox)) {
         GoToDifference(true);
         Key = 0;
@@ -89,6 +96,7 @@ void TMainForm::GoToDifference(bool forward)
     }
     // A fifth of the list above the block shows what leads to it.
     FLists->GoToRow(target, ListBox1->ShowItems() / 5);
+    FSteppedRow = target;
     const TDifferencePlace place = DifferencePlace(count, target, equal);
     SetNote(u"Difference " + Decimal(place.Index) + u" of " + Decimal(place.Count));
     // The step is said aloud: the selection moves to the block's first row,
@@ -117,6 +125,15 @@ void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
         Key = 0;
     } else if (Key == 'C' && mods == ssCtrl) {
         CopySelection(&list == ListBox2 ? TSide::Right : TSide::Left);
+        Key = 0;
+    } else if ((Key == VK_F2 || Key == VK_RETURN) && mods == 0) {
+        StartEdit(&list == ListBox2 ? TSide::Right : TSide::Left);
+        Key = 0;
+    } else if (Key == VK_RETURN && mods == ssCtrl) {
+        InsertLineAfter(&list == ListBox2 ? TSide::Right : TSide::Left);
+        Key = 0;
+    } else if (Key == VK_DELETE && mods == 0) {
+        DeleteLine(&list == ListBox2 ? TSide::Right : TSide::Left);
         Key = 0;
     }
 }

@@ -4,6 +4,7 @@
 #include "MainForm_win.h"
 
 #include "compare/Comparison.h"
+#include "compare/EditSession.h"
 #include "formmanager/FormManager_win.h"
 #include "ui/Menus_win.h"
 #include "view/RowPainter_win.h"
@@ -127,8 +128,14 @@ void TMainForm::SetOptions(const TMatchOptions& options)
     WriteOptions();
     UpdateOptionItems();
     UpdateCaption();
-    if (changed && FComparison)
+    // Changes not yet saved are matched again as they stand; otherwise
+    // the files are read again.
+    if (changed && FEdits && (Modified(TSide::Left) || Modified(TSide::Right))) {
+        FEdits->Realign(FOptions);
+        ShowEdited(std::nullopt, false);
+    } else if (changed && FComparison) {
         Compare();
+    }
 }
 
 void TMainForm::UpdateCaption()
@@ -142,6 +149,9 @@ void TMainForm::UpdateCaption()
         caption += left && right ? u" - binary files" : left ? u" - binary file on the left" : u" - binary file on the right";
         caption += FComparison->SameBytes() ? u", identical" : u", different";
     }
+    const bool left = Modified(TSide::Left), right = Modified(TSide::Right);
+    if (left || right)
+        caption += left && right ? u" - both files changed" : left ? u" - left file changed" : u" - right file changed";
     if (!FNoteText.empty())
         caption += u" - " + FNoteText;
     if (!FProgressText.empty())

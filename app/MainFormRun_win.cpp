@@ -7,6 +7,7 @@
 
 #include "compare/CompareJob.h"
 #include "compare/Comparison.h"
+#include "compare/EditSession.h"
 #include "compare/ComparisonModel.h"
 #include "base/Exception.h"
 #include "text/FileAccess.h"
@@ -194,6 +195,9 @@ void TMainForm::Compare()
 
 bool TMainForm::CompareNames(const std::u16string& left, const std::u16string& right)
 {
+    // Changes not saved are not thrown away without asking.
+    if (!MayDiscardChanges())
+        return false;
     // A name that cannot be compared is said in its side's name panel; the
     // shown comparison stays, and the panel says the rows are the earlier
     // ones.
@@ -313,6 +317,27 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
         topLine = FComparison->Rows().Line(TSide::Left, top).Number;
     }
 
+    DetachRows();
+    FComparison = std::move(comparison);
+    FEdits.reset();
+    if (!FComparison->Binary()) {
+        FEdits = std::make_unique<TEditSession>(FComparison);
+        FEdits->SetReadOnly(TSide::Left, FReadOnly[0]);
+        FEdits->SetReadOnly(TSide::Right, FReadOnly[1]);
+    }
+    FSteppedRow = -1;
+    FollowFiles();
+    SetNote({});
+    AttachRows();
+    if (again && topLine > 0 && !FComparison->Binary()) {
+        const int row = static_cast<int>(FComparison->Rows().RowOfLine(TSide::Left, topLine));
+        FLists->ShowRow(row, row);
+    }
+    PaintTable1->Invalidate();
+}
+
+void TMainForm::DetachRows()
+{
     // The old rows go before the new ones are measured and shown.
     FRowPainter->SetRows(nullptr);
     FOverview->SetRows(nullptr);
@@ -323,10 +348,11 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     StringComp1->Strings().Clear();
     StringComp2->Strings().Clear();
     FCharMarks->Clear();
-    FComparison = std::move(comparison);
-    FollowFiles();
-    SetNote({});
     FRowPainter->SetFound(std::nullopt);
+}
+
+void TMainForm::AttachRows()
+{
     const TComparisonRows& rows = FComparison->Rows();
 
     const TComparisonCounts& c = rows.Counts();
@@ -357,12 +383,6 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);
     StatusBar1->Invalidate();
     UpdateViewMetrics();
-    if (again && topLine > 0 && !binary)
-    {
-        const int row = static_cast<int>(rows.RowOfLine(TSide::Left, topLine));
-        FLists->ShowRow(row, row);
-    }
-    PaintTable1->Invalidate();
 }
 
 void TMainForm::UpdateContentWidths()

@@ -77,7 +77,9 @@ void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, 
         const TFileProblem& problem = FFileProblems[index == 0 ? 0 : 1];
         std::u16string text;
         if (problem.What.empty()) {
-            text = FitPath(measure, Panel->Text(), Rect.Width());
+            // A side with changes not yet saved is marked before its name.
+            const std::u16string mark = Modified(index == 0 ? TSide::Left : TSide::Right) ? u"* " : u"";
+            text = mark + FitPath(measure, Panel->Text(), Rect.Width() - measure(mark));
         } else {
             // What is wrong first; the name gets what room is left.
             const std::u16string full = FileProblemText(index == 0 ? TSide::Left : TSide::Right);

@@ -1,5 +1,8 @@
 #include "MainForm_win.h"
 
+#include "app/LineEditor_win.h"
+#include "compare/EditSession.h"
+
 #include "compare/ComparisonModel.h"
 #include "text/History.h"
 #include "app/Layout.h"
@@ -157,6 +160,7 @@ void TMainForm::BuildControls()
         layout.ShowWhitespace = !layout.ShowWhitespace;
         SetTextLayout(layout);
     };
+    BuildEditMenu();
 
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
     ComboBox1->SetBounds(S(8), S(8), S(409), S(23));
@@ -214,6 +218,7 @@ void TMainForm::BuildControls()
         ListBox1MouseDown(s, b, sh, x, y);
     };
     ListBox1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox1KeyDown(s, k, sh); };
+    ListBox1->OnDblClick = [this](TObject*) { StartEdit(TSide::Left); };
     ListBox2 = makeList(u"ListBox2", 535, kTabList2);
     ListBox2->OnDrawItem = [this](TWinControl* c, int i, const TRect& r, TOwnerDrawState st) {
         ListBox2DrawItem(c, i, r, st);
@@ -222,6 +227,7 @@ void TMainForm::BuildControls()
         ListBox2MouseDown(s, b, sh, x, y);
     };
     ListBox2->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox2KeyDown(s, k, sh); };
+    ListBox2->OnDblClick = [this](TObject*) { StartEdit(TSide::Right); };
 
     ScrollBox1 = Make<TScrollBox>(this, this, u"ScrollBox1");
     ScrollBox1->SetBounds(S(423), S(35), S(74), S(534));
@@ -346,6 +352,33 @@ void TMainForm::WndProc(TMessage& Message)
     switch (Message.Msg) {
     case WM_DROPFILES:
         FilesDropped(reinterpret_cast<HDROP>(Message.WParam));
+        Message.Result = 0;
+        return;
+    case WM_CLOSE:
+        // Changes not saved are not lost by closing: Cancel keeps the window.
+        {
+            bool close = true;
+            RunHandler([this, &close] { close = MayDiscardChanges(); });
+            if (!close) {
+                Message.Result = 0;
+                return;
+            }
+        }
+        TForm::WndProc(Message);
+        return;
+    case WM_COMMAND:
+        if (LOWORD(Message.WParam) == TLineEditor::kId && HIWORD(Message.WParam) == EN_KILLFOCUS) {
+            PostMessageW(Handle(), kEditorLeft, 0, 0);
+            Message.Result = 0;
+            return;
+        }
+        TForm::WndProc(Message);
+        return;
+    case kEditorLeft:
+        // Still open once the focus went elsewhere (a click on another
+        // control): the text is kept, as leaving a cell keeps it.
+        if (Editing() && GetFocus() != EditorHandle())
+            RunHandler([this] { EndEdit(true); });
         Message.Result = 0;
         return;
     case kComparisonEnded:

@@ -39,6 +39,7 @@
 #include <commdlg.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,8 @@ class TEventManager;
 class TCharMarkCache;
 class TComparison;
 class TCompareJob;
+class TEditSession;
+class TLineEditor;
 class TListPair;
 class TOverview;
 class TRowPainter;
@@ -113,6 +116,16 @@ public:
     TMenuItem* TabWidth1 = nullptr;      // "Tab width", a submenu of the widths
     std::vector<TMenuItem*> TabWidths;   // its entries, one a width
     TMenuItem* ShowWhitespace1 = nullptr;
+    // Changing the files: copies across, undo, saving.
+    TMenuItem* CopyToRight1 = nullptr;
+    TMenuItem* CopyToLeft1 = nullptr;
+    TMenuItem* CopyAllToRight1 = nullptr;
+    TMenuItem* CopyAllToLeft1 = nullptr;
+    TMenuItem* Undo1 = nullptr;
+    TMenuItem* Redo1 = nullptr;
+    TMenuItem* Save1 = nullptr;
+    TMenuItem* SaveLeftAs1 = nullptr;
+    TMenuItem* SaveRightAs1 = nullptr;
     TFormManager* FormManager1 = nullptr;
 
     // Handlers.
@@ -194,6 +207,45 @@ public:
     void KeepOnScreen();
     // What was last said to screen readers (the steps between differences).
     std::u16string Announced() const;
+    // Changing the compared files (MainFormEdit_win.cpp). Each change is a
+    // step of its own that Undo takes back; nothing is written before Save.
+    //
+    // Alt+Right / Alt+Left: the current difference (the block holding the
+    // selected row, else the one F7 last reached, else the first at or
+    // below the top row) is made the same on the side `to`; the next
+    // difference is then selected.
+    void CopyDifference(TSide to);
+    void CopyAllDifferences(TSide to);
+    // F2, Enter, a double click: edits the side's line at the selected row
+    // in place (Enter keeps, Esc drops). Ctrl+Enter inserts an empty line
+    // after it and edits that; Delete removes it.
+    void StartEdit(TSide side);
+    bool Editing() const { return FEditor != nullptr; }
+    void EndEdit(bool keep);
+    // The line editor's text while it is open (tests type into it).
+    HWND EditorHandle() const;
+    void InsertLineAfter(TSide side);
+    void DeleteLine(TSide side);
+    void Undo();
+    void Redo();
+    // Ctrl+S: every changed side to its own file; Save as: a side to another
+    // file, which it is from then on. False when something was not saved
+    // (the user cancelled, or writing failed: the message said why and the
+    // changes stay in the window).
+    bool SaveChanges();
+    bool SaveSideAs(TSide side, const std::u16string& path);
+    // Whether a side holds changes not yet saved.
+    bool Modified(TSide side) const;
+    // Sides that take no change (--readonly-left / --readonly-right).
+    void SetReadOnly(TSide side, bool readOnly);
+    // Before the changed comparison is replaced or the window closes: asks
+    // whether to save. False when the user cancelled (nothing may go).
+    bool MayDiscardChanges();
+    // What the window asks the user (MessageBox's flags and answer); tests
+    // answer in its place.
+    using TAsk = std::function<int(const std::u16string& text, UINT flags)>;
+    void SetAsk(TAsk ask) { FAsk = std::move(ask); }
+
     // Files dropped on the window at a point of its client area.
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
 
@@ -203,6 +255,8 @@ public:
     static constexpr UINT_PTR kProgressTimer = 1;
     // Posted by the file watch when a compared file's folder changed.
     static constexpr UINT kFolderChanged = WM_APP + 2;
+    // Posted when the line editor lost the focus: its text is kept.
+    static constexpr UINT kEditorLeft = WM_APP + 3;
     // A burst of changes (a file written in pieces) is followed once, this
     // long after its last notice.
     static constexpr UINT_PTR kFollowTimer = 2;
@@ -254,6 +308,23 @@ private:
     // (cancelled) the shown comparison stays.
     void ComparisonEnded();
     void ShowComparison(std::shared_ptr<const TComparison> comparison);
+    // The rows of FComparison into the lists, the overview and the panels,
+    // and out of them again.
+    void AttachRows();
+    void DetachRows();
+    // After a step: the session's comparison shown, the view where it was,
+    // row selected (or, with nextDifference, the next difference from it).
+    void ShowEdited(std::optional<size_t> row, bool nextDifference);
+    // The row of the current difference (see CopyDifference); -1 for none.
+    int CurrentDifferenceRow() const;
+    int SelectedRow() const;
+    void BuildEditMenu();
+    void UpdateEditItems();
+    bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
+    void SaveSideAsAsked(TSide side);
+    int Ask(const std::u16string& text, UINT flags) const;
+    // Keys of the line editor and of changing files; true when taken.
+    bool EditShortCut(WORD key, TShiftState mods);
     // Compares two named files (the boxes', or the shown ones again); false
     // when a name cannot be compared, which its name panel then says.
     bool CompareNames(const std::u16string& left, const std::u16string& right);
@@ -322,6 +393,17 @@ private:
     // The shown comparison: what the lists, the overview, the status bar
     // and the export read.
     std::shared_ptr<const TComparison> FComparison;
+    // The changes made to it (null for a binary pair), and the sides that
+    // take none.
+    std::unique_ptr<TEditSession> FEdits;
+    bool FReadOnly[2] = {false, false};
+    // The row F7 or Shift+F7 last went to; -1 when none since the last change.
+    int FSteppedRow = -1;
+    // The line being edited in place: its editor, side and row.
+    std::unique_ptr<TLineEditor> FEditor;
+    TSide FEditSide = TSide::Left;
+    int FEditRow = -1;
+    TAsk FAsk;
     std::unique_ptr<TCompareJob> FJob;
     // The compared files' sizes and times when the shown comparison (and the
     // running one) started to read them, and the watch on their folders.

@@ -212,6 +212,20 @@ void TLineStore::Add(std::u16string_view line, TLineEnd end)
     FEnds.Push(end);
 }
 
+void TLineStore::AddLine(TLineText line, TLineEnd end)
+{
+    if (line.Wide()) {
+        Add(std::u16string_view(line.Units(), line.size()), end);
+        return;
+    }
+    if (FAfterCr)
+        EndCrLine(false);
+    const char* p = reinterpret_cast<const char*>(line.Bytes());
+    Put(p, p + line.size());
+    StartLine();
+    FEnds.Push(end);
+}
+
 template <class Unit>
 void TLineStore::Append(const Unit* p, const Unit* end)
 {

@@ -124,6 +124,8 @@ public:
     // well (a byte a unit, as text of 8-bit encodings mostly needs).
     void Reserve(size_t lines, size_t bytes);
     void Add(std::u16string_view line, TLineEnd end = TLineEnd::None);
+    // A line as another store holds it, at a byte a unit when it was.
+    void AddLine(TLineText line, TLineEnd end);
 
     // Text that arrives in pieces (a file being decoded): the lines are cut
     // at CR LF, a lone CR and a lone LF, also when a CR LF pair is split

@@ -31,6 +31,13 @@ TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, EditScript s
 
 TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, TLineAlignment alignment,
                                  const TMatchOptions& options)
+    : TComparisonRows(std::make_shared<const TLineStore>(std::move(left)),
+                      std::make_shared<const TLineStore>(std::move(right)), std::move(alignment), options)
+{
+}
+
+TComparisonRows::TComparisonRows(std::shared_ptr<const TLineStore> left, std::shared_ptr<const TLineStore> right,
+                                 TLineAlignment alignment, const TMatchOptions& options)
     : FLeft(std::move(left)), FRight(std::move(right)), FSteps(std::move(alignment.Steps)),
       FBlank(std::move(alignment.Blank)), FOptions(options)
 {
@@ -51,7 +58,7 @@ TComparisonRows::TComparisonRows(TLineStore left, TLineStore right, TLineAlignme
         FCounts.RAdd += counted && op == EditOp::Added;
     }
     // Steps that use more lines than the stores hold would read past them.
-    if (n.Left != FLeft.Count() || n.Right != FRight.Count())
+    if (n.Left != FLeft->Count() || n.Right != FRight->Count())
         throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
     FCounts.RChange = FCounts.LChange;
     FCounts.LNumber = static_cast<int>(n.Left);
@@ -76,7 +83,7 @@ TRowLine TComparisonRows::Line(TSide side, size_t row) const
     const std::uint32_t before = side == TSide::Left ? n.Left : n.Right;
     if (!present)
         return TRowLine{false, before, {}};
-    return TRowLine{true, before + 1, side == TSide::Left ? FLeft[before] : FRight[before]};
+    return TRowLine{true, before + 1, side == TSide::Left ? (*FLeft)[before] : (*FRight)[before]};
 }
 
 char16_t TComparisonRows::Status(TSide side, size_t row) const { return StatusOf(FSteps[row], side); }
@@ -88,7 +95,7 @@ TEntry TComparisonRows::Entry(TSide side, size_t row) const
     if (status == csFiller)
         return {};
     const TNumbers n = NumbersBefore(row);
-    return side == TSide::Left ? TEntry{status, FLeft[n.Left]} : TEntry{status, FRight[n.Right]};
+    return side == TSide::Left ? TEntry{status, (*FLeft)[n.Left]} : TEntry{status, (*FRight)[n.Right]};
 }
 
 std::uint32_t TComparisonRows::Number(TSide side, size_t row) const
@@ -104,8 +111,8 @@ void TComparisonRows::AppendRow(std::u16string& out, TSide own, size_t row) cons
     const TNumbers before = NumbersBefore(row);
     const std::uint32_t ln = before.Left + HasLeft(op), rn = before.Right + HasRight(op);
     const char16_t ls = StatusOf(op, TSide::Left), rs = StatusOf(op, TSide::Right);
-    const TEntry left = ls == csFiller ? TEntry{} : TEntry{ls, FLeft[before.Left]};
-    const TEntry right = rs == csFiller ? TEntry{} : TEntry{rs, FRight[before.Right]};
+    const TEntry left = ls == csFiller ? TEntry{} : TEntry{ls, (*FLeft)[before.Left]};
+    const TEntry right = rs == csFiller ? TEntry{} : TEntry{rs, (*FRight)[before.Right]};
     if (own == TSide::Left)
         zw::AppendRow(out, ln, left, rn, right);
     else
@@ -151,9 +158,9 @@ void TComparisonRows::VisitRows(size_t first, size_t last, const TRowVisitor& vi
         TLineText left, right;
         switch (FSteps[i]) {
         case EditOp::Equal:
-        case EditOp::Changed: left = FLeft[l++]; right = FRight[r++]; break;
-        case EditOp::Removed: left = FLeft[l++]; break;
-        case EditOp::Added: right = FRight[r++]; break;
+        case EditOp::Changed: left = (*FLeft)[l++]; right = (*FRight)[r++]; break;
+        case EditOp::Removed: left = (*FLeft)[l++]; break;
+        case EditOp::Added: right = (*FRight)[r++]; break;
         }
         if (!visit(i, left, right))
             return;

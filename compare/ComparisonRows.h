@@ -15,6 +15,7 @@
 #include "engine/LineComparer.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,19 @@ namespace zw {
 
 class TComparisonRows : public IRowSource {
 public:
-    TComparisonRows() = default;
+    TComparisonRows()
+        : FLeft(std::make_shared<const TLineStore>()), FRight(std::make_shared<const TLineStore>())
+    {
+    }
     // steps: the line comparer's steps for left against right.
     TComparisonRows(TLineStore left, TLineStore right, EditScript steps);
     // The rows of an alignment under match options: rows of blank lines that
     // take no part in matching count as equal.
     TComparisonRows(TLineStore left, TLineStore right, TLineAlignment alignment, const TMatchOptions& options);
+    // The same over stores that other comparisons may share: an edit makes
+    // a new comparison with the other side's lines as they were.
+    TComparisonRows(std::shared_ptr<const TLineStore> left, std::shared_ptr<const TLineStore> right,
+                    TLineAlignment alignment, const TMatchOptions& options);
     TComparisonRows(TComparisonRows&&) noexcept = default;
     TComparisonRows& operator=(TComparisonRows&&) noexcept = default;
     TComparisonRows(const TComparisonRows&) = delete;
@@ -36,7 +44,11 @@ public:
     size_t Count() const { return FSteps.size(); }
     // Counters of the run (the rows lists of the result stay empty).
     const TComparisonCounts& Counts() const { return FCounts; }
-    const TLineStore& Lines(TSide side) const { return side == TSide::Left ? FLeft : FRight; }
+    const TLineStore& Lines(TSide side) const { return side == TSide::Left ? *FLeft : *FRight; }
+    const std::shared_ptr<const TLineStore>& SharedLines(TSide side) const
+    {
+        return side == TSide::Left ? FLeft : FRight;
+    }
 
     // The typed rows.
     size_t RowCount() const override { return FSteps.size(); }
@@ -73,12 +85,13 @@ public:
     {
         const TNumbers start = first < FSteps.size() ? NumbersBefore(first) : TNumbers{};
         size_t l = start.Left, r = start.Right;
+        const TLineStore &left = *FLeft, &right = *FRight;
         for (size_t i = first; i < last; ++i) {
             switch (FSteps[i]) {
-            case EditOp::Equal: f(TEntry{csEqual, FLeft[l++]}, TEntry{csEqual, FRight[r++]}); break;
-            case EditOp::Changed: f(TEntry{csChanged, FLeft[l++]}, TEntry{csChanged, FRight[r++]}); break;
-            case EditOp::Removed: f(TEntry{csRemoved, FLeft[l++]}, TEntry{}); break;
-            case EditOp::Added: f(TEntry{}, TEntry{csAdded, FRight[r++]}); break;
+            case EditOp::Equal: f(TEntry{csEqual, left[l++]}, TEntry{csEqual, right[r++]}); break;
+            case EditOp::Changed: f(TEntry{csChanged, left[l++]}, TEntry{csChanged, right[r++]}); break;
+            case EditOp::Removed: f(TEntry{csRemoved, left[l++]}, TEntry{}); break;
+            case EditOp::Added: f(TEntry{}, TEntry{csAdded, right[r++]}); break;
             }
         }
     }
@@ -94,7 +107,7 @@ private:
     };
     TNumbers NumbersBefore(size_t row) const;
 
-    TLineStore FLeft, FRight;
+    std::shared_ptr<const TLineStore> FLeft, FRight;  // never null
     EditScript FSteps;
     std::vector<bool> FBlank;  // empty when no row is a set-aside blank line
     TMatchOptions FOptions;

@@ -1,0 +1,394 @@
+// Changing the compared files: differences copied across, lines edited in
+// place, inserted and deleted, undo and redo, and saving each file in the
+// format it was read in. The steps themselves are the edit session's; this
+// is where the keys, the menu, the questions and the view meet them.
+
+#include "app/MainForm_win.h"
+
+#include "app/FileWatch_win.h"
+#include "app/LineEditor_win.h"
+#include "base/Exception.h"
+#include "compare/Comparison.h"
+#include "compare/EditSession.h"
+#include "overview/PaintTable_win.h"
+#include "text/FileAccess.h"
+#include "text/FileEncoder.h"
+#include "text/TextFile.h"
+#include "ui/Dialogs_win.h"
+#include "ui/Menus_win.h"
+#include "ui/StdCtrls_win.h"
+#include "view/Differences.h"
+#include "view/ListPair_win.h"
+#include "view/ScrollControl_win.h"
+
+#include <algorithm>
+
+namespace zw {
+
+namespace {
+
+const char16_t* SideName(TSide side) { return side == TSide::Left ? u"left" : u"right"; }
+
+std::u16string EncodingName(TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Ansi: return u"the ANSI code page";
+    case TTextEncoding::Utf8: return u"UTF-8";
+    case TTextEncoding::Utf16LE: return u"UTF-16 LE";
+    case TTextEncoding::Utf16BE: return u"UTF-16 BE";
+    }
+    return u"its encoding";
+}
+
+std::u16string Decimal(size_t n)
+{
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+}
+
+} // namespace
+
+void TMainForm::BuildEditMenu()
+{
+    auto add = [this](TMenuItem*& item, const char16_t* name, const char16_t* caption, std::function<void()> act) {
+        item = TComponent::Create<TMenuItem>(this);
+        item->SetName(name);
+        item->SetCaption(caption);
+        PopupMenu1->Items().Add(item);
+        item->OnClick = [this, act = std::move(act)](TObject*) { RunHandler(act); };
+    };
+    auto* line = TComponent::Create<TMenuItem>(this);
+    line->SetCaption(u"-");
+    PopupMenu1->Items().Add(line);
+    add(CopyToRight1, u"CopyToRight1", u"Copy to right\tAlt+Right", [this] { CopyDifference(TSide::Right); });
+    add(CopyToLeft1, u"CopyToLeft1", u"Copy to left\tAlt+Left", [this] { CopyDifference(TSide::Left); });
+    add(CopyAllToRight1, u"CopyAllToRight1", u"Copy all differences to the right",
+        [this] { CopyAllDifferences(TSide::Right); });
+    add(CopyAllToLeft1, u"CopyAllToLeft1", u"Copy all differences to the left",
+        [this] { CopyAllDifferences(TSide::Left); });
+    add(Undo1, u"Undo1", u"Undo\tCtrl+Z", [this] { Undo(); });
+    add(Redo1, u"Redo1", u"Redo\tCtrl+Y", [this] { Redo(); });
+    add(Save1, u"Save1", u"Save\tCtrl+S", [this] { SaveChanges(); });
+    add(SaveLeftAs1, u"SaveLeftAs1", u"Save left as...", [this] { SaveSideAsAsked(TSide::Left); });
+    add(SaveRightAs1, u"SaveRightAs1", u"Save right as...", [this] { SaveSideAsAsked(TSide::Right); });
+    PopupMenu1->OnPopup = [this](TObject*) { UpdateEditItems(); };
+}
+
+void TMainForm::UpdateEditItems()
+{
+    const bool can = FEdits != nullptr && !Comparing();
+    const bool differs = can && CurrentDifferenceRow() >= 0;
+    const bool anyDifference = can && (LAdd > 0 || RAdd > 0 || LChange > 0);
+    CopyToRight1->SetEnabled(differs && !FReadOnly[1]);
+    CopyToLeft1->SetEnabled(differs && !FReadOnly[0]);
+    CopyAllToRight1->SetEnabled(anyDifference && !FReadOnly[1]);
+    CopyAllToLeft1->SetEnabled(anyDifference && !FReadOnly[0]);
+    Undo1->SetEnabled(can && FEdits->CanUndo());
+    Redo1->SetEnabled(can && FEdits->CanRedo());
+    Save1->SetEnabled(can && (Modified(TSide::Left) || Modified(TSide::Right)));
+    SaveLeftAs1->SetEnabled(can);
+    SaveRightAs1->SetEnabled(can);
+}
+
+bool TMainForm::Modified(TSide side) const { return FEdits && FEdits->Modified(side); }
+
+void TMainForm::SetReadOnly(TSide side, bool readOnly)
+{
+    FReadOnly[side == TSide::Left ? 0 : 1] = readOnly;
+    if (FEdits)
+        FEdits->SetReadOnly(side, readOnly);
+}
+
+int TMainForm::Ask(const std::u16string& text, UINT flags) const
+{
+    if (FAsk)
+        return FAsk(text, flags);
+    return MessageBoxW(Handle(), reinterpret_cast<const wchar_t*>(text.c_str()), L"Zwilix", flags);
+}
+
+int TMainForm::SelectedRow() const
+{
+    const TScrollControl& focused = ListBox2->Focused() ? *ListBox2 : *ListBox1;
+    return focused.ItemIndex();
+}
+
+int TMainForm::CurrentDifferenceRow() const
+{
+    if (!FComparison || FComparison->Binary())
+        return -1;
+    const TComparisonRows& rows = FComparison->Rows();
+    const auto differs = [&rows](int row) { return row >= 0 && static_cast<size_t>(row) < rows.Count() && rows.Differs(static_cast<size_t>(row)); };
+    if (const int selected = SelectedRow(); differs(selected))
+        return selected;
+    if (differs(FSteppedRow))
+        return FSteppedRow;
+    const int count = static_cast<int>(rows.Count());
+    const int next = NextDifference(count, FLists->TopLine() - 1, [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); });
+    return next;
+}
+
+void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
+{
+    const int top = ListBox1->TopIndex();
+    DetachRows();
+    FComparison = FEdits->Comparison();
+    FSteppedRow = -1;
+    AttachRows();
+    const int count = static_cast<int>(FComparison->Rows().Count());
+    if (count > 0) {
+        const int keep = std::clamp(top, 0, count - 1);
+        FLists->ShowRow(keep, keep);
+    }
+    if (row && count > 0) {
+        int target = std::min(static_cast<int>(*row), count - 1);
+        if (nextDifference) {
+            const TComparisonRows& rows = FComparison->Rows();
+            const int next = NextDifference(count, static_cast<int>(*row) - 1,
+                                            [&rows](int r) { return !rows.Differs(static_cast<size_t>(r)); });
+            if (next >= 0)
+                target = next;
+        }
+        const int shown = std::max(1, ListBox1->ShowItems());
+        if (target >= FLists->TopLine() && target < FLists->TopLine() + shown)
+            FLists->SelectRow(target, false);
+        else
+            FLists->GoToRow(target, shown / 5);
+    }
+    UpdateCaption();
+    PaintTable1->Invalidate();
+}
+
+void TMainForm::CopyDifference(TSide to)
+{
+    if (!FEdits || Editing() || Comparing())
+        return;
+    const int row = CurrentDifferenceRow();
+    if (row < 0)
+        return;
+    if (const auto changed = FEdits->CopyDifference(static_cast<size_t>(row), to))
+        ShowEdited(changed, true);
+}
+
+void TMainForm::CopyAllDifferences(TSide to)
+{
+    if (!FEdits || Editing() || Comparing())
+        return;
+    if (const auto changed = FEdits->CopyAllDifferences(to))
+        ShowEdited(changed, false);
+}
+
+void TMainForm::Undo()
+{
+    if (!FEdits || Editing() || Comparing())
+        return;
+    if (const auto changed = FEdits->Undo())
+        ShowEdited(changed, false);
+}
+
+void TMainForm::Redo()
+{
+    if (!FEdits || Editing() || Comparing())
+        return;
+    if (const auto changed = FEdits->Redo())
+        ShowEdited(changed, false);
+}
+
+HWND TMainForm::EditorHandle() const { return FEditor ? FEditor->Handle() : nullptr; }
+
+void TMainForm::StartEdit(TSide side)
+{
+    if (!FEdits || Editing() || Comparing() || FEdits->ReadOnly(side))
+        return;
+    const int row = SelectedRow();
+    const TComparisonRows& rows = FComparison->Rows();
+    if (row < 0 || static_cast<size_t>(row) >= rows.Count())
+        return;
+    TScrollControl& list = side == TSide::Left ? *ListBox1 : *ListBox2;
+    const int shown = std::max(1, list.ShowItems());
+    if (row < list.TopIndex() || row >= list.TopIndex() + shown)
+        FLists->SelectRow(row, false);
+    RECT area{0, (row - list.TopIndex()) * list.ItemHeight(), list.ClientWidth(),
+              (row - list.TopIndex() + 1) * list.ItemHeight()};
+    MapWindowPoints(list.Handle(), Handle(), reinterpret_cast<POINT*>(&area), 2);
+    // A little taller than a row, so the box's border does not cut the text.
+    InflateRect(&area, 0, 2);
+    const TRowLine line = rows.Line(side, static_cast<size_t>(row));
+    FEditSide = side;
+    FEditRow = row;
+    FEditor = std::make_unique<TLineEditor>(Handle(), area, list.Font().Handle(), line.Present ? line.Text.Str() : u"");
+}
+
+void TMainForm::EndEdit(bool keep)
+{
+    if (!FEditor)
+        return;
+    const std::u16string text = FEditor->Text();
+    TScrollControl& list = FEditSide == TSide::Left ? *ListBox1 : *ListBox2;
+    // The box goes first: the focus it gives up returns to its list.
+    std::unique_ptr<TLineEditor> editor = std::move(FEditor);
+    list.SetFocus();
+    editor.reset();
+    if (!keep || !FEdits)
+        return;
+    if (const auto changed = FEdits->ReplaceLine(FEditSide, static_cast<size_t>(FEditRow), text))
+        ShowEdited(changed, false);
+}
+
+void TMainForm::InsertLineAfter(TSide side)
+{
+    if (!FEdits || Editing() || Comparing())
+        return;
+    const int row = SelectedRow();
+    if (row < 0 && FComparison->Rows().Count() > 0)
+        return;
+    if (const auto inserted = FEdits->InsertLine(side, static_cast<size_t>(std::max(row, 0)), u"")) {
+        ShowEdited(inserted, false);
+        StartEdit(side);
+    }
+}
+
+void TMainForm::DeleteLine(TSide side)
+{
+    if (!FEdits || Editing() || Comparing())
+        return;
+    const int row = SelectedRow();
+    if (row < 0)
+        return;
+    if (const auto changed = FEdits->DeleteLine(side, static_cast<size_t>(row)))
+        ShowEdited(changed, false);
+}
+
+bool TMainForm::EditShortCut(WORD key, TShiftState mods)
+{
+    if (Editing()) {
+        // Inside the line editor only its own keys count.
+        if (GetFocus() != FEditor->Handle())
+            return false;
+        if ((key == VK_RETURN || key == VK_ESCAPE) && mods == 0) {
+            EndEdit(key == VK_RETURN);
+            return true;
+        }
+        return false;
+    }
+    if ((key == VK_RIGHT || key == VK_LEFT) && mods == ssAlt) {
+        CopyDifference(key == VK_RIGHT ? TSide::Right : TSide::Left);
+        return true;
+    }
+    if ((key == 'Z' && mods == ssCtrl) || (key == 'Y' && mods == ssCtrl) || (key == 'Z' && mods == (ssCtrl | ssShift))) {
+        if (key == 'Z' && mods == ssCtrl)
+            Undo();
+        else
+            Redo();
+        return true;
+    }
+    if (key == 'S' && mods == ssCtrl) {
+        SaveChanges();
+        return true;
+    }
+    return false;
+}
+
+bool TMainForm::SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk)
+{
+    const size_t s = side == TSide::Left ? 0 : 1;
+    const TComparedFile& file = FComparison->File(side);
+    if (path.empty())
+        path = file.Name;
+    const std::u16string shown = ShownNameOf(static_cast<int>(s), path);
+    if (askIfChangedOnDisk && !(StampOf(path) == FStamps[s]) &&
+        Ask(shown + u" was changed on disk since it was read.\n\nReplace it with the " + SideName(side) +
+                u" side as it is in the window?",
+            MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    const TLineStore& lines = FComparison->Rows().Lines(side);
+    TTextFormat format = file.Format;
+    const std::vector<TUnencodable> lost = FindUnencodable(TLineSource(lines), format.Encoding, 1);
+    if (!lost.empty()) {
+        const std::u16string where = u"line " + Decimal(lost[0].Line + 1);
+        if (Ask(shown + u" holds characters that " + EncodingName(format.Encoding) + u" cannot hold (first in " +
+                    where + u").\n\nSave it as UTF-8 with a byte-order mark instead?",
+                MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+            return false;
+        format.Encoding = TTextEncoding::Utf8;
+        format.Mark = true;
+        format.OddLastByte = false;
+    }
+    try {
+        SaveTextLines(path, TLineSource(lines), format);
+    } catch (const Exception& e) {
+        if (IsReadOnlyFile(path) && Ask(shown + u" is read-only.\n\nSave the " + SideName(side) +
+                                            u" side under another name?",
+                                        MB_YESNO | MB_ICONWARNING) == IDYES) {
+            SaveSideAsAsked(side);
+            return !Modified(side);
+        }
+        Ask(u"The " + std::u16string(SideName(side)) + u" side was not saved; the changes are still in the window.\n\n" +
+                e.Message(),
+            MB_OK | MB_ICONERROR);
+        return false;
+    }
+    FEdits->Saved(side, TComparedFile{path, format, false});
+    // What was just written is no change to follow.
+    FStamps[s] = FJobStamps[s] = StampOf(path);
+    if (path != file.Name) {
+        (side == TSide::Left ? ComboBox1 : ComboBox2)->SetText(path);
+        FollowFiles();
+    }
+    ShowEdited(std::nullopt, false);
+    return true;
+}
+
+bool TMainForm::SaveChanges()
+{
+    if (!FEdits || Editing())
+        return false;
+    for (TSide side : {TSide::Left, TSide::Right})
+        if (Modified(side) && !SaveSide(side, {}, true))
+            return false;
+    return true;
+}
+
+bool TMainForm::SaveSideAs(TSide side, const std::u16string& path)
+{
+    if (!FEdits || Editing() || path.empty())
+        return false;
+    // The other side's file is not replaced by this one's text.
+    const TComparedFile& other = FComparison->File(Opposite(side));
+    if (SameFile(path, other.Name)) {
+        Ask(u"That is the file of the other side; choose another name.", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const bool own = SameFile(path, FComparison->File(side).Name);
+    return SaveSide(side, path, own);
+}
+
+void TMainForm::SaveSideAsAsked(TSide side)
+{
+    if (!FEdits)
+        return;
+    TSaveDialog dialog(nullptr);
+    dialog.SetFilter(u"All files (*.*)|*.*");
+    dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
+    dialog.SetFileName(FComparison->File(side).Name);
+    if (dialog.Execute())
+        SaveSideAs(side, dialog.FileName());
+}
+
+bool TMainForm::MayDiscardChanges()
+{
+    if (Editing())
+        EndEdit(true);
+    if (!Modified(TSide::Left) && !Modified(TSide::Right))
+        return true;
+    std::u16string which;
+    for (TSide side : {TSide::Left, TSide::Right})
+        if (Modified(side))
+            which += u"\n" + ShownNameOf(side == TSide::Left ? 0 : 1, FComparison->File(side).Name);
+    switch (Ask(u"Save the changes to" + which + u"?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return SaveChanges();
+    case IDNO: return true;
+    default: return false;
+    }
+}
+
+} // namespace zw

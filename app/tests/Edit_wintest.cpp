@@ -1,0 +1,191 @@
+// Changing the compared files in the window under Wine: a difference copied
+// across and saved in the file's own format, a line edited in place, undo,
+// and the questions that keep changes from being lost or written wrongly.
+
+#include <gtest/gtest.h>
+
+#include "MainFormFixture_win.h"
+
+#include "compare/Comparison.h"
+#include "formmanager/FormManager_win.h"
+#include "ui/Forms_win.h"
+#include "view/ScrollControl_win.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace zw::test {
+namespace {
+
+class EditTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        MainFormTest::SetUp();
+        TFormManager::SetRegistryKey(u"Software\\ZwilixTest\\Edit" + Path("").substr(Path("").size() - 8));
+        Open();
+        Form->SetClientWidth(999);
+        Form->SetClientHeight(434);
+        Form->SetAsk([this](const std::u16string& text, UINT) {
+            Asked.push_back(text);
+            return Answer;
+        });
+    }
+    void TearDown() override
+    {
+        Close();
+        RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(TFormManager::RegistryKey().c_str()));
+        TFormManager::SetRegistryKey(u"");
+        MainFormTest::TearDown();
+    }
+    std::u16string Row(TSide side, size_t row) const
+    {
+        const TRowLine line = Form->Comparison()->Rows().Line(side, row);
+        return line.Present ? line.Text.Str() : u"(filler)";
+    }
+    std::vector<std::u16string> Asked;
+    int Answer = IDCANCEL;
+};
+
+TEST_F(EditTest, ACopiedDifferenceIsSavedInTheFilesOwnFormatAndTheOtherFileStays)
+{
+    const std::string left = "one\ntwo\nthree\nfour\nfive\n";
+    // UTF-16 LE with a mark and CR LF ends: "one", "TWO", "three", "FOUR", "five".
+    std::string right = "\xFF\xFE";
+    for (const char* line : {"one", "TWO", "three", "FOUR", "five"}) {
+        for (const char* c = line; *c; ++c)
+            right += std::string{*c, '\0'};
+        right += std::string("\r\0\n\0", 4);
+    }
+    const std::u16string l = Write("left.txt", left), r = Write("right.txt", right);
+    Compare(l, r);
+    Form->GoToDifference(true);
+    Form->CopyDifference(TSide::Right);
+    EXPECT_EQ(Row(TSide::Right, 1), u"two");
+    // The next difference is selected, so the same key takes it next.
+    EXPECT_EQ(Form->ListBox1->ItemIndex(), 3);
+    EXPECT_TRUE(Form->Modified(TSide::Right));
+    EXPECT_FALSE(Form->Modified(TSide::Left));
+    EXPECT_NE(Form->Caption().find(u"right file changed"), std::u16string::npos);
+    ASSERT_TRUE(Form->SaveChanges());
+    std::string expected = right;
+    expected.replace(expected.find(std::string("T\0W\0O\0", 6)), 6, std::string("t\0w\0o\0", 6));
+    EXPECT_EQ(Read(r), expected);
+    EXPECT_EQ(Read(l), left);
+    EXPECT_FALSE(Form->Modified(TSide::Right));
+    EXPECT_TRUE(Asked.empty());
+    // Undo goes back past the save: the window's text differs from the file again.
+    Form->Undo();
+    EXPECT_EQ(Row(TSide::Right, 1), u"TWO");
+    EXPECT_TRUE(Form->Modified(TSide::Right));
+    Form->Redo();
+    EXPECT_FALSE(Form->Modified(TSide::Right));
+}
+
+TEST_F(EditTest, ALineIsEditedInPlaceEnterKeepsAndEscDrops)
+{
+    const std::u16string l = Write("left.txt", "alpha\r\nbeta\r\n"), r = Write("right.txt", "alpha\r\nbeta\r\n");
+    Compare(l, r);
+    Form->ListBox1->SetFocus();
+    Form->ListBox1->SetItemIndex(1);
+    Form->StartEdit(TSide::Left);
+    ASSERT_TRUE(Form->Editing());
+    SetWindowTextW(Form->EditorHandle(), L"gamma");
+    Form->EndEdit(false);
+    EXPECT_EQ(Row(TSide::Left, 1), u"beta");
+    Form->StartEdit(TSide::Left);
+    SetWindowTextW(Form->EditorHandle(), L"gamma");
+    Form->EndEdit(true);
+    EXPECT_FALSE(Form->Editing());
+    EXPECT_EQ(Row(TSide::Left, 1), u"gamma");
+    EXPECT_EQ(Form->Comparison()->Counts().LChange, 1);
+    ASSERT_TRUE(Form->SaveChanges());
+    EXPECT_EQ(Read(l), "alpha\r\ngamma\r\n");
+}
+
+TEST_F(EditTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
+{
+    const std::u16string l = Write("left.txt", "a\n"), r = Write("right.txt", "b\n");
+    Compare(l, r);
+    Form->Show();
+    Form->CopyDifference(TSide::Left);
+    Answer = IDCANCEL;
+    Form->Perform(WM_CLOSE);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find(u"left.txt"), std::u16string::npos);
+    EXPECT_TRUE(Form->Visible());
+    // Compare and F5 ask too; "don't save" lets the files be read again.
+    Answer = IDNO;
+    Form->Compare();
+    Form->WaitForComparison();
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_FALSE(Form->Modified(TSide::Left));
+    EXPECT_EQ(Read(l), "a\n");
+}
+
+TEST_F(EditTest, SavingAsksBeforeReplacingAFileThatChangedOnDisk)
+{
+    const std::u16string l = Write("left.txt", "a\nb\n"), r = Write("right.txt", "a\nc\n");
+    Compare(l, r);
+    Form->ListBox1->SetFocus();
+    Form->ListBox1->SetItemIndex(1);
+    Form->DeleteLine(TSide::Left);
+    // Another program writes the file meanwhile.
+    std::filesystem::last_write_time(Dir / "left.txt",
+                                     std::filesystem::last_write_time(Dir / "left.txt") + std::chrono::seconds(5));
+    Write("left.txt", "a\nb\nnewer\n");
+    Answer = IDNO;
+    EXPECT_FALSE(Form->SaveChanges());
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find(u"changed on disk"), std::u16string::npos);
+    EXPECT_EQ(Read(l), "a\nb\nnewer\n");
+    EXPECT_TRUE(Form->Modified(TSide::Left));
+    Answer = IDYES;
+    EXPECT_TRUE(Form->SaveChanges());
+    EXPECT_EQ(Read(l), "a\n");
+}
+
+TEST_F(EditTest, ACharacterTheCodePageLacksIsNeverWrittenAsAQuestionMark)
+{
+    const std::u16string l = Write("left.txt", "caf\xE9\r\n"), r = Write("right.txt", "x\r\n");
+    Compare(l, r);
+    Form->ListBox1->SetFocus();
+    Form->ListBox1->SetItemIndex(0);
+    Form->StartEdit(TSide::Left);
+    SetWindowTextW(Form->EditorHandle(), L"caf\u00E9 \u6F22");
+    Form->EndEdit(true);
+    Answer = IDCANCEL;
+    EXPECT_FALSE(Form->SaveChanges());
+    EXPECT_EQ(Read(l), "caf\xE9\r\n");
+    Answer = IDOK;
+    EXPECT_TRUE(Form->SaveChanges());
+    EXPECT_EQ(Read(l), "\xEF\xBB\xBF" "caf\xC3\xA9 \xE6\xBC\xA2\r\n");
+}
+
+TEST_F(EditTest, AReadOnlyTargetLosesNothingAndAReadOnlySideTakesNoCopy)
+{
+    const std::u16string l = Write("left.txt", "a\n"), r = Write("right.txt", "b\n");
+    Compare(l, r);
+    Form->SetReadOnly(TSide::Right, true);
+    Form->CopyDifference(TSide::Right);
+    EXPECT_FALSE(Form->Modified(TSide::Right));
+    Form->CopyDifference(TSide::Left);
+    ASSERT_TRUE(Form->Modified(TSide::Left));
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(l.c_str()), FILE_ATTRIBUTE_READONLY);
+    Answer = IDNO;  // not under another name
+    EXPECT_FALSE(Form->SaveChanges());
+    EXPECT_EQ(Read(l), "a\n");
+    EXPECT_TRUE(Form->Modified(TSide::Left));
+    SetFileAttributesW(reinterpret_cast<const wchar_t*>(l.c_str()), FILE_ATTRIBUTE_NORMAL);
+    // Saved under another name, the side is that file from then on.
+    const std::u16string copy = Path("copy.txt");
+    EXPECT_TRUE(Form->SaveSideAs(TSide::Left, copy));
+    EXPECT_EQ(Read(copy), "b\n");
+    EXPECT_EQ(Form->Comparison()->File(TSide::Left).Name, copy);
+    EXPECT_FALSE(Form->Modified(TSide::Left));
+    EXPECT_FALSE(Form->SaveSideAs(TSide::Left, r));  // never over the other side's file
+    EXPECT_EQ(Read(r), "b\n");
+}
+
+} // namespace
+} // namespace zw::test

@@ -1,0 +1,131 @@
+// Times the steps of changing a large comparison and saving it:
+//   edit_bench [LINES] [RUNS]
+// On a source-like file of LINES lines (a million by default) and a copy with
+// 1% of its lines edited: copying one difference across, editing, inserting
+// and deleting a line, undoing and redoing; then the same for a block of a
+// tenth of the lines copied across; then saving a side against reading it.
+// Each time is the median of RUNS runs (5), wall and processor time in ms:
+// on a shared machine only the processor time means much.
+#include "SourceGen.h"
+#include "compare/EditSession.h"
+#include "text/FileAccess.h"
+#include "text/FileEncoder.h"
+#include "text/TextFile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zw;
+
+struct TTimes {
+    double Wall, Cpu;
+};
+
+TTimes Time(const std::function<void()>& f)
+{
+    const auto wall = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    f();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
+            1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+
+void Report(const char* what, std::vector<TTimes> times)
+{
+    const auto median = [&](auto field) {
+        std::vector<double> v;
+        for (const TTimes& t : times)
+            v.push_back(t.*field);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("%-34s %9.1f %9.1f\n", what, median(&TTimes::Wall), median(&TTimes::Cpu));
+}
+
+std::u16string Write(const std::filesystem::path& path, const bench::Lines& lines)
+{
+    bench::WriteLines(path.string(), lines);
+    return path.u16string();
+}
+
+// The first difference at or below row.
+size_t DifferenceFrom(const IRowSource& rows, size_t row)
+{
+    while (row < rows.RowCount() && !rows.Differs(row))
+        ++row;
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const size_t count = argc > 1 ? static_cast<size_t>(std::atoll(argv[1])) : 1000000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    bench::Rng rng(42);
+    const bench::Lines left = bench::SourceLike(rng, count);
+    const bench::Lines right = bench::EditLines(rng, left, 1);
+    bench::Lines cut = left;  // a tenth of the lines gone from the middle
+    cut.erase(cut.begin() + static_cast<std::ptrdiff_t>(count * 4 / 10),
+              cut.begin() + static_cast<std::ptrdiff_t>(count / 2));
+    const auto dir = std::filesystem::temp_directory_path() / "zw-edit-bench";
+    std::filesystem::create_directories(dir);
+    const std::u16string l = Write(dir / "left.txt", left), r = Write(dir / "right.txt", right),
+                         c = Write(dir / "cut.txt", cut), out = (dir / "saved.txt").u16string();
+
+    std::printf("%zu lines; medians of %d runs          wall ms    cpu ms\n", count, runs);
+    auto loaded = std::make_shared<const TComparison>(CompareFiles(l, r, {}));
+    std::printf("rows: %zu, differing lines left %d right %d\n", loaded->Rows().Count(),
+                loaded->Counts().LAdd + loaded->Counts().LChange, loaded->Counts().RAdd + loaded->Counts().RChange);
+    const size_t middle = DifferenceFrom(loaded->Rows(), loaded->Rows().Count() / 2);
+
+    std::vector<TTimes> copy, undo, redo, edit, insert, remove;
+    for (int i = 0; i < runs; ++i) {
+        TEditSession session(loaded);
+        copy.push_back(Time([&] { session.CopyDifference(middle, TSide::Right); }));
+        undo.push_back(Time([&] { session.Undo(); }));
+        redo.push_back(Time([&] { session.Redo(); }));
+        edit.push_back(Time([&] { session.ReplaceLine(TSide::Left, middle, u"an edited line"); }));
+        insert.push_back(Time([&] { session.InsertLine(TSide::Left, middle, u"a new line"); }));
+        remove.push_back(Time([&] { session.DeleteLine(TSide::Left, middle); }));
+    }
+    Report("copy one difference across", copy);
+    Report("undo", undo);
+    Report("redo", redo);
+    Report("edit a line", edit);
+    Report("insert a line", insert);
+    Report("delete a line", remove);
+
+    auto block = std::make_shared<const TComparison>(CompareFiles(l, c, {}));
+    const size_t gap = DifferenceFrom(block->Rows(), 0);
+    std::vector<TTimes> bigCopy, bigUndo, bigRedo;
+    for (int i = 0; i < runs; ++i) {
+        TEditSession session(block);
+        bigCopy.push_back(Time([&] { session.CopyDifference(gap, TSide::Right); }));
+        bigUndo.push_back(Time([&] { session.Undo(); }));
+        bigRedo.push_back(Time([&] { session.Redo(); }));
+    }
+    Report("copy a block of a tenth across", bigCopy);
+    Report("undo it", bigUndo);
+    Report("redo it", bigRedo);
+
+    std::vector<TTimes> read, save;
+    for (int i = 0; i < runs; ++i) {
+        read.push_back(Time([&] { LoadTextLines(l); }));
+        save.push_back(Time([&] {
+            SaveTextLines(out, TLineSource(loaded->Rows().Lines(TSide::Left)), loaded->File(TSide::Left).Format);
+        }));
+    }
+    Report("read the left file", read);
+    Report("save the left file", save);
+    std::filesystem::remove_all(dir);
+}

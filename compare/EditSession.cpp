@@ -1,0 +1,252 @@
+#include "EditSession.h"
+
+#include "base/Exception.h"
+#include "engine/LineComparer.h"
+
+#include <algorithm>
+
+namespace zw {
+
+std::optional<TRowRange> DifferenceAt(const IRowSource& rows, size_t row)
+{
+    if (row >= rows.RowCount() || !rows.Differs(row))
+        return std::nullopt;
+    TRowRange block{row, row + 1};
+    while (block.First > 0 && rows.Differs(block.First - 1))
+        --block.First;
+    while (block.Last < rows.RowCount() && rows.Differs(block.Last))
+        ++block.Last;
+    return block;
+}
+
+namespace {
+
+// old with its lines first to first + count - 1 replaced by inserted's.
+std::shared_ptr<const TLineStore> Replaced(const TLineStore& old, size_t first, size_t count,
+                                           const TLineStore& inserted)
+{
+    auto lines = std::make_shared<TLineStore>();
+    lines->Reserve(old.Count() - count + inserted.Count(), old.TextBytes() + inserted.TextBytes());
+    for (size_t i = 0; i < first; ++i)
+        lines->AddLine(old[i], old.End(i));
+    for (size_t i = 0; i < inserted.Count(); ++i)
+        lines->AddLine(inserted[i], inserted.End(i));
+    for (size_t i = first + count; i < old.Count(); ++i)
+        lines->AddLine(old[i], old.End(i));
+    lines->Trim();
+    return lines;
+}
+
+// Lines first to first + count - 1 of a store with their own ends (the text
+// a step takes out, kept for undo), or without them (text copied into the
+// other file, where it takes that file's ends).
+std::shared_ptr<const TLineStore> Slice(const TLineStore& from, size_t first, size_t count, bool ends)
+{
+    auto lines = std::make_shared<TLineStore>();
+    for (size_t i = first; i < first + count; ++i)
+        lines->AddLine(from[i], ends ? from.End(i) : TLineEnd::None);
+    return lines;
+}
+
+std::shared_ptr<const TLineStore> OneLine(std::u16string_view text, TLineEnd end)
+{
+    auto lines = std::make_shared<TLineStore>();
+    lines->Add(text, end);
+    return lines;
+}
+
+} // namespace
+
+TEditSession::TEditSession(std::shared_ptr<const TComparison> loaded)
+    : FComparison(std::move(loaded)),
+      FFiles{FComparison->File(TSide::Left), FComparison->File(TSide::Right)},
+      FSameBytes(FComparison->SameBytes())
+{
+}
+
+size_t TEditSession::LineAt(TSide side, size_t row) const
+{
+    const TComparisonRows& rows = FComparison->Rows();
+    if (row >= rows.Count())
+        return rows.Lines(side).Count();
+    const TRowLine line = rows.Line(side, row);
+    return line.Present ? line.Number - 1 : line.Number;
+}
+
+void TEditSession::Recompare(std::shared_ptr<const TLineStore> left, std::shared_ptr<const TLineStore> right,
+                             const TMatchOptions& options)
+{
+    TLineAlignment alignment = AlignLines(*left, *right, options);
+    TComparisonRows rows(std::move(left), std::move(right), std::move(alignment), options);
+    FComparison = std::make_shared<const TComparison>(FFiles[0], FFiles[1], std::move(rows));
+}
+
+std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse)
+{
+    std::shared_ptr<const TLineStore> lines[2] = {FComparison->Rows().SharedLines(TSide::Left),
+                                                  FComparison->Rows().SharedLines(TSide::Right)};
+    const size_t n = step.Replaces.size();
+    for (size_t k = 0; k < n; ++k) {
+        const TReplace& r = step.Replaces[inverse ? n - 1 - k : k];
+        const TLineStore& out = inverse ? *r.Inserted : *r.Removed;
+        const TLineStore& in = inverse ? *r.Removed : *r.Inserted;
+        std::shared_ptr<const TLineStore>& side = lines[Index(r.Side)];
+        if (r.First + out.Count() > side->Count())
+            throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
+        side = Replaced(*side, r.First, out.Count(), in);
+    }
+    Recompare(lines[0], lines[1], FComparison->Options());
+    // Where the topmost change now stands: the replaces of one step never
+    // overlap, so the topmost one's place is not moved by the others.
+    const auto top = std::min_element(step.Replaces.begin(), step.Replaces.end(),
+                                      [](const TReplace& a, const TReplace& b) { return a.First < b.First; });
+    if (top == step.Replaces.end())
+        return std::nullopt;
+    return FComparison->Rows().RowOfLine(top->Side, static_cast<std::uint32_t>(top->First + 1));
+}
+
+std::optional<size_t> TEditSession::Do(TStep step)
+{
+    if (step.Replaces.empty())
+        return std::nullopt;
+    for (const TReplace& r : step.Replaces)
+        if (ReadOnly(r.Side))
+            return std::nullopt;
+    const std::optional<size_t> row = Apply(step, false);
+    // The steps that could be redone are gone, and with them a saved text
+    // that only redoing could have brought back.
+    for (size_t s = 0; s < 2; ++s)
+        if (FSavedAt[s] && *FSavedAt[s] > FChanges[s])
+            FSavedAt[s].reset();
+    FSteps.resize(FDone);
+    for (size_t s = 0; s < 2; ++s)
+        FChanges[s] += std::any_of(step.Replaces.begin(), step.Replaces.end(),
+                                   [s](const TReplace& r) { return Index(r.Side) == s; });
+    FSteps.push_back(std::move(step));
+    ++FDone;
+    return row;
+}
+
+std::optional<size_t> TEditSession::Undo()
+{
+    if (!CanUndo())
+        return std::nullopt;
+    const TStep& step = FSteps[FDone - 1];
+    const std::optional<size_t> row = Apply(step, true);
+    --FDone;
+    for (size_t s = 0; s < 2; ++s)
+        FChanges[s] -= std::any_of(step.Replaces.begin(), step.Replaces.end(),
+                                   [s](const TReplace& r) { return Index(r.Side) == s; });
+    return row;
+}
+
+std::optional<size_t> TEditSession::Redo()
+{
+    if (!CanRedo())
+        return std::nullopt;
+    const TStep& step = FSteps[FDone];
+    const std::optional<size_t> row = Apply(step, false);
+    ++FDone;
+    for (size_t s = 0; s < 2; ++s)
+        FChanges[s] += std::any_of(step.Replaces.begin(), step.Replaces.end(),
+                                   [s](const TReplace& r) { return Index(r.Side) == s; });
+    return row;
+}
+
+std::optional<size_t> TEditSession::CopyDifference(size_t row, TSide to)
+{
+    const std::optional<TRowRange> block = DifferenceAt(FComparison->Rows(), row);
+    if (!block)
+        return std::nullopt;
+    const TSide from = Opposite(to);
+    const size_t fromFirst = LineAt(from, block->First), fromEnd = LineAt(from, block->Last);
+    const size_t toFirst = LineAt(to, block->First), toEnd = LineAt(to, block->Last);
+    const TComparisonRows& rows = FComparison->Rows();
+    TStep step;
+    step.Replaces.push_back(TReplace{to, toFirst, Slice(rows.Lines(to), toFirst, toEnd - toFirst, true),
+                                     Slice(rows.Lines(from), fromFirst, fromEnd - fromFirst, false)});
+    return Do(std::move(step));
+}
+
+std::optional<size_t> TEditSession::CopyAllDifferences(TSide to)
+{
+    const TComparisonRows& rows = FComparison->Rows();
+    const TSide from = Opposite(to);
+    TStep step;
+    for (size_t row = 0; row < rows.Count();) {
+        const std::optional<TRowRange> block = DifferenceAt(rows, row);
+        if (!block) {
+            ++row;
+            continue;
+        }
+        const size_t fromFirst = LineAt(from, block->First), fromEnd = LineAt(from, block->Last);
+        const size_t toFirst = LineAt(to, block->First), toEnd = LineAt(to, block->Last);
+        step.Replaces.push_back(TReplace{to, toFirst, Slice(rows.Lines(to), toFirst, toEnd - toFirst, true),
+                                         Slice(rows.Lines(from), fromFirst, fromEnd - fromFirst, false)});
+        row = block->Last;
+    }
+    // From the bottom up: each block's line numbers still hold when it is
+    // replaced, the blocks below it having been done already.
+    std::reverse(step.Replaces.begin(), step.Replaces.end());
+    return Do(std::move(step));
+}
+
+std::optional<size_t> TEditSession::ReplaceLine(TSide side, size_t row, std::u16string_view text)
+{
+    const TComparisonRows& rows = FComparison->Rows();
+    const size_t line = LineAt(side, row);
+    const bool present = row < rows.Count() && rows.Line(side, row).Present;
+    if (!present)
+        return text.empty() ? std::nullopt : InsertLine(side, row, text);
+    if (rows.Lines(side)[line] == TLineText(text))
+        return std::nullopt;
+    TStep step;
+    step.Replaces.push_back(
+        TReplace{side, line, Slice(rows.Lines(side), line, 1, true), OneLine(text, rows.Lines(side).End(line))});
+    return Do(std::move(step));
+}
+
+std::optional<size_t> TEditSession::InsertLine(TSide side, size_t row, std::u16string_view text)
+{
+    const TComparisonRows& rows = FComparison->Rows();
+    // After the row's line, or where a filler stands: after the line above.
+    size_t at = LineAt(side, row);
+    if (row < rows.Count() && rows.Line(side, row).Present)
+        ++at;
+    TStep step;
+    step.Replaces.push_back(TReplace{side, at, std::make_shared<const TLineStore>(), OneLine(text, TLineEnd::None)});
+    return Do(std::move(step));
+}
+
+std::optional<size_t> TEditSession::DeleteLine(TSide side, size_t row)
+{
+    const TComparisonRows& rows = FComparison->Rows();
+    if (row >= rows.Count() || !rows.Line(side, row).Present)
+        return std::nullopt;
+    const size_t line = LineAt(side, row);
+    TStep step;
+    step.Replaces.push_back(
+        TReplace{side, line, Slice(rows.Lines(side), line, 1, true), std::make_shared<const TLineStore>()});
+    return Do(std::move(step));
+}
+
+void TEditSession::Realign(const TMatchOptions& options)
+{
+    Recompare(FComparison->Rows().SharedLines(TSide::Left), FComparison->Rows().SharedLines(TSide::Right), options);
+}
+
+bool TEditSession::Modified(TSide side) const
+{
+    const size_t s = Index(side);
+    return !FSavedAt[s] || *FSavedAt[s] != FChanges[s];
+}
+
+void TEditSession::Saved(TSide side, TComparedFile file)
+{
+    const size_t s = Index(side);
+    FFiles[s] = std::move(file);
+    FSavedAt[s] = FChanges[s];
+    Realign(FComparison->Options());
+}
+
+} // namespace zw

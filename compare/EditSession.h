@@ -1,0 +1,115 @@
+#pragma once
+// A comparison that the user changes: differences copied across, lines
+// edited, inserted and deleted, every change a step that can be undone and
+// redone back to the comparison as it was loaded.
+//
+// Each side's lines are an immutable store shared with the comparisons made
+// from it; a step makes a new store for the side it changes and a new
+// comparison of both texts, aligned as a comparison made from scratch is
+// (one alignment function, the same options), so the rows after any number
+// of steps are exactly those of comparing the two edited texts afresh.
+//
+// New lines have no end of their own: a file writes them with its most
+// common end (FileEncoder.h), and an edited line keeps the end it had.
+
+#include "Comparison.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zw {
+
+// Rows First to Last - 1.
+struct TRowRange {
+    size_t First = 0, Last = 0;
+    friend bool operator==(const TRowRange&, const TRowRange&) = default;
+};
+
+// The block of difference rows (IRowSource::Differs) that holds row; none
+// when the row is no difference.
+std::optional<TRowRange> DifferenceAt(const IRowSource& rows, size_t row);
+
+class TEditSession {
+public:
+    // loaded: a comparison of two text files (not a binary pair).
+    explicit TEditSession(std::shared_ptr<const TComparison> loaded);
+    TEditSession(const TEditSession&) = delete;
+    TEditSession& operator=(const TEditSession&) = delete;
+
+    // The comparison as the steps so far left it.
+    const std::shared_ptr<const TComparison>& Comparison() const { return FComparison; }
+
+    // A side that refuses every change (a temporary copy a tool handed over).
+    void SetReadOnly(TSide side, bool readOnly) { FReadOnly[Index(side)] = readOnly; }
+    bool ReadOnly(TSide side) const { return FReadOnly[Index(side)]; }
+
+    // The steps. Each gives the row of the new comparison where what it
+    // changed now stands, or none when it changed nothing (a row that is no
+    // difference, a filler to delete, a read-only side, text as it was).
+    //
+    // The block of differences holding row becomes the same on side `to` as
+    // on the other side: its lines there are replaced by the other side's.
+    std::optional<size_t> CopyDifference(size_t row, TSide to);
+    // Every block at once, one step.
+    std::optional<size_t> CopyAllDifferences(TSide to);
+    // The side's line at row gets text and keeps its own end; on a filler
+    // row the text becomes a new line standing there.
+    std::optional<size_t> ReplaceLine(TSide side, size_t row, std::u16string_view text);
+    // A new line after the side's line at row (after the line above a filler).
+    std::optional<size_t> InsertLine(TSide side, size_t row, std::u16string_view text);
+    std::optional<size_t> DeleteLine(TSide side, size_t row);
+
+    bool CanUndo() const { return FDone > 0; }
+    bool CanRedo() const { return FDone < FSteps.size(); }
+    std::optional<size_t> Undo();
+    std::optional<size_t> Redo();
+
+    // The same texts matched under other options; no step of its own.
+    void Realign(const TMatchOptions& options);
+
+    // Whether the side's text differs from what its file held when it was
+    // read or last saved.
+    bool Modified(TSide side) const;
+    // The side was written as file (its name and format now, which Save as
+    // may have changed): the text as it stands is what the file holds.
+    void Saved(TSide side, TComparedFile file);
+
+private:
+    // Lines Count from First on, taken out of a side and put back by undo.
+    struct TReplace {
+        TSide Side = TSide::Left;
+        size_t First = 0;
+        std::shared_ptr<const TLineStore> Removed, Inserted;
+    };
+    struct TStep {
+        std::vector<TReplace> Replaces;  // applied in order, undone in reverse
+    };
+    static size_t Index(TSide side) { return side == TSide::Left ? 0 : 1; }
+
+    std::optional<size_t> Do(TStep step);
+    // Applies the replaces (inverse: inserted and removed swapped, in
+    // reverse order), compares again, and gives the row of the first.
+    std::optional<size_t> Apply(const TStep& step, bool inverse);
+    void Recompare(std::shared_ptr<const TLineStore> left, std::shared_ptr<const TLineStore> right,
+                   const TMatchOptions& options);
+    // The side's line index that row's line has, or that a new line at the
+    // row's place would have.
+    size_t LineAt(TSide side, size_t row) const;
+
+    std::shared_ptr<const TComparison> FComparison;
+    TComparedFile FFiles[2];
+    bool FSameBytes = false;
+    bool FReadOnly[2] = {false, false};
+    std::vector<TStep> FSteps;
+    size_t FDone = 0;  // steps applied; those after it can be redone
+    // Per side: how many applied steps changed it, and that count when the
+    // file was read or saved (none once the saved text cannot come back).
+    size_t FChanges[2] = {0, 0};
+    std::optional<size_t> FSavedAt[2] = {size_t{0}, size_t{0}};
+};
+
+} // namespace zw

@@ -1,0 +1,296 @@
+#include "compare/EditSession.h"
+
+#include "text/FileEncoder.h"
+#include "text/TextFile.h"
+#include "text/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace zw {
+namespace {
+
+using TLines = std::vector<std::u16string>;
+
+TLineStore Store(const TLines& lines, TLineEnd end = TLineEnd::Lf)
+{
+    TLineStore store;
+    for (const auto& line : lines)
+        store.Add(line, end);
+    return store;
+}
+
+std::shared_ptr<const TComparison> Loaded(const TLines& left, const TLines& right, const TMatchOptions& options = {})
+{
+    TComparedFile l{u"left.txt", TTextFormat{TTextEncoding::Utf8, false, TLineEnd::Lf, true}};
+    TComparedFile r{u"right.txt", l.Format};
+    return std::make_shared<const TComparison>(l, r, CompareLines(Store(left), Store(right), options));
+}
+
+TLines Text(const TComparison& c, TSide side)
+{
+    TLines out;
+    const TLineStore& lines = c.Rows().Lines(side);
+    for (size_t i = 0; i < lines.Count(); ++i)
+        out.push_back(lines[i].Str());
+    return out;
+}
+
+TLineStore Copy(const TLineStore& from)
+{
+    TLineStore to;
+    for (size_t i = 0; i < from.Count(); ++i)
+        to.AddLine(from[i], from.End(i));
+    return to;
+}
+
+// The session's rows against a comparison of its two texts made afresh.
+void ExpectFresh(const TComparison& c)
+{
+    const TComparisonRows& rows = c.Rows();
+    const TComparisonRows fresh =
+        CompareLines(Copy(rows.Lines(TSide::Left)), Copy(rows.Lines(TSide::Right)), c.Options());
+    ASSERT_EQ(rows.Count(), fresh.Count());
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        ASSERT_EQ(rows.Step(i), fresh.Step(i)) << "row " << i;
+        ASSERT_EQ(rows.Blank(i), fresh.Blank(i)) << "row " << i;
+    }
+    const TComparisonCounts &a = rows.Counts(), &b = fresh.Counts();
+    EXPECT_EQ(std::tie(a.LAdd, a.RAdd, a.LChange, a.RChange, a.LNumber, a.RNumber),
+              std::tie(b.LAdd, b.RAdd, b.LChange, b.RChange, b.LNumber, b.RNumber));
+}
+
+TEST(DifferenceAt, FindsTheWholeBlockAroundAnyOfItsRows)
+{
+    const auto c = Loaded({u"a", u"b", u"c", u"d", u"e"}, {u"a", u"x", u"y", u"d", u"e", u"f"});
+    const TComparisonRows& rows = c->Rows();
+    EXPECT_EQ(DifferenceAt(rows, 0), std::nullopt);
+    EXPECT_EQ(DifferenceAt(rows, 1), (TRowRange{1, 3}));
+    EXPECT_EQ(DifferenceAt(rows, 2), (TRowRange{1, 3}));
+    EXPECT_EQ(DifferenceAt(rows, 5), (TRowRange{5, 6}));
+    EXPECT_EQ(DifferenceAt(rows, 99), std::nullopt);
+}
+
+TEST(EditSession, CopyingADifferenceMakesThatBlockTheSameAndLeavesTheOthers)
+{
+    struct TCase {
+        const char* What;
+        TLines Left, Right;
+        size_t Row;
+        TSide To;
+        TLines NewLeft, NewRight;
+    };
+    const TCase cases[] = {
+        {"changed, to the right", {u"a", u"b", u"c", u"z"}, {u"a", u"B", u"c", u"Z"}, 1, TSide::Right,
+         {u"a", u"b", u"c", u"z"}, {u"a", u"b", u"c", u"Z"}},
+        {"changed, to the left", {u"a", u"b", u"c"}, {u"a", u"B", u"c"}, 1, TSide::Left,
+         {u"a", u"B", u"c"}, {u"a", u"B", u"c"}},
+        {"added lines copied back remove them", {u"a", u"c"}, {u"a", u"b1", u"b2", u"c"}, 1, TSide::Right,
+         {u"a", u"c"}, {u"a", u"c"}},
+        {"added lines copied across insert them", {u"a", u"c"}, {u"a", u"b1", u"b2", u"c"}, 2, TSide::Left,
+         {u"a", u"b1", u"b2", u"c"}, {u"a", u"b1", u"b2", u"c"}},
+        {"at the very end", {u"a"}, {u"a", u"b"}, 1, TSide::Left, {u"a", u"b"}, {u"a", u"b"}},
+        {"into an empty file", {}, {u"x", u"y"}, 0, TSide::Left, {u"x", u"y"}, {u"x", u"y"}},
+        {"an equal row copies nothing", {u"a", u"b"}, {u"a", u"c"}, 0, TSide::Right, {u"a", u"b"}, {u"a", u"c"}},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.What);
+        TEditSession session(Loaded(t.Left, t.Right));
+        session.CopyDifference(t.Row, t.To);
+        EXPECT_EQ(Text(*session.Comparison(), TSide::Left), t.NewLeft);
+        EXPECT_EQ(Text(*session.Comparison(), TSide::Right), t.NewRight);
+        ExpectFresh(*session.Comparison());
+    }
+}
+
+TEST(EditSession, CopyingEveryDifferenceMakesTheFilesEqualInOneStep)
+{
+    TEditSession session(Loaded({u"a", u"b", u"c", u"d", u"e"}, {u"x", u"b", u"d", u"e", u"f", u"g"}));
+    ASSERT_TRUE(session.CopyAllDifferences(TSide::Right));
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), Text(*session.Comparison(), TSide::Left));
+    EXPECT_EQ(session.Comparison()->Counts().LAdd + session.Comparison()->Counts().RAdd +
+                  session.Comparison()->Counts().LChange,
+              0);
+    EXPECT_FALSE(session.Modified(TSide::Left));
+    EXPECT_TRUE(session.Modified(TSide::Right));
+    session.Undo();
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), (TLines{u"x", u"b", u"d", u"e", u"f", u"g"}));
+    EXPECT_FALSE(session.CanUndo());
+    EXPECT_FALSE(session.Modified(TSide::Right));
+}
+
+TEST(EditSession, EditsInsertsAndDeletesWorkOnRowsAndFillers)
+{
+    // Rows: a|a, b|-, c|c, -|d
+    TEditSession session(Loaded({u"a", u"b", u"c"}, {u"a", u"c", u"d"}));
+    // Typing into a filler puts a line there.
+    const auto row = session.ReplaceLine(TSide::Right, 1, u"b");
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), (TLines{u"a", u"b", u"c", u"d"}));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(session.Comparison()->Rows().Line(TSide::Right, *row).Text.Str(), u"b");
+    session.ReplaceLine(TSide::Left, 0, u"A");
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), (TLines{u"A", u"b", u"c"}));
+    session.InsertLine(TSide::Left, 0, u"new");
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), (TLines{u"A", u"new", u"b", u"c"}));
+    // A filler has no line to delete.
+    const TComparisonRows& rows = session.Comparison()->Rows();
+    size_t filler = 0;
+    while (rows.Line(TSide::Left, filler).Present)
+        ++filler;
+    EXPECT_FALSE(session.DeleteLine(TSide::Left, filler));
+    EXPECT_TRUE(session.DeleteLine(TSide::Left, 0));
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), (TLines{u"new", u"b", u"c"}));
+    // The same text again is no step.
+    EXPECT_FALSE(session.ReplaceLine(TSide::Left, 0, u"new"));
+    ExpectFresh(*session.Comparison());
+}
+
+TEST(EditSession, AReadOnlySideTakesNoChange)
+{
+    TEditSession session(Loaded({u"a"}, {u"b"}));
+    session.SetReadOnly(TSide::Right, true);
+    EXPECT_FALSE(session.CopyDifference(0, TSide::Right));
+    EXPECT_FALSE(session.CopyAllDifferences(TSide::Right));
+    EXPECT_FALSE(session.ReplaceLine(TSide::Right, 0, u"x"));
+    EXPECT_FALSE(session.DeleteLine(TSide::Right, 1));
+    EXPECT_FALSE(session.CanUndo());
+    EXPECT_TRUE(session.CopyDifference(0, TSide::Left));
+}
+
+TEST(EditSession, ModifiedFollowsUndoRedoAndSaving)
+{
+    TEditSession session(Loaded({u"a", u"b"}, {u"a", u"c"}));
+    session.ReplaceLine(TSide::Left, 0, u"x");
+    EXPECT_TRUE(session.Modified(TSide::Left));
+    session.Undo();
+    EXPECT_FALSE(session.Modified(TSide::Left));
+    session.Redo();
+    session.Saved(TSide::Left, session.Comparison()->File(TSide::Left));
+    EXPECT_FALSE(session.Modified(TSide::Left));
+    session.Undo();  // back before the save: the file holds the newer text
+    EXPECT_TRUE(session.Modified(TSide::Left));
+    session.Redo();
+    EXPECT_FALSE(session.Modified(TSide::Left));
+    session.Undo();
+    // A new step instead of redoing: the saved text cannot come back.
+    session.ReplaceLine(TSide::Left, 1, u"y");
+    session.Undo();
+    EXPECT_TRUE(session.Modified(TSide::Left));
+    EXPECT_FALSE(session.Modified(TSide::Right));
+}
+
+TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
+{
+    std::mt19937 random(20261216);
+    const char16_t* pool[] = {u"a", u"b", u"c", u"a ", u"A", u"", u" b", u"d"};
+    const auto line = [&] { return std::u16string(pool[random() % std::size(pool)]); };
+    for (int run = 0; run < 60; ++run) {
+        TLines left, right;
+        for (int i = random() % 12; i > 0; --i)
+            left.push_back(line());
+        for (int i = random() % 12; i > 0; --i)
+            right.push_back(line());
+        TMatchOptions options;
+        options.IgnoreCase = random() % 3 == 0;
+        options.IgnoreBlankLines = random() % 3 == 0;
+        options.Whitespace = static_cast<TWhitespaceRule>(random() % 4);
+        TEditSession session(Loaded(left, right, options));
+        std::vector<std::pair<TLines, TLines>> states{{left, right}};
+        for (int step = 0; step < 25; ++step) {
+            SCOPED_TRACE(::testing::Message() << "run " << run << " step " << step);
+            const TComparisonRows& rows = session.Comparison()->Rows();
+            const size_t row = rows.Count() ? random() % (rows.Count() + 1) : 0;
+            const TSide side = random() % 2 ? TSide::Left : TSide::Right;
+            bool changed = false;
+            switch (random() % 7) {
+            case 0: changed = session.CopyDifference(row, side).has_value(); break;
+            case 1: changed = random() % 4 == 0 && session.CopyAllDifferences(side).has_value(); break;
+            case 2: changed = session.ReplaceLine(side, row, line()).has_value(); break;
+            case 3: changed = session.InsertLine(side, row, line()).has_value(); break;
+            case 4: changed = session.DeleteLine(side, row).has_value(); break;
+            case 5:
+                if (session.CanUndo()) {
+                    session.Undo();
+                    states.pop_back();
+                    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), states.back().first);
+                    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), states.back().second);
+                }
+                break;
+            case 6: break;
+            }
+            if (changed)
+                states.emplace_back(Text(*session.Comparison(), TSide::Left), Text(*session.Comparison(), TSide::Right));
+            ExpectFresh(*session.Comparison());
+            if (HasFatalFailure())
+                return;
+        }
+        const auto end = states.back();
+        while (session.CanUndo())
+            session.Undo();
+        EXPECT_EQ(Text(*session.Comparison(), TSide::Left), left);
+        EXPECT_EQ(Text(*session.Comparison(), TSide::Right), right);
+        EXPECT_FALSE(session.Modified(TSide::Left) || session.Modified(TSide::Right));
+        for (size_t i = 1; i < states.size(); ++i)
+            session.Redo();
+        EXPECT_EQ(Text(*session.Comparison(), TSide::Left), end.first);
+        EXPECT_EQ(Text(*session.Comparison(), TSide::Right), end.second);
+        ExpectFresh(*session.Comparison());
+    }
+}
+
+// Saving after a step: the file read from bytes, its second line (or the
+// place after its first line) changed, written back in its own format.
+TEST(EditSession, SavedBytesKeepTheFilesFormatAndUntouchedLines)
+{
+    enum TEdit { Unchanged, ReplaceSecond, InsertAfterFirst, DeleteLast };
+    struct TCase {
+        const char* What;
+        std::string Bytes;
+        TEdit Edit;
+        std::string Saved;
+    };
+    const std::string utf8Mark = "\xEF\xBB\xBF";
+    const TCase cases[] = {
+        {"ANSI with bytes above 127", "caf\xE9\r\nna\xEFve\r\n", ReplaceSecond, "caf\xE9\r\nnew\r\n"},
+        {"UTF-8 without a mark", "\xC3\xA9t\xC3\xA9\nzwei\n", InsertAfterFirst,
+         "\xC3\xA9t\xC3\xA9\nnew\nzwei\n"},
+        {"UTF-8 with a mark", utf8Mark + "a\nb\n", ReplaceSecond, utf8Mark + "a\nnew\n"},
+        {"UTF-16 LE", std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14), ReplaceSecond,
+         std::string("\xFF\xFE" "a\0\r\0\n\0n\0e\0w\0\r\0\n\0", 18)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0a\0\n\0b", 8), InsertAfterFirst,
+         std::string("\xFE\xFF\0a\0\n\0n\0e\0w\0\n\0b", 16)},
+        {"CR ends", "a\rb\r", InsertAfterFirst, "a\rnew\rb\r"},
+        {"mixed ends keep their own; new lines take the most common", "a\r\nb\nc\n", InsertAfterFirst,
+         "a\r\nnew\nb\nc\n"},
+        {"no final line end stays without one", "a\nb", InsertAfterFirst, "a\nnew\nb"},
+        // A file without any line end gives new lines the system's CR LF.
+        {"no final line end: a line added after the last", "a", InsertAfterFirst, "a\r\nnew"},
+        {"deleting the last line of a file without a final end", "a\nb", DeleteLast, "a"},
+        {"an empty file", "", InsertAfterFirst, "new"},
+        {"invalid bytes after a mark come back unchanged", utf8Mark + "Ren\xE9\nx\n", ReplaceSecond,
+         utf8Mark + "Ren\xE9\nnew\n"},
+        {"a lone CR amid CR LF lines is kept", "a\r\nb\rc\r\n", Unchanged, "a\r\nb\rc\r\n"},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.What);
+        test::TTempDir dir;
+        const std::u16string path = dir.File(u"file.txt");
+        test::WriteBytes(path, t.Bytes);
+        TEditSession session(std::make_shared<const TComparison>(CompareFiles(path, path, {})));
+        switch (t.Edit) {
+        case Unchanged: break;
+        case ReplaceSecond: ASSERT_TRUE(session.ReplaceLine(TSide::Left, 1, u"new")); break;
+        case InsertAfterFirst: ASSERT_TRUE(session.InsertLine(TSide::Left, 0, u"new")); break;
+        case DeleteLast:
+            ASSERT_TRUE(session.DeleteLine(TSide::Left, session.Comparison()->Rows().Count() - 1));
+            break;
+        }
+        const TComparison& c = *session.Comparison();
+        SaveTextLines(path, TLineSource(c.Rows().Lines(TSide::Left)), c.File(TSide::Left).Format);
+        EXPECT_EQ(test::ReadBytes(path), t.Saved);
+    }
+}
+
+} // namespace
+} // namespace zw
