@@ -31,7 +31,7 @@ namespace {
 
 // A line ended by a lone CR is no line to diff and patch, which cut lines
 // only at a line feed: such lines are joined with the next, the CR kept in
-// the text, before they are compared again.
+// the text (a copy of the lines when there are none).
 bool HasLoneCr(const TLineStore& lines) { return lines.EndCount(TLineEnd::Cr) > 0; }
 
 TLineStore JoinedAtLoneCr(const TLineStore& lines)
@@ -91,33 +91,38 @@ struct TChange {
 
 class TWriter {
 public:
-    TWriter(const TComparisonRows& rows, TPatchSide left, TPatchSide right, size_t context)
-        : FRows(rows), FLeft(left), FRight(right), FContext(context)
+    // options: as the comparison was made; the rows are aligned without
+    // setting blank lines aside.
+    TWriter(const TComparisonRows& rows, TPatchSide left, TPatchSide right, const TMatchOptions& options,
+            size_t context)
+        : FRows(rows), FLeft(left), FRight(right), FOptions(options), FIgnoreBlank(options.IgnoreBlankLines),
+          FContext(context)
     {
     }
 
     std::vector<TChange> Changes() const
     {
-        const TMatchOptions& options = FRows.Options();
         std::vector<TChange> changes;
         bool open = false;
         std::uint32_t l = 0, r = 0;
         for (size_t row = 0; row < FRows.Count(); ++row) {
             const EditOp op = FRows.Step(row);
+            const bool hasLeft = op != EditOp::Added, hasRight = op != EditOp::Removed;
             if (op != EditOp::Equal || EqualRowDiffers(l, r)) {
                 if (!open)
                     changes.push_back({row, row, l, r});
                 open = true;
                 TChange& c = changes.back();
                 c.Last = row + 1;
-                c.Removed += op != EditOp::Added;
-                c.Added += op != EditOp::Removed;
-                c.Ignorable = c.Ignorable && options.IgnoreBlankLines && FRows.Blank(row);
+                c.Removed += hasLeft;
+                c.Added += hasRight;
+                c.Ignorable = c.Ignorable && FIgnoreBlank && (!hasLeft || IsBlank(FLeft, l)) &&
+                              (!hasRight || IsBlank(FRight, r));
             } else {
                 open = false;
             }
-            l += op != EditOp::Added;
-            r += op != EditOp::Removed;
+            l += hasLeft;
+            r += hasRight;
         }
         return changes;
     }
@@ -145,6 +150,14 @@ public:
     }
 
 private:
+    // A line that -B lets go unseen: blank, and without the CR of a CR LF
+    // end unless whitespace is ignored (diff sees that CR as a character).
+    bool IsBlank(const TPatchSide& side, std::uint32_t line) const
+    {
+        return IsBlankLine((*side.Lines)[line], FOptions) &&
+               (FOptions.Whitespace != TWhitespaceRule::Compare || side.Lines->End(line) != TLineEnd::CrLf);
+    }
+
     // An equal row whose lines patch still sees as different.
     bool EqualRowDiffers(size_t l, size_t r) const
     {
@@ -154,7 +167,7 @@ private:
             return true;
         // Whitespace switches take a CR before the line feed for whitespace,
         // and a missing last line feed for none.
-        if (FRows.Options().Whitespace == TWhitespaceRule::Compare && FLeft.Lines->End(l) != FRight.Lines->End(r))
+        if (FOptions.Whitespace == TWhitespaceRule::Compare && FLeft.Lines->End(l) != FRight.Lines->End(r))
             return true;
         // The same characters in two encodings are other bytes, but for ASCII.
         return FLeft.Format.Encoding != FRight.Format.Encoding &&
@@ -206,6 +219,8 @@ private:
 
     const TComparisonRows& FRows;
     TPatchSide FLeft, FRight;
+    TMatchOptions FOptions;
+    bool FIgnoreBlank;
     size_t FContext;
 };
 
@@ -231,17 +246,23 @@ TUnifiedDiff MakeUnifiedDiff(const TComparison& comparison, const TPatchName& le
     const TComparisonRows* rows = &comparison.Rows();
     TPatchSide left{&rows->Lines(TSide::Left), comparison.File(TSide::Left).Format};
     TPatchSide right{&rows->Lines(TSide::Right), comparison.File(TSide::Right).Format};
-    std::optional<TComparisonRows> joined;
-    if (HasLoneCr(*left.Lines) || HasLoneCr(*right.Lines)) {
-        joined.emplace(CompareLines(JoinedAtLoneCr(*left.Lines), JoinedAtLoneCr(*right.Lines), rows->Options()));
-        rows = &*joined;
+    // Patch's lines are cut at line feeds only, and diff -B still aligns
+    // blank lines, only leaving out hunks of nothing else: for either the
+    // lines are aligned again as diff sees them.
+    const TMatchOptions& options = comparison.Options();
+    std::optional<TComparisonRows> realigned;
+    if (HasLoneCr(*left.Lines) || HasLoneCr(*right.Lines) || options.IgnoreBlankLines) {
+        TMatchOptions aligned = options;
+        aligned.IgnoreBlankLines = false;
+        realigned.emplace(CompareLines(JoinedAtLoneCr(*left.Lines), JoinedAtLoneCr(*right.Lines), aligned));
+        rows = &*realigned;
         for (TPatchSide* side : {&left, &right}) {
             side->Lines = &rows->Lines(side == &left ? TSide::Left : TSide::Right);
             const size_t n = side->Lines->Count();
             side->Format.FinalLineEnd = n > 0 && side->Lines->End(n - 1) != TLineEnd::None;
         }
     }
-    const TWriter writer(*rows, left, right, static_cast<size_t>(std::max(context, 0)));
+    const TWriter writer(*rows, left, right, options, static_cast<size_t>(std::max(context, 0)));
     const std::vector<TChange> changes = writer.Changes();
     TUnifiedDiff diff;
     writer.WriteHunks(changes, diff.Bytes);

@@ -15,8 +15,11 @@
 // their text (one line ends in CR LF, the other in LF; one file has a mark,
 // the other has not) are changes here, as they are to diff, since patch
 // must make them equal. Match options act as diff's switches do: lines that
-// match under them are context; a hunk that consists only of set-aside blank
-// lines is left out, while one with other changes shows its blank lines too.
+// match under them are context. With blank lines ignored the lines are
+// aligned again as diff aligns them, blank lines included: a hunk of blank
+// lines only is left out, one with other changes shows its blank lines too.
+// Lines ended by a lone CR are one line with the next to patch, and are
+// aligned again joined.
 
 #include "DateTime.h"
 #include "base/Exception.h"
