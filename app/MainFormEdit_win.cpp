@@ -71,7 +71,11 @@ void TMainForm::BuildEditMenu()
     add(Save1, u"Save1", u"Save\tCtrl+S", [this] { SaveChanges(); });
     add(SaveLeftAs1, u"SaveLeftAs1", u"Save left as...", [this] { SaveSideAsAsked(TSide::Left); });
     add(SaveRightAs1, u"SaveRightAs1", u"Save right as...", [this] { SaveSideAsAsked(TSide::Right); });
-    PopupMenu1->OnPopup = [this](TObject*) { UpdateEditItems(); };
+    PopupMenu1->OnPopup = [this, before = PopupMenu1->OnPopup](TObject* s) {
+        if (before)
+            before(s);
+        UpdateEditItems();
+    };
 }
 
 void TMainForm::UpdateEditItems()
@@ -79,10 +83,10 @@ void TMainForm::UpdateEditItems()
     const bool can = FEdits != nullptr && !Comparing();
     const bool differs = can && CurrentDifferenceRow() >= 0;
     const bool anyDifference = can && (LAdd > 0 || RAdd > 0 || LChange > 0);
-    CopyToRight1->SetEnabled(differs && !FReadOnly[1]);
-    CopyToLeft1->SetEnabled(differs && !FReadOnly[0]);
-    CopyAllToRight1->SetEnabled(anyDifference && !FReadOnly[1]);
-    CopyAllToLeft1->SetEnabled(anyDifference && !FReadOnly[0]);
+    CopyToRight1->SetEnabled(differs && !FReadOnly.Right);
+    CopyToLeft1->SetEnabled(differs && !FReadOnly.Left);
+    CopyAllToRight1->SetEnabled(anyDifference && !FReadOnly.Right);
+    CopyAllToLeft1->SetEnabled(anyDifference && !FReadOnly.Left);
     Undo1->SetEnabled(can && FEdits->CanUndo());
     Redo1->SetEnabled(can && FEdits->CanRedo());
     Save1->SetEnabled(can && (Modified(TSide::Left) || Modified(TSide::Right)));
@@ -94,7 +98,7 @@ bool TMainForm::Modified(TSide side) const { return FEdits && FEdits->Modified(s
 
 void TMainForm::SetReadOnly(TSide side, bool readOnly)
 {
-    FReadOnly[side == TSide::Left ? 0 : 1] = readOnly;
+    (side == TSide::Left ? FReadOnly.Left : FReadOnly.Right) = readOnly;
     if (FEdits)
         FEdits->SetReadOnly(side, readOnly);
 }

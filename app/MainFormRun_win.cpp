@@ -322,8 +322,8 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     FEdits.reset();
     if (!FComparison->Binary()) {
         FEdits = std::make_unique<TEditSession>(FComparison);
-        FEdits->SetReadOnly(TSide::Left, FReadOnly[0]);
-        FEdits->SetReadOnly(TSide::Right, FReadOnly[1]);
+        FEdits->SetReadOnly(TSide::Left, FReadOnly.Left);
+        FEdits->SetReadOnly(TSide::Right, FReadOnly.Right);
     }
     FSteppedRow = -1;
     FollowFiles();

@@ -72,8 +72,9 @@ enum : int { kTabBox1, kTabBrowse1, kTabCompare, kTabBox2, kTabBrowse2, kTabList
 } // namespace
 
 TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
-                     std::optional<TMatchOptions> options, std::vector<std::u16string> labels)
-    : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FStartDir(std::move(startDir)),
+                     std::optional<TMatchOptions> options, std::vector<std::u16string> labels,
+                     TReadOnlySides readOnly)
+    : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FReadOnly(readOnly), FStartDir(std::move(startDir)),
       FScale{SystemDpi()}, FCharMarks(std::make_unique<TCharMarkCache>())
 {
     for (size_t i = 0; i < labels.size() && i < 2; ++i)
@@ -109,6 +110,7 @@ void TMainForm::BuildControls()
     Export1->SetCaption(u"Export...");
     PopupMenu1->Items().Add(Export1);
     Export1->OnClick = [this](TObject* s) { Export1Click(s); };
+    BuildPatchItem();
     NextDifference1 = Make<TMenuItem>(this, nullptr, u"NextDifference1");
     NextDifference1->SetCaption(u"Next difference\tF7");
     PopupMenu1->Items().Add(NextDifference1);

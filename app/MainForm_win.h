@@ -15,6 +15,7 @@
 //   Image1                      the hatch of filler rows; ImageList1 the two marks
 //   StringComp1, StringComp2    the left and right files' lines, then their rows
 //   PopupMenu1, Export1         the lists' and the overview's menu, "Export..."
+//   SaveAsPatch1, SaveDialog2   "Save as patch..." and its dialog (MainFormPatch)
 //   NextDifference1, PreviousDifference1  the menu's steps between differences
 //   IgnoreTrailingSpace1, IgnoreSpaceChange1, IgnoreAllSpace1, IgnoreCase1,
 //   IgnoreBlankLines1           the menu's switches for how lines match
@@ -75,6 +76,12 @@ class TAnnouncer;
 class TComApartment;
 struct TLayoutInput;
 
+// --readonly-left, --readonly-right: the sides whose files the window must
+// leave as they are.
+struct TReadOnlySides {
+    bool Left = false, Right = false;
+};
+
 class TMainForm : public TForm {
 public:
     // args: the command line's names; startDir: where the histories live
@@ -84,7 +91,8 @@ public:
     // labels: the names to show for the left and the right file of args
     // (git difftool's temporary copies); a labelled run keeps no histories.
     TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
-              std::optional<TMatchOptions> options = std::nullopt, std::vector<std::u16string> labels = {});
+              std::optional<TMatchOptions> options = std::nullopt, std::vector<std::u16string> labels = {},
+              TReadOnlySides readOnly = {});
     ~TMainForm() override;
 
     // Controls and components, by their designer names.
@@ -106,6 +114,8 @@ public:
     TSaveDialog* SaveDialog1 = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
     TMenuItem* Export1 = nullptr;
+    TMenuItem* SaveAsPatch1 = nullptr;
+    TSaveDialog* SaveDialog2 = nullptr;
     TMenuItem* NextDifference1 = nullptr;
     TMenuItem* PreviousDifference1 = nullptr;
     TMenuItem* IgnoreTrailingSpace1 = nullptr;
@@ -150,6 +160,7 @@ public:
     void emLMessage(TObject* Sender, TMessage Msg);
     void emRMessage(TObject* Sender, TMessage Msg);
     void Export1Click(TObject* Sender);
+    void SaveAsPatch1Click(TObject* Sender);
     void NextDifference1Click(TObject* Sender);
     void PreviousDifference1Click(TObject* Sender);
     void FormShortCut(TObject* Sender, WORD& Key, TShiftState Shift);
@@ -175,6 +186,8 @@ public:
     void WaitForComparison();
     // The shown comparison; null before the first.
     const std::shared_ptr<const TComparison>& Comparison() const { return FComparison; }
+    // Whether the command line asked to leave the side's file as it is.
+    bool ReadOnly(TSide side) const { return side == TSide::Left ? FReadOnly.Left : FReadOnly.Right; }
 
     // How lines match. Setting them stores them and compares again.
     const TMatchOptions& Options() const { return FOptions; }
@@ -271,6 +284,10 @@ public:
 
     // Writes the export of the current rows to path as given.
     void ExportTo(const std::u16string& path);
+    // Writes the unified diff of the shown comparison to path as given.
+    void SavePatchTo(const std::u16string& path);
+    // Whether there is a comparison that a patch can be made of.
+    bool CanSavePatch() const;
 
     const TPalette& Palette() const { return FPalette; }
 
@@ -385,6 +402,8 @@ private:
         std::u16string Text, Path;
     };
     std::vector<TLabel> FLabels;  // left, then right, as given
+    TReadOnlySides FReadOnly;
+    void BuildPatchItem();  // "Save as patch..." below "Export..."
     // The file a box's text names: the real file behind a label.
     std::u16string FileOf(int side, const std::u16string& boxText) const;
     // The name shown for a compared file.
@@ -393,10 +412,8 @@ private:
     // The shown comparison: what the lists, the overview, the status bar
     // and the export read.
     std::shared_ptr<const TComparison> FComparison;
-    // The changes made to it (null for a binary pair), and the sides that
-    // take none.
+    // The changes made to it (null for a binary pair).
     std::unique_ptr<TEditSession> FEdits;
-    bool FReadOnly[2] = {false, false};
     // The row F7 or Shift+F7 last went to; -1 when none since the last change.
     int FSteppedRow = -1;
     // The line being edited in place: its editor, side and row.

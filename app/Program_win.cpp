@@ -1,13 +1,14 @@
 // The program block: the localisation layer first, then the settings key,
 // the application, the main window with its placement, the message loop;
 // everything torn down in the reverse order. Help, the version and usage
-// errors are answered before any of it; "--export OUT LEFT RIGHT" runs the
-// comparison without a window.
+// errors are answered before any of it; "--export OUT LEFT RIGHT" and
+// "-u LEFT RIGHT" run the comparison without a window.
 
 #include "app/MainForm_win.h"
 #include "app/resource.h"
 #include "export/CommandLine.h"
 #include "export/Headless.h"
+#include "export/HeadlessUnified.h"
 #include "formmanager/FormManager_win.h"
 #include "locale/LocaleRuntime_win.h"
 #include "ui/Forms_win.h"
@@ -15,6 +16,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +104,30 @@ int RunHeadless(const std::vector<std::u16string>& args)
     return code;
 }
 
+// The unified diff goes to standard output as bytes, untranslated, as diff
+// writes it: patch must get every line end as it is.
+int RunUnified(const zw::TCommandLine& command)
+{
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    std::u16string error;
+    const int code = zw::RunHeadlessUnified(command, [](std::string_view bytes) {
+        const HANDLE h = StandardHandle(STD_OUTPUT_HANDLE);
+        if (!h)
+            return true;  // nowhere to write to: as if to the null device
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+            if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0)
+                return false;
+            bytes.remove_prefix(written);
+        }
+        return true;
+    }, error);
+    if (code == 2)
+        WriteText(STD_ERROR_HANDLE, u"zwilix: " + error + u"\n");
+    return code;
+}
+
 int RunWindow(const zw::TCommandLine& command)
 {
     using namespace zw;
@@ -116,7 +142,8 @@ int RunWindow(const zw::TCommandLine& command)
     std::optional<TMatchOptions> options;
     if (command.OptionsGiven)
         options = command.Options;
-    auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options, command.Labels);
+    auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options, command.Labels,
+                                            TReadOnlySides{command.ReadOnly[0], command.ReadOnly[1]});
     main->DoCreate();
     main->FormManager1->ReadPlacement(*main);
     main->KeepOnScreen();
@@ -142,5 +169,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     zw::TLocaleRuntime locale;
     if (command.Command == zw::TCommand::Export)
         return RunHeadless(args);
+    if (command.Command == zw::TCommand::Unified)
+        return RunUnified(command);
     return RunWindow(command);
 }

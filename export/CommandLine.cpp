@@ -19,6 +19,9 @@ constexpr std::u16string_view kWindowUsage =
 constexpr std::u16string_view kCommonUsage =
     u"  zwilix --export OUT LEFT RIGHT  compare LEFT with RIGHT and write the\n"
     u"                                  export file OUT, without a window\n"
+    u"  zwilix -u [-U N] [--output FILE] LEFT RIGHT\n"
+    u"                                  write the unified diff of LEFT and RIGHT\n"
+    u"                                  (to standard output without --output)\n"
     u"  zwilix --help | -h | /?         show this text\n"
     u"  zwilix --version                show the version\n"
     u"\n"
@@ -30,8 +33,14 @@ constexpr std::u16string_view kCommonUsage =
     u"  -B, --ignore-blank-lines        ignore blank lines\n"
     u"  -L, --label TEXT                show TEXT for the left file's name; given\n"
     u"                                  again, for the right file's (git difftool)\n"
+    u"  -u, --unified, --unified=N, -U N\n"
+    u"                                  the unified diff, with N lines of context\n"
+    u"                                  around each change (3 without N)\n"
+    u"  --output FILE                   write the unified diff to FILE\n"
+    u"  --readonly-left, --readonly-right\n"
+    u"                                  the window leaves that file unchanged\n"
     u"\n"
-    u"Exit codes of --export: 0 the files are identical, 1 they differ,\n"
+    u"Exit codes of --export and -u: 0 the files are identical, 1 they differ,\n"
     u"2 an error (its text goes to standard error).\n";
 
 // "/?" is the one option spelt with a slash: natively every other argument
@@ -54,6 +63,93 @@ TCommandLine UsageError(std::u16string_view problem, TProgram program)
     return Answer(2, {}, err + UsageText(program));
 }
 
+// The number of -U N, --unified=N: digits only, as many lines as an int holds.
+bool TakeContext(std::u16string_view text, int& context)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    int n = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+        n = n * 10 + (c - u'0');
+    }
+    context = n;
+    return true;
+}
+
+// What -u needs, taken out of args (not from among the names after
+// --export): -u, --unified[=N], -U N, -UN, --output FILE, --output=FILE, and
+// -u bundled with match switches ("-uw"); and --readonly-left/-right.
+struct TUnifiedSwitches {
+    bool Unified = false;
+    int Context = 3;
+    bool OutputGiven = false;
+    std::u16string Output;
+    bool ReadOnly[2] = {false, false};
+};
+
+bool TakeUnifiedSwitches(std::vector<std::u16string>& args, TUnifiedSwitches& u, TMatchOptions& options,
+                         bool& optionsGiven, std::u16string& error)
+{
+    std::vector<std::u16string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& a = args[i];
+        if (a == u"--export") {
+            const size_t end = std::min(args.size(), i + 4);
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
+                        args.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end - 1;
+        } else if (a == u"-u" || a == u"--unified") {
+            u.Unified = true;
+        } else if (a.starts_with(u"--unified=") || (a.starts_with(u"-U") && a.size() > 2)) {
+            const std::u16string_view n = std::u16string_view(a).substr(a[1] == u'U' ? 2 : 10);
+            if (!TakeContext(n, u.Context)) {
+                error = u"lines of context are a number: \"" + a + u"\"";
+                return false;
+            }
+            u.Unified = true;
+        } else if (a == u"-U") {
+            if (i + 1 >= args.size() || !TakeContext(args[i + 1], u.Context)) {
+                error = u"-U takes a number of lines: -U N";
+                return false;
+            }
+            u.Unified = true;
+            ++i;
+        } else if (a == u"--output") {
+            if (i + 1 >= args.size()) {
+                error = u"--output takes a file name: --output FILE";
+                return false;
+            }
+            u.OutputGiven = true;
+            u.Output = args[++i];
+        } else if (a.starts_with(u"--output=")) {
+            u.OutputGiven = true;
+            u.Output = a.substr(9);
+        } else if (a == u"--readonly-left" || a == u"--readonly-right") {
+            u.ReadOnly[a == u"--readonly-right"] = true;
+        } else if (a.size() > 2 && a[0] == u'-' && a[1] != u'-' && a.find(u'u') != std::u16string::npos) {
+            // -u among bundled match switches, as "-uw" or "-Bu".
+            std::u16string letters = a;
+            std::erase(letters, u'u');
+            if (letters.size() < 2 || !TakeMatchSwitch(letters, options)) {
+                rest.push_back(a);
+                continue;
+            }
+            optionsGiven = true;
+            u.Unified = true;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (u.OutputGiven && u.Output.empty()) {
+        error = u"--output takes a file name: --output FILE";
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
 } // namespace
 
 std::u16string UsageText(TProgram program)
@@ -73,22 +169,38 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
     std::u16string labelError;
     if (!TakeLabels(args, labels, labelError))
         return UsageError(labelError, program);
+    TUnifiedSwitches unified;
+    if (!TakeUnifiedSwitches(args, unified, options, optionsGiven, labelError))
+        return UsageError(labelError, program);
     const auto run = [&](TCommand command) {
         TCommandLine c{command};
         c.Args = args;
         c.Options = options;
         c.OptionsGiven = optionsGiven;
         c.Labels = labels;
+        c.Context = unified.Context;
+        c.Output = unified.Output;
+        c.ReadOnly[0] = unified.ReadOnly[0];
+        c.ReadOnly[1] = unified.ReadOnly[1];
         return c;
     };
     // The three names after --export are taken as given, even if they look
     // like options: an output file may be called anything.
     if (IsHeadlessExportCommand(args)) {
+        if (unified.Unified || unified.OutputGiven)
+            return UsageError(u"--export and -u exclude each other", program);
         if (args.size() != 4)
             return UsageError(u"--export takes three names: OUT LEFT RIGHT", program);
         return run(TCommand::Export);
     }
     const auto option = std::find_if(args.begin(), args.end(), [](const auto& a) { return IsOption(a); });
+    if (option == args.end() && (unified.Unified || unified.OutputGiven)) {
+        if (!unified.Unified)
+            return UsageError(u"--output goes with -u: -u --output FILE LEFT RIGHT", program);
+        if (args.size() != 2)
+            return UsageError(u"-u takes two names: LEFT RIGHT", program);
+        return run(TCommand::Unified);
+    }
     if (option == args.end()) {
         if (program == TProgram::ExportOnly)
             return UsageError({}, program);

@@ -4,11 +4,14 @@
 //   zwilix [LEFT RIGHT]             the window; it compares two existing
 //                                   files at once and ignores other names
 //   zwilix --export OUT LEFT RIGHT  the headless export
+//   zwilix -u LEFT RIGHT            the unified diff, on standard output or
+//                                   to --output FILE (-U N: N lines of context)
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
 // Match switches (-w, -b, -Z, -i, -B and their long forms, MatchSwitches.h)
 // and labels (-L TEXT, twice at most) may stand anywhere but among the three
-// names after --export; they hold for that run.
+// names after --export; they hold for that run. --readonly-left and
+// --readonly-right are for the window, and are taken and ignored elsewhere.
 // Anything else that looks like an option gets the usage on standard error
 // and exit code 2, before any window could open.
 
@@ -24,6 +27,7 @@ enum class TProgram { WithWindow, ExportOnly };
 enum class TCommand {
     Window,  // open the main window with the arguments as they are
     Export,  // run the headless export with the arguments as they are
+    Unified, // write the unified diff of Args[0] and Args[1]
     Answer,  // write Out and Err, end with ExitCode; nothing else runs
 };
 
@@ -39,6 +43,13 @@ struct TCommandLine {
     bool OptionsGiven = false;
     // -L / --label: the names to show for the left and the right file.
     std::vector<std::u16string> Labels;
+    // -u: lines of context around each change; where the diff goes (empty:
+    // standard output).
+    int Context = 3;
+    std::u16string Output;
+    // --readonly-left, --readonly-right: the window keeps that side's file
+    // as it is.
+    bool ReadOnly[2] = {false, false};
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);

@@ -21,4 +21,15 @@ std::u16string FormatExportDateTime(const TLocalTime& t)
     return std::u16string(buffer, buffer + (n > 0 ? n : 0));
 }
 
+TZonedTime LocalTimeOf(const TFileTime& t)
+{
+    const std::time_t seconds = static_cast<std::time_t>(t.Seconds);
+    std::tm tm {};
+    if (!localtime_r(&seconds, &tm))
+        return EpochTime();
+    return {{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec},
+            t.Nanoseconds,
+            static_cast<int>(tm.tm_gmtoff / 60)};
+}
+
 } // namespace zw

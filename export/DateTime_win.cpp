@@ -44,4 +44,25 @@ std::u16string FormatExportDateTime(const TLocalTime& t)
     return Take(date, nd) + u" " + Take(time, nt);
 }
 
+TZonedTime LocalTimeOf(const TFileTime& t)
+{
+    constexpr std::int64_t kSteps = 10'000'000, kEpochSeconds = 11'644'473'600;
+    const std::uint64_t steps = static_cast<std::uint64_t>((t.Seconds + kEpochSeconds) * kSteps);
+    const FILETIME utc{static_cast<DWORD>(steps), static_cast<DWORD>(steps >> 32)};
+    SYSTEMTIME u{}, l{};
+    FILETIME local{}, whole{};
+    // The rules of the time zone at that moment, not today's: a file written
+    // in summer shows summer time.
+    if (!FileTimeToSystemTime(&utc, &u) || !SystemTimeToTzSpecificLocalTime(nullptr, &u, &l) ||
+        !SystemTimeToFileTime(&l, &local) || !SystemTimeToFileTime(&u, &whole))
+        return EpochTime();
+    // Both to the millisecond, as the system times hold them.
+    const auto value = [](const FILETIME& f) {
+        return static_cast<std::int64_t>((std::uint64_t(f.dwHighDateTime) << 32) | f.dwLowDateTime);
+    };
+    return {{l.wYear, l.wMonth, l.wDay, l.wHour, l.wMinute, l.wSecond},
+            t.Nanoseconds,
+            static_cast<int>((value(local) - value(whole)) / (kSteps * 60))};
+}
+
 } // namespace zw

@@ -1,6 +1,7 @@
 // The native command-line program: only the headless export.
 #include "CommandLine.h"
 #include "Headless.h"
+#include "HeadlessUnified.h"
 #include "base/Unicode.h"
 
 #include <cstdio>
@@ -24,7 +25,12 @@ int main(int argc, char** argv)
         return command.ExitCode;
     }
     std::u16string error;
-    const int code = zw::RunHeadlessExport(args, error);
+    const int code = command.Command == zw::TCommand::Unified
+                         ? zw::RunHeadlessUnified(command, [](std::string_view bytes) {
+                               return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+                                      std::fflush(stdout) == 0;
+                           }, error)
+                         : zw::RunHeadlessExport(args, error);
     if (code == 2)
         std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(error).c_str());
     return code;

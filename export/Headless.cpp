@@ -7,6 +7,7 @@
 #include "base/Exception.h"
 #include "base/Strings.h"
 
+#include <algorithm>
 #include <new>
 
 namespace zw {
@@ -31,6 +32,16 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
     std::vector<std::u16string> labels;
     if (!TakeLabels(args, labels, errorText))
         return 2;
+    // The window's switches mean nothing here; the export's names may be
+    // spelt like them.
+    const size_t exportAt = static_cast<size_t>(std::find(args.begin(), args.end(), u"--export") - args.begin());
+    std::vector<std::u16string> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool name = i >= exportAt && i < exportAt + 4;
+        if (name || (args[i] != u"--readonly-left" && args[i] != u"--readonly-right"))
+            kept.push_back(std::move(args[i]));
+    }
+    args = std::move(kept);
     if (args.size() != 4 || !IsHeadlessExportCommand(args)) {
         errorText = kUsage;
         return 2;

@@ -69,6 +69,17 @@ private:
 
 std::string ReadFileBytes(const std::u16string& path);
 
+// When a file was last written: whole seconds since 1970-01-01 00:00 UTC
+// and the nanoseconds within that second (as finely as the system keeps
+// them). False when the name denotes no file that can be asked; an empty
+// stand-in has no time of its own and answers false too.
+struct TFileTime {
+    std::int64_t Seconds = 0;
+    std::uint32_t Nanoseconds = 0;
+    friend bool operator==(const TFileTime&, const TFileTime&) = default;
+};
+bool FileModifiedTime(const std::u16string& path, TFileTime& time);
+
 // True when both names denote one existing file, however they are spelt:
 // relative or absolute, in other letter case (where the system ignores it),
 // through hard or symbolic links. The system's file identity decides (device

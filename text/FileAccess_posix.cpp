@@ -97,6 +97,15 @@ bool IsReadOnlyFile(const std::u16string& path)
     return errno == EACCES || errno == EPERM || errno == EROFS;
 }
 
+bool FileModifiedTime(const std::u16string& path, TFileTime& time)
+{
+    struct stat st {};
+    if (IsEmptyStandIn(path) || ::stat(FileNameBytes(path).c_str(), &st) != 0)
+        return false;
+    time = {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+    return true;
+}
+
 bool SameFile(const std::u16string& a, const std::u16string& b)
 {
     struct stat sa {}, sb {};

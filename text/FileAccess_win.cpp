@@ -102,6 +102,22 @@ TFileKind FileKind(const std::u16string& path)
     return error == kNoSuchDevice ? TFileKind::Device : TFileKind::Missing;
 }
 
+bool FileModifiedTime(const std::u16string& path, TFileTime& time)
+{
+    if (IsEmptyStandIn(path) || IsWindowsDeviceName(path))
+        return false;
+    const THandle h = OpenToInspect(path);
+    FILETIME written{};
+    if (!h || !GetFileTime(h.get(), nullptr, nullptr, &written))
+        return false;
+    // 100-nanosecond steps since 1601-01-01 UTC.
+    constexpr std::int64_t kSteps = 10'000'000, kEpochSeconds = 11'644'473'600;
+    const std::int64_t steps =
+        static_cast<std::int64_t>((std::uint64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+    time = {steps / kSteps - kEpochSeconds, static_cast<std::uint32_t>(steps % kSteps * 100)};
+    return true;
+}
+
 bool IsReadOnlyFile(const std::u16string& path)
 {
     BY_HANDLE_FILE_INFORMATION info{};

@@ -53,3 +53,26 @@ file(READ ${OUT} after HEX)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "a failed run changed ${OUT}")
 endif()
+
+# The unified diff, on standard output and with --output: the very bytes of
+# expected.patch (which GNU patch takes from left.txt to right.txt), from
+# both builds alike. Labels stand in for the names and their times.
+set(labels -L a/left.txt -L b/right.txt)
+execute_process(COMMAND ${ZWILIX} -u ${labels} left.txt right.txt
+                RESULT_VARIABLE got OUTPUT_FILE ${OUT}.stdout.patch ERROR_VARIABLE err)
+if(NOT got EQUAL 1)
+  message(FATAL_ERROR "zwilix -u: exit code ${got}, expected 1; stderr: ${err}")
+endif()
+file(REMOVE ${OUT}.patch)
+expect_run(1 -u ${labels} --output ${OUT}.patch left.txt right.txt)
+file(READ expected.patch expected HEX)
+foreach(written ${OUT}.stdout.patch ${OUT}.patch)
+  file(READ ${written} actual HEX)
+  if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "${written} differs from expected.patch")
+  endif()
+endforeach()
+execute_process(COMMAND ${ZWILIX} -u left.txt left.txt RESULT_VARIABLE got OUTPUT_VARIABLE out)
+if(NOT got EQUAL 0 OR NOT out STREQUAL "")
+  message(FATAL_ERROR "zwilix -u of one file twice: exit code ${got}, output '${out}'")
+endif()

@@ -35,7 +35,7 @@ endfunction()
 
 # The usage in full: the export with its exit codes, and the window only
 # where there is one.
-set(usage "^Usage:\n.*zwilix --export OUT LEFT RIGHT .*Exit codes of --export: 0 .* 1 .*\n2 an error[^\n]*\n$")
+set(usage "^Usage:\n.*zwilix --export OUT LEFT RIGHT .*Exit codes of --export and -u: 0 .* 1 .*\n2 an error[^\n]*\n$")
 if(window)
   set(usage "^Usage:\n  zwilix \\[LEFT RIGHT\\] .*--export OUT LEFT RIGHT .*Exit codes")
 endif()

@@ -76,11 +76,69 @@ TEST(CommandLine, EachShapeGetsItsCommandOrAnswer)
     }
 }
 
+TEST(CommandLine, UnifiedDiffAndReadOnlySwitches)
+{
+    constexpr auto E = TProgram::ExportOnly;
+    struct TUnified {
+        Args args;
+        TCommand command;
+        int context;
+        std::u16string output;
+        bool readOnlyLeft, readOnlyRight;
+    } cases[] = {
+        {{u"-u", u"a", u"b"}, TCommand::Unified, 3, {}, false, false},
+        {{u"a", u"--unified", u"b"}, TCommand::Unified, 3, {}, false, false},
+        {{u"--unified=7", u"a", u"b"}, TCommand::Unified, 7, {}, false, false},
+        {{u"-U", u"0", u"a", u"b"}, TCommand::Unified, 0, {}, false, false},
+        {{u"-U12", u"a", u"b", u"--output", u"p.diff"}, TCommand::Unified, 12, u"p.diff", false, false},
+        {{u"--output=-o", u"-u", u"a", u"b", u"--readonly-left"}, TCommand::Unified, 3, u"-o", true, false},
+        {{u"--readonly-right", u"a", u"b"}, TCommand::Window, 3, {}, false, true},
+        {{u"--readonly-left", u"--readonly-right"}, TCommand::Window, 3, {}, true, true},
+        // Taken and ignored by the export; its names are names.
+        {{u"--readonly-left", u"--export", u"o", u"--readonly-right", u"r"}, TCommand::Export, 3, {}, true, false},
+    };
+    for (const TUnified& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const TCommandLine got = ParseCommandLine(c.args, TProgram::WithWindow);
+        EXPECT_EQ(got.Command, c.command);
+        EXPECT_EQ(got.Context, c.context);
+        EXPECT_EQ(Utf16ToUtf8(got.Output), Utf16ToUtf8(c.output));
+        EXPECT_EQ(got.ReadOnly[0], c.readOnlyLeft);
+        EXPECT_EQ(got.ReadOnly[1], c.readOnlyRight);
+        if (c.command == TCommand::Unified)
+            EXPECT_EQ(got.Args, (Args{u"a", u"b"}));
+    }
+    // -u bundles with match switches as diff's letters do.
+    const TCommandLine bundled = ParseCommandLine({u"-uwB", u"a", u"b"}, E);
+    EXPECT_EQ(bundled.Command, TCommand::Unified);
+    EXPECT_EQ(bundled.Options.Whitespace, TWhitespaceRule::IgnoreAll);
+    EXPECT_TRUE(bundled.Options.IgnoreBlankLines && bundled.OptionsGiven);
+
+    const std::pair<Args, const char*> errors[] = {
+        {{u"-u", u"a"}, "zwilix: -u takes two names: LEFT RIGHT\n"},
+        {{u"-u", u"a", u"b", u"c"}, "zwilix: -u takes two names: LEFT RIGHT\n"},
+        {{u"-U", u"x", u"a", u"b"}, "zwilix: -U takes a number of lines: -U N\n"},
+        {{u"a", u"b", u"-U"}, "zwilix: -U takes a number of lines: -U N\n"},
+        {{u"--unified=-1", u"a", u"b"}, "zwilix: lines of context are a number: \"--unified=-1\"\n"},
+        {{u"--output", u"o", u"a", u"b"}, "zwilix: --output goes with -u: -u --output FILE LEFT RIGHT\n"},
+        {{u"-u", u"a", u"b", u"--output"}, "zwilix: --output takes a file name: --output FILE\n"},
+        {{u"-u", u"--export", u"o", u"l", u"r"}, "zwilix: --export and -u exclude each other\n"},
+    };
+    for (const auto& [args, err] : errors) {
+        SCOPED_TRACE(Describe(args));
+        const TCommandLine got = ParseCommandLine(args, E);
+        EXPECT_EQ(got.Command, TCommand::Answer);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryUseAndTheExitCodes)
 {
     for (const std::u16string* usage : {&kWindowUsage, &kExportUsage}) {
         const std::string text = Utf16ToUtf8(*usage);
-        for (const char* part : {"--export OUT LEFT RIGHT", "--help | -h | /?", "--version", "0 the files are identical",
+        for (const char* part : {"--export OUT LEFT RIGHT", "-u [-U N] [--output FILE] LEFT RIGHT", "--unified=N",
+                                 "--readonly-left", "--help | -h | /?", "--version", "0 the files are identical",
                                  "1 they differ", "2 an error"})
             EXPECT_NE(text.find(part), std::string::npos) << part;
     }

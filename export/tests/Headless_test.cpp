@@ -94,6 +94,16 @@ TEST_F(HeadlessExport, LabelsNameTheFilesInTheHeader)
     EXPECT_NE(bytes.find("\r\nFile Left: a/main.c\r\nFile Right: b/main.c\r\n"), std::string::npos);
 }
 
+// The window's read-only switches are taken and ignored; among the export's
+// names they are names.
+TEST_F(HeadlessExport, ReadOnlySwitchesAreIgnored)
+{
+    EXPECT_EQ(Run({u"--readonly-left", u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"b.txt"), u"--readonly-right"}),
+              1);
+    EXPECT_EQ(Run({u"--export", Out, u"--readonly-left", Dir.File(u"b.txt")}), 2);
+    EXPECT_NE(Error.find(u"--readonly-left"), std::u16string::npos);
+}
+
 TEST_F(HeadlessExport, ALineOfAHundredThousandCharactersComesThroughWhole)
 {
     const std::string longLine(100000, 'z');

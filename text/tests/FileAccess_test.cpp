@@ -12,6 +12,7 @@
 #else
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -395,6 +396,27 @@ TEST(FileAccess, LoadingFillsAListInOneUpdate)
     EXPECT_EQ(changes, 1);
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list[2], u"3");
+}
+
+// The time a file was written, as the system's clock read then; none for a
+// name that is no file to ask.
+TEST(FileAccess, ModificationTimeIsTheWritingMoment)
+{
+    TTempDir dir;
+    const std::u16string file = dir.File(u"written.txt");
+    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr));
+    WriteFileSafely(file, "x");
+    const std::int64_t after = static_cast<std::int64_t>(std::time(nullptr));
+    TFileTime t;
+    ASSERT_TRUE(FileModifiedTime(file, t));
+    // File systems may round a time down to their own steps (2 s on FAT).
+    EXPECT_GE(t.Seconds, before - 2);
+    EXPECT_LE(t.Seconds, after);
+    EXPECT_LT(t.Nanoseconds, 1'000'000'000u);
+    TFileTime none{7, 7};
+    EXPECT_FALSE(FileModifiedTime(dir.File(u"missing.txt"), none));
+    EXPECT_FALSE(FileModifiedTime(u"NUL", none));
+    EXPECT_EQ(none, (TFileTime{7, 7}));
 }
 
 TEST(FileAccess, SafeWriteCreatesAndReplacesLeavingNothingBehind)
