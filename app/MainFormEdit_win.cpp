@@ -8,7 +8,9 @@
 #include "app/FileWatch_win.h"
 #include "app/LineEditor_win.h"
 #include "base/Exception.h"
+#include "compare/CompareJob.h"
 #include "compare/Comparison.h"
+#include "compare/DrawnText.h"
 #include "compare/EditSession.h"
 #include "overview/PaintTable_win.h"
 #include "text/FileAccess.h"
@@ -17,6 +19,8 @@
 #include "ui/Dialogs_win.h"
 #include "ui/Menus_win.h"
 #include "ui/StdCtrls_win.h"
+#include "ui/TextMeasure_win.h"
+#include "view/RowPainter_win.h"
 #include "view/Differences.h"
 #include "view/ListPair_win.h"
 #include "view/ScrollControl_win.h"
@@ -134,10 +138,13 @@ int TMainForm::CurrentDifferenceRow() const
 void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
 {
     const int top = ListBox1->TopIndex();
-    DetachRows();
+    DetachRows(false);
     FComparison = FEdits->Comparison();
     FSteppedRow = -1;
-    AttachRows();
+    // Only the lines a step put in are measured: a million rows' widths
+    // take far longer than the step.
+    AttachRows(false);
+    MeasurePutLines();
     const int count = static_cast<int>(FComparison->Rows().Count());
     if (count > 0) {
         const int keep = std::clamp(top, 0, count - 1);
@@ -160,11 +167,74 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
     }
     UpdateCaption();
     PaintTable1->Invalidate();
+    // The whole texts aligned behind the window; a step before it ends
+    // cancels it.
+    FSettleJob.reset();
+    if (FEdits->Provisional()) {
+        const HWND window = Handle();
+        FSettleJob = std::make_unique<TCompareJob>(FEdits->FullAlignment(),
+                                                   [window] { PostMessageW(window, kSettled, 0, 0); });
+    }
+}
+
+void TMainForm::MeasurePutLines()
+{
+    const TComparisonRows& rows = FComparison->Rows();
+    const TTextLayout layout = FRowPainter->Layout();
+    for (TScrollControl* list : {ListBox1, ListBox2}) {
+        const TSide side = list == ListBox1 ? TSide::Left : TSide::Right;
+        const std::optional<TRowRange> put = FEdits->PutLines(side);
+        if (!put) {
+            UpdateContentWidths();
+            return;
+        }
+        if (put->First == put->Last)
+            continue;
+        TTextMeasurer font(list->Font());
+        const TLineStore& lines = rows.Lines(side);
+        int widest = 0;
+        for (size_t i = put->First; i < put->Last && i < lines.Count(); ++i) {
+            const std::u16string line = lines[i].Str();
+            widest = std::max(widest, NeedsLayout(line, layout) ? font.Width(DrawnText(line, layout)) : font.Width(line));
+        }
+        // A list never narrows for a step: a line that went may come back.
+        const int extent = FRowPainter->RowExtent(*list, widest);
+        if (extent > list->CharCount())
+            list->SetCharCount(extent);
+    }
+}
+
+void TMainForm::Settled()
+{
+    if (!FSettleJob || !FSettleJob->Ended())
+        return;
+    const std::unique_ptr<TCompareJob> job = std::move(FSettleJob);
+    if (!FEdits || !FEdits->Settle(job->Result()))
+        return;
+    // Rows paired otherwise than around the step: shown, the view kept.
+    const int selected = SelectedRow();
+    ShowEdited(selected >= 0 ? std::optional<size_t>(static_cast<size_t>(selected)) : std::nullopt, false);
+}
+
+void TMainForm::WaitForSettled()
+{
+    if (FSettleJob && FSettleJob->WaitFor(24 * 60 * 60 * 1000))
+        Settled();
+}
+
+bool TMainForm::BeginStep()
+{
+    if (!FEdits || Editing() || Comparing())
+        return false;
+    // The whole alignment of the texts before this step is of no more use;
+    // it would only take a processor from the step.
+    FSettleJob.reset();
+    return true;
 }
 
 void TMainForm::CopyDifference(TSide to)
 {
-    if (!FEdits || Editing() || Comparing())
+    if (!BeginStep())
         return;
     const int row = CurrentDifferenceRow();
     if (row < 0)
@@ -175,7 +245,7 @@ void TMainForm::CopyDifference(TSide to)
 
 void TMainForm::CopyAllDifferences(TSide to)
 {
-    if (!FEdits || Editing() || Comparing())
+    if (!BeginStep())
         return;
     if (const auto changed = FEdits->CopyAllDifferences(to))
         ShowEdited(changed, false);
@@ -183,7 +253,7 @@ void TMainForm::CopyAllDifferences(TSide to)
 
 void TMainForm::Undo()
 {
-    if (!FEdits || Editing() || Comparing())
+    if (!BeginStep())
         return;
     if (const auto changed = FEdits->Undo())
         ShowEdited(changed, false);
@@ -191,7 +261,7 @@ void TMainForm::Undo()
 
 void TMainForm::Redo()
 {
-    if (!FEdits || Editing() || Comparing())
+    if (!BeginStep())
         return;
     if (const auto changed = FEdits->Redo())
         ShowEdited(changed, false);
@@ -232,7 +302,7 @@ void TMainForm::EndEdit(bool keep)
     std::unique_ptr<TLineEditor> editor = std::move(FEditor);
     list.SetFocus();
     editor.reset();
-    if (!keep || !FEdits)
+    if (!keep || !BeginStep())
         return;
     if (const auto changed = FEdits->ReplaceLine(FEditSide, static_cast<size_t>(FEditRow), text))
         ShowEdited(changed, false);
@@ -240,7 +310,7 @@ void TMainForm::EndEdit(bool keep)
 
 void TMainForm::InsertLineAfter(TSide side)
 {
-    if (!FEdits || Editing() || Comparing())
+    if (!BeginStep())
         return;
     const int row = SelectedRow();
     if (row < 0 && FComparison->Rows().Count() > 0)
@@ -253,7 +323,7 @@ void TMainForm::InsertLineAfter(TSide side)
 
 void TMainForm::DeleteLine(TSide side)
 {
-    if (!FEdits || Editing() || Comparing())
+    if (!BeginStep())
         return;
     const int row = SelectedRow();
     if (row < 0)

@@ -139,6 +139,7 @@ std::u16string TMainForm::ShownNameOf(int side, const std::u16string& fileName) 
 void TMainForm::FormDestroy(TObject*)
 {
     FJob.reset();
+    FSettleJob.reset();
     FWatch.reset();
     if (FFindDialog) {
         Application().RemoveModelessDialog(FFindDialog);
@@ -319,6 +320,7 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
 
     DetachRows();
     FComparison = std::move(comparison);
+    FSettleJob.reset();
     FEdits.reset();
     if (!FComparison->Binary()) {
         FEdits = std::make_unique<TEditSession>(FComparison);
@@ -336,22 +338,26 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     PaintTable1->Invalidate();
 }
 
-void TMainForm::DetachRows()
+void TMainForm::DetachRows(bool clearLists)
 {
     // The old rows go before the new ones are measured and shown.
     FRowPainter->SetRows(nullptr);
     FOverview->SetRows(nullptr);
     FLeftAccess->SetRows(nullptr);
     FRightAccess->SetRows(nullptr);
-    ListBox1->Items().Clear();
-    ListBox2->Items().Clear();
+    // Emptied, a list hides its scroll bar and goes back to the top: after a
+    // step the new rows replace the old ones in one go instead.
+    if (clearLists) {
+        ListBox1->Items().Clear();
+        ListBox2->Items().Clear();
+    }
     StringComp1->Strings().Clear();
     StringComp2->Strings().Clear();
     FCharMarks->Clear();
     FRowPainter->SetFound(std::nullopt);
 }
 
-void TMainForm::AttachRows()
+void TMainForm::AttachRows(bool measure)
 {
     const TComparisonRows& rows = FComparison->Rows();
 
@@ -377,7 +383,8 @@ void TMainForm::AttachRows()
     ListBox1->Items().Provide(count, RowsOf(FComparison, TSide::Left), StatusesOf(FComparison, TSide::Left));
     ListBox2->Items().Provide(count, RowsOf(FComparison, TSide::Right), StatusesOf(FComparison, TSide::Right));
 
-    UpdateContentWidths();
+    if (measure)
+        UpdateContentWidths();
 
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);

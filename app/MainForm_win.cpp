@@ -98,6 +98,7 @@ TMainForm::~TMainForm()
 {
     // A running comparison ends before anything it reports to goes.
     FJob.reset();
+    FSettleJob.reset();
     // OnDestroy uses the controls: run it while they all still exist.
     DestroyHandle();
 }
@@ -381,6 +382,10 @@ void TMainForm::WndProc(TMessage& Message)
         // control): the text is kept, as leaving a cell keeps it.
         if (Editing() && GetFocus() != EditorHandle())
             RunHandler([this] { EndEdit(true); });
+        Message.Result = 0;
+        return;
+    case kSettled:
+        RunHandler([this] { Settled(); });
         Message.Result = 0;
         return;
     case kComparisonEnded:

@@ -256,6 +256,11 @@ public:
     bool MayDiscardChanges();
     // What the window asks the user (MessageBox's flags and answer); tests
     // answer in its place.
+    // After a step on a long comparison the rows around it are aligned at
+    // once and the whole texts on a thread of their own, whose rows then
+    // replace the first ones where they differ. Waits for that (tests).
+    bool Settling() const { return FSettleJob != nullptr; }
+    void WaitForSettled();
     using TAsk = std::function<int(const std::u16string& text, UINT flags)>;
     void SetAsk(TAsk ask) { FAsk = std::move(ask); }
 
@@ -270,6 +275,8 @@ public:
     static constexpr UINT kFolderChanged = WM_APP + 2;
     // Posted when the line editor lost the focus: its text is kept.
     static constexpr UINT kEditorLeft = WM_APP + 3;
+    // Posted by the full alignment that follows a step on a long comparison.
+    static constexpr UINT kSettled = WM_APP + 4;
     // A burst of changes (a file written in pieces) is followed once, this
     // long after its last notice.
     static constexpr UINT_PTR kFollowTimer = 2;
@@ -327,14 +334,19 @@ private:
     void ShowComparison(std::shared_ptr<const TComparison> comparison);
     // The rows of FComparison into the lists, the overview and the panels,
     // and out of them again.
-    void AttachRows();
-    void DetachRows();
+    // measure: every row's width (otherwise the lists keep theirs).
+    void AttachRows(bool measure = true);
+    void DetachRows(bool clearLists = true);
+    // The lists made wide enough for the lines a step put in.
+    void MeasurePutLines();
     // After a step: the session's comparison shown, the view where it was,
     // row selected (or, with nextDifference, the next difference from it).
     void ShowEdited(std::optional<size_t> row, bool nextDifference);
     // The row of the current difference (see CopyDifference); -1 for none.
     int CurrentDifferenceRow() const;
     int SelectedRow() const;
+    // Whether a step may be taken now; ends the alignment of the last one.
+    bool BeginStep();
     void BuildEditMenu();
     void UpdateEditItems();
     bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
@@ -421,6 +433,8 @@ private:
     TSide FEditSide = TSide::Left;
     int FEditRow = -1;
     TAsk FAsk;
+    std::unique_ptr<TCompareJob> FSettleJob;
+    void Settled();
     std::unique_ptr<TCompareJob> FJob;
     // The compared files' sizes and times when the shown comparison (and the
     // running one) started to read them, and the watch on their folders.

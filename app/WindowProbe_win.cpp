@@ -60,4 +60,10 @@ std::uint64_t TMainWindowProbe::RowsMade() const
     return FForm->ListBox1->Items().Made() + FForm->ListBox2->Items().Made();
 }
 
+void TMainWindowProbe::CopyToRight() { FForm->CopyDifference(TSide::Right); }
+
+void TMainWindowProbe::Undo() { FForm->Undo(); }
+
+void TMainWindowProbe::Redo() { FForm->Redo(); }
+
 } // namespace zw

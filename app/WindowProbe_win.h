@@ -35,6 +35,11 @@ public:
     int OverviewHeight() const;
     // Rows both lists' providers have made so far.
     std::uint64_t RowsMade() const;
+    // The steps of changing the files, as their keys take them: Alt+Right
+    // on the current difference, Ctrl+Z, Ctrl+Y.
+    void CopyToRight();
+    void Undo();
+    void Redo();
 
 private:
     std::unique_ptr<TMainForm> FForm;

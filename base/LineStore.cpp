@@ -226,6 +226,46 @@ void TLineStore::AddLine(TLineText line, TLineEnd end)
     FEnds.Push(end);
 }
 
+void TLineStore::AddLines(const TLineStore& from, size_t first, size_t count)
+{
+    const size_t end = first + count;
+    for (size_t i = first; i < end;) {
+        if (FOpen || FAfterCr) {
+            AddLine(from[i], from.End(i));
+            ++i;
+            continue;
+        }
+        // A run whose bytes can be copied as they are: narrow lines always,
+        // wide ones while both texts' offsets agree in parity (a wide line
+        // must begin at an even offset). A wide line that would not is
+        // added on its own, which pads it.
+        const bool even = ((FBytes ^ from.FStarts[i]) & 1) == 0;
+        size_t last = i;
+        while (last < end && (even || !from.IsWide(last)))
+            ++last;
+        if (last == i) {
+            AddLine(from[i], from.End(i));
+            ++i;
+            continue;
+        }
+        const size_t source = from.FStarts[i], bytes = from.FStarts[last] - source;
+        const size_t at = Room(bytes);
+        if (bytes > 0)
+            std::memcpy(reinterpret_cast<unsigned char*>(FText.data()) + at, from.Block() + source, bytes);
+        FStarts.reserve(FStarts.size() + (last - i));
+        for (; i < last; ++i) {
+            if (from.IsWide(i)) {
+                const size_t line = Count();
+                if (FWide.size() <= line / 64)
+                    FWide.resize(line / 64 + 1, 0);
+                FWide[line / 64] |= std::uint64_t(1) << (line % 64);
+            }
+            FStarts.push_back(static_cast<std::uint32_t>(from.FStarts[i + 1] - source + at));
+            FEnds.Push(from.End(i));
+        }
+    }
+}
+
 template <class Unit>
 void TLineStore::Append(const Unit* p, const Unit* end)
 {

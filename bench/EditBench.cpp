@@ -8,6 +8,7 @@
 // on a shared machine only the processor time means much.
 #include "SourceGen.h"
 #include "compare/EditSession.h"
+#include "engine/LineIds.h"
 #include "text/FileAccess.h"
 #include "text/FileEncoder.h"
 #include "text/TextFile.h"
@@ -98,6 +99,24 @@ int main(int argc, char** argv)
         insert.push_back(Time([&] { session.InsertLine(TSide::Left, middle, u"a new line"); }));
         remove.push_back(Time([&] { session.DeleteLine(TSide::Left, middle); }));
     }
+    // Where a step's time goes: a side's lines copied, both sides' lines
+    // interned, the interned lines aligned.
+    std::vector<TTimes> lines, intern, align;
+    for (int i = 0; i < runs; ++i) {
+        const TLineStore& from = loaded->Rows().Lines(TSide::Left);
+        lines.push_back(Time([&] {
+            TLineStore to;
+            to.Reserve(from.Count(), from.TextBytes());
+            for (size_t k = 0; k < from.Count(); ++k)
+                to.AddLine(from[k], from.End(k));
+        }));
+        LineIds ids;
+        intern.push_back(Time([&] { ids = InternLines(from, loaded->Rows().Lines(TSide::Right)); }));
+        align.push_back(Time([&] { AlignSequences(ids.First, ids.Second); }));
+    }
+    Report("  of which: a side's lines copied", lines);
+    Report("  of which: both sides interned", intern);
+    Report("  of which: interned lines aligned", align);
     Report("copy one difference across", copy);
     Report("undo", undo);
     Report("redo", redo);

@@ -194,6 +194,22 @@ TSamples NextDifference(TBench& b)
     return s;
 }
 
+// Alt+Right on the difference F7 reached, then Ctrl+Z and Ctrl+Y: each timed
+// until the lists, the overview and the status bar have painted.
+std::vector<TSamples> Edits(TBench& b, TMainWindowProbe& window)
+{
+    TSamples copy{"copy"}, undo{"undo"}, redo{"redo"};
+    ToTop(b);
+    SetFocus(b.Left());
+    for (int i = 0; i < 20; ++i) {
+        b.Key(b.Left(), VK_F7);
+        b.Settle();
+        b.Step(copy, [&] { window.CopyToRight(); });
+        b.Step(undo, [&] { window.Undo(); });
+        b.Step(redo, [&] { window.Redo(); });
+    }
+    return {copy, undo, redo};
+}
 
 std::vector<std::u16string> Arguments()
 {
@@ -290,6 +306,15 @@ int main()
                     p95, max, static_cast<unsigned long long>(rowsMedian), static_cast<unsigned long long>(rowsMax),
                     shown, p95 <= kBudgetMs ? "met" : "MISSED",
                     rowsMax <= rowBudget ? "visible rows only" : "MORE ROWS");
+    }
+
+    // Changing the files: a step updates both lists, the overview and the
+    // status bar within 50 ms (met: its median).
+    std::printf("\n%-10s %6s %10s %8s %8s  %s\n", "edit step", "steps", "median ms", "p95 ms", "max ms", "verdict");
+    for (const TSamples& s : Edits(bench, window)) {
+        const double median = Quantile(s.Ms, 0.5);
+        std::printf("%-10s %6zu %10.2f %8.2f %8.2f  %s\n", s.Kind.c_str(), s.Ms.size(), median, Quantile(s.Ms, 0.95),
+                    Quantile(s.Ms, 1.0), median <= 50.0 ? "met" : "MISSED");
     }
     std::fflush(stdout);
     return 0;

@@ -8,7 +8,16 @@
 namespace zw {
 
 TCompareJob::TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended)
-    : FEnded(std::move(ended)), FThread(&TCompareJob::Run, this, std::move(left), std::move(right), options)
+    : TCompareJob(
+          [this, left = std::move(left), right = std::move(right), options](const TCancelToken& cancel) {
+              return std::make_shared<const TComparison>(CompareFiles(left, right, options, &cancel, &FProgress));
+          },
+          std::move(ended))
+{
+}
+
+TCompareJob::TCompareJob(TWork work, TEnded ended)
+    : FEnded(std::move(ended)), FThread(&TCompareJob::Run, this, std::move(work))
 {
 }
 
@@ -19,12 +28,12 @@ TCompareJob::~TCompareJob()
         FThread.join();
 }
 
-void TCompareJob::Run(std::u16string left, std::u16string right, TMatchOptions options)
+void TCompareJob::Run(TWork work)
 {
     std::shared_ptr<const TComparison> result;
     std::u16string error;
     try {
-        result = std::make_shared<const TComparison>(CompareFiles(left, right, options, &FCancel, &FProgress));
+        result = work(FCancel);
     } catch (const ECancelled&) {
     } catch (const std::bad_alloc&) {
         error = EOutOfMemory().Message();

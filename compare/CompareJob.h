@@ -24,6 +24,10 @@ public:
     using TEnded = std::function<void()>;
 
     TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended = {});
+    // Other work that makes a comparison (aligning lines already read);
+    // it looks at the token and throws ECancelled once it is set.
+    using TWork = std::function<std::shared_ptr<const TComparison>(const TCancelToken& cancel)>;
+    TCompareJob(TWork work, TEnded ended);
     ~TCompareJob();
     TCompareJob(const TCompareJob&) = delete;
     TCompareJob& operator=(const TCompareJob&) = delete;
@@ -41,7 +45,7 @@ public:
     std::u16string ErrorText() const;
 
 private:
-    void Run(std::u16string left, std::u16string right, TMatchOptions options);
+    void Run(TWork work);
 
     TCancelToken FCancel;
     TCompareProgress FProgress;

@@ -56,6 +56,10 @@ public:
     bool Blank(size_t row) const override { return row < FBlank.size() && FBlank[row]; }
     TRowLine Line(TSide side, size_t row) const override;
     const TMatchOptions& Options() const override { return FOptions; }
+    // The alignment the rows were made of: a step a row, and the blank
+    // flags (empty when no row is a set-aside blank line).
+    const EditScript& Steps() const { return FSteps; }
+    const std::vector<bool>& BlankFlags() const { return FBlank; }
     void VisitRows(size_t first, size_t last, const TRowVisitor& visit) const override;
 
     // The side's entry of a row: its status and line text, or the filler.

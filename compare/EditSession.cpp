@@ -1,5 +1,6 @@
 #include "EditSession.h"
 
+#include "base/Cancel.h"
 #include "base/Exception.h"
 #include "engine/LineComparer.h"
 
@@ -27,12 +28,9 @@ std::shared_ptr<const TLineStore> Replaced(const TLineStore& old, size_t first, 
 {
     auto lines = std::make_shared<TLineStore>();
     lines->Reserve(old.Count() - count + inserted.Count(), old.TextBytes() + inserted.TextBytes());
-    for (size_t i = 0; i < first; ++i)
-        lines->AddLine(old[i], old.End(i));
-    for (size_t i = 0; i < inserted.Count(); ++i)
-        lines->AddLine(inserted[i], inserted.End(i));
-    for (size_t i = first + count; i < old.Count(); ++i)
-        lines->AddLine(old[i], old.End(i));
+    lines->AddLines(old, 0, first);
+    lines->AddLines(inserted, 0, inserted.Count());
+    lines->AddLines(old, first + count, old.Count() - first - count);
     lines->Trim();
     return lines;
 }
@@ -40,13 +38,27 @@ std::shared_ptr<const TLineStore> Replaced(const TLineStore& old, size_t first, 
 // Lines first to first + count - 1 of a store with their own ends (the text
 // a step takes out, kept for undo), or without them (text copied into the
 // other file, where it takes that file's ends).
-std::shared_ptr<const TLineStore> Slice(const TLineStore& from, size_t first, size_t count, bool ends)
+TLineStore Copied(const TLineStore& from, size_t first, size_t count, bool ends)
 {
-    auto lines = std::make_shared<TLineStore>();
+    TLineStore lines;
+    if (ends) {
+        lines.AddLines(from, first, count);
+        return lines;
+    }
     for (size_t i = first; i < first + count; ++i)
-        lines->AddLine(from[i], ends ? from.End(i) : TLineEnd::None);
+        lines.AddLine(from[i], TLineEnd::None);
     return lines;
 }
+
+std::shared_ptr<const TLineStore> Slice(const TLineStore& from, size_t first, size_t count, bool ends)
+{
+    return std::make_shared<const TLineStore>(Copied(from, first, count, ends));
+}
+
+// Equal rows aligned again on each side of a changed block: enough that a
+// change finds its best pairing among them in all but contrived cases (the
+// full alignment that follows settles those).
+constexpr size_t kContextRows = 64;
 
 std::shared_ptr<const TLineStore> OneLine(std::u16string_view text, TLineEnd end)
 {
@@ -79,6 +91,98 @@ void TEditSession::Recompare(std::shared_ptr<const TLineStore> left, std::shared
     TLineAlignment alignment = AlignLines(*left, *right, options);
     TComparisonRows rows(std::move(left), std::move(right), std::move(alignment), options);
     FComparison = std::make_shared<const TComparison>(FFiles[0], FFiles[1], std::move(rows));
+    FProvisional = false;
+}
+
+void TEditSession::AlignAround(const TReplace& replace, bool inverse, std::shared_ptr<const TLineStore> left,
+                               std::shared_ptr<const TLineStore> right)
+{
+    const TComparisonRows& old = FComparison->Rows();
+    const TSide side = replace.Side;
+    const size_t removed = (inverse ? replace.Inserted : replace.Removed)->Count();
+    const size_t inserted = (inverse ? replace.Removed : replace.Inserted)->Count();
+    const size_t count = old.Count();
+    const auto rowOf = [&](size_t line) { return old.RowOfLine(side, static_cast<std::uint32_t>(line + 1)); };
+    // The rows of the line before the run, the run and the line after it,
+    // widened to whole blocks of differences and some equal rows around.
+    size_t first = replace.First == 0 ? 0 : rowOf(replace.First - 1);
+    size_t last = replace.First + removed < old.Lines(side).Count() ? rowOf(replace.First + removed) + 1 : count;
+    const auto widen = [&] {
+        while (first > 0 && old.Differs(first - 1))
+            --first;
+        while (last < count && old.Differs(last))
+            ++last;
+    };
+    widen();
+    first = first > kContextRows ? first - kContextRows : 0;
+    last = std::min(count, last + kContextRows);
+    widen();
+
+    // Those rows' lines, as they are now.
+    size_t from[2], to[2];
+    for (TSide s : {TSide::Left, TSide::Right}) {
+        from[Index(s)] = LineAt(s, first);
+        to[Index(s)] = LineAt(s, last);
+    }
+    to[Index(side)] = to[Index(side)] - removed + inserted;
+    const TLineStore& l = *left;
+    const TLineStore& r = *right;
+    TLineAlignment window = AlignLines(Copied(l, from[0], to[0] - from[0], true),
+                                       Copied(r, from[1], to[1] - from[1], true), FComparison->Options());
+
+    const EditScript& steps = old.Steps();
+    TLineAlignment alignment;
+    alignment.Steps.reserve(steps.size() - (last - first) + window.Steps.size());
+    alignment.Steps.insert(alignment.Steps.end(), steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(first));
+    alignment.Steps.insert(alignment.Steps.end(), window.Steps.begin(), window.Steps.end());
+    alignment.Steps.insert(alignment.Steps.end(), steps.begin() + static_cast<std::ptrdiff_t>(last), steps.end());
+    const std::vector<bool>& blank = old.BlankFlags();
+    if (!blank.empty() || !window.Blank.empty()) {
+        alignment.Blank.reserve(alignment.Steps.size());
+        for (size_t i = 0; i < first; ++i)
+            alignment.Blank.push_back(old.Blank(i));
+        for (size_t i = 0; i < window.Steps.size(); ++i)
+            alignment.Blank.push_back(window.BlankAt(i));
+        for (size_t i = last; i < count; ++i)
+            alignment.Blank.push_back(old.Blank(i));
+    }
+    TComparisonRows rows(std::move(left), std::move(right), std::move(alignment), FComparison->Options());
+    FComparison = std::make_shared<const TComparison>(FFiles[0], FFiles[1], std::move(rows));
+    FProvisional = true;
+}
+
+TEditSession::TFullAlignment TEditSession::FullAlignment() const
+{
+    return [left = FComparison->Rows().SharedLines(TSide::Left), right = FComparison->Rows().SharedLines(TSide::Right),
+            options = FComparison->Options(), l = FFiles[0], r = FFiles[1]](const TCancelToken& cancel) {
+        AlignOptions align;
+        align.Cancel = &cancel;
+        TLineAlignment alignment = AlignLines(*left, *right, options, align);
+        return std::make_shared<const TComparison>(l, r, TComparisonRows(left, right, std::move(alignment), options));
+    };
+}
+
+bool TEditSession::Settle(const std::shared_ptr<const TComparison>& full)
+{
+    const TComparisonRows& now = FComparison->Rows();
+    // A result of texts that have changed since, or of other options.
+    if (!FProvisional || !full || full->Rows().SharedLines(TSide::Left) != now.SharedLines(TSide::Left) ||
+        full->Rows().SharedLines(TSide::Right) != now.SharedLines(TSide::Right) ||
+        !(full->Options() == FComparison->Options()))
+        return false;
+    const bool changed =
+        full->Rows().Steps() != now.Steps() || full->Rows().BlankFlags() != now.BlankFlags();
+    FComparison = full;
+    FProvisional = false;
+    return changed;
+}
+
+bool TEditSession::SettleNow()
+{
+    if (!FProvisional)
+        return false;
+    const TCancelToken never;
+    return Settle(FullAlignment()(never));
 }
 
 std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse)
@@ -86,6 +190,7 @@ std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse)
     std::shared_ptr<const TLineStore> lines[2] = {FComparison->Rows().SharedLines(TSide::Left),
                                                   FComparison->Rows().SharedLines(TSide::Right)};
     const size_t n = step.Replaces.size();
+    FPut[0] = FPut[1] = TRowRange{};
     for (size_t k = 0; k < n; ++k) {
         const TReplace& r = step.Replaces[inverse ? n - 1 - k : k];
         const TLineStore& out = inverse ? *r.Inserted : *r.Removed;
@@ -94,8 +199,18 @@ std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse)
         if (r.First + out.Count() > side->Count())
             throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
         side = Replaced(*side, r.First, out.Count(), in);
+        // Later runs of the same step move the lines an earlier one put.
+        if (n == 1)
+            FPut[Index(r.Side)] = TRowRange{r.First, r.First + in.Count()};
+        else if (in.Count() > 0)
+            FPut[Index(r.Side)].reset();
     }
-    Recompare(lines[0], lines[1], FComparison->Options());
+    // One run of lines changed in a long comparison: only the rows around
+    // it are aligned again now.
+    if (n == 1 && FComparison->Rows().Count() >= FLocalFrom)
+        AlignAround(step.Replaces[0], inverse, lines[0], lines[1]);
+    else
+        Recompare(lines[0], lines[1], FComparison->Options());
     // Where the topmost change now stands: the replaces of one step never
     // overlap, so the topmost one's place is not moved by the others.
     const auto top = std::min_element(step.Replaces.begin(), step.Replaces.end(),

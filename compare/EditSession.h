@@ -15,6 +15,7 @@
 #include "Comparison.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,12 @@ public:
     std::optional<size_t> InsertLine(TSide side, size_t row, std::u16string_view text);
     std::optional<size_t> DeleteLine(TSide side, size_t row);
 
+    // Where the last step, undo or redo put lines into a side, as its lines
+    // now stand (First to Last - 1; empty when it put none there), so that
+    // only those need measuring; none when a step of several runs cannot
+    // say.
+    std::optional<TRowRange> PutLines(TSide side) const { return FPut[Index(side)]; }
+
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < FSteps.size(); }
     std::optional<size_t> Undo();
@@ -70,6 +77,23 @@ public:
 
     // The same texts matched under other options; no step of its own.
     void Realign(const TMatchOptions& options);
+
+    // A step that changed one run of lines aligns only the rows around it
+    // again, at once, however long the files: the rows are then
+    // provisional, since an alignment of the whole texts may pair lines
+    // differently where equally good pairings tie. FullAlignment is that
+    // whole alignment, to run on any thread (it only reads lines that
+    // never change); Settle takes its result when it is of the texts as
+    // they still stand, and says whether any row changed.
+    bool Provisional() const { return FProvisional; }
+    using TFullAlignment = std::function<std::shared_ptr<const TComparison>(const TCancelToken& cancel)>;
+    TFullAlignment FullAlignment() const;
+    bool Settle(const std::shared_ptr<const TComparison>& full);
+    // Both at once, on the caller's thread.
+    bool SettleNow();
+    // The fewest rows for which a step aligns only around itself: below,
+    // every step aligns the whole texts at once (it is quick there).
+    void SetLocalFrom(size_t rows) { FLocalFrom = rows; }
 
     // Whether the side's text differs from what its file held when it was
     // read or last saved.
@@ -96,6 +120,10 @@ private:
     std::optional<size_t> Apply(const TStep& step, bool inverse);
     void Recompare(std::shared_ptr<const TLineStore> left, std::shared_ptr<const TLineStore> right,
                    const TMatchOptions& options);
+    // The rows of the new texts from the old rows, only the rows around the
+    // replaced run aligned again.
+    void AlignAround(const TReplace& replace, bool inverse, std::shared_ptr<const TLineStore> left,
+                     std::shared_ptr<const TLineStore> right);
     // The side's line index that row's line has, or that a new line at the
     // row's place would have.
     size_t LineAt(TSide side, size_t row) const;
@@ -103,6 +131,9 @@ private:
     std::shared_ptr<const TComparison> FComparison;
     TComparedFile FFiles[2];
     bool FSameBytes = false;
+    bool FProvisional = false;
+    std::optional<TRowRange> FPut[2];
+    size_t FLocalFrom = 20000;
     bool FReadOnly[2] = {false, false};
     std::vector<TStep> FSteps;
     size_t FDone = 0;  // steps applied; those after it can be redone

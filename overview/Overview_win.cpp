@@ -117,6 +117,21 @@ void TOverview::Paint()
     const TSpan rightSpan = OverviewRightSpan(width, FScale(5));
     const int count = FRows ? static_cast<int>(FRows->RowCount()) : 0;
     const TRowRange range = OverviewRowsInClip(count, FFactor, clip.Top, clip.Bottom);
+    // On a long comparison many rows share a pixel row: a line just drawn
+    // there in the same colour is not drawn again (the pixels would not
+    // change), which spares tens of thousands of lines per paint.
+    struct TLast {
+        int Y = -1;
+        TColor Color{};
+    } last[2];
+    const auto draw = [&](TLast& drawn, const TSpan& span, int y, TColor color) {
+        if (drawn.Y == y && drawn.Color == color)
+            return;
+        drawn = TLast{y, color};
+        canvas.Pen().SetColor(color);
+        canvas.MoveTo(span.From, y);
+        canvas.LineTo(span.To, y);
+    };
     for (int r = range.First; r < range.Last; ++r) {
         const int y = OverviewRowY(r, FFactor);
         if (y < clip.Top || y > clip.Bottom)
@@ -124,16 +139,10 @@ void TOverview::Paint()
         const auto row = static_cast<size_t>(r);
         const EditOp step = FRows->Step(row);
         const bool blank = FRows->Blank(row);
-        if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank, FPalette)) {
-            canvas.Pen().SetColor(*color);
-            canvas.MoveTo(leftSpan.From, y);
-            canvas.LineTo(leftSpan.To, y);
-        }
-        if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank, FPalette)) {
-            canvas.Pen().SetColor(*color);
-            canvas.MoveTo(rightSpan.From, y);
-            canvas.LineTo(rightSpan.To, y);
-        }
+        if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank, FPalette))
+            draw(last[0], leftSpan, y, *color);
+        if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank, FPalette))
+            draw(last[1], rightSpan, y, *color);
     }
     if (ListsOverflow())
         DrawReversibleFrame(canvas, FrameRect(FLists.TopLine()), clBlack);

@@ -187,5 +187,24 @@ TEST_F(EditTest, AReadOnlyTargetLosesNothingAndAReadOnlySideTakesNoCopy)
     EXPECT_EQ(Read(r), "b\n");
 }
 
+TEST_F(EditTest, OnALongComparisonAStepShowsAtOnceAndTheWholeAlignmentFollows)
+{
+    std::string left, right;
+    for (int i = 0; i < 30000; ++i) {
+        left += "line " + std::to_string(i) + "\n";
+        right += (i % 1000 == 500 ? "LINE " : "line ") + std::to_string(i) + "\n";
+    }
+    Compare(Write("left.txt", left), Write("right.txt", right));
+    Form->GoToDifference(true);
+    Form->CopyDifference(TSide::Right);
+    EXPECT_EQ(Row(TSide::Right, 500), u"line 500");
+    EXPECT_EQ(Form->ListBox1->ItemIndex(), 1500);
+    EXPECT_TRUE(Form->Settling());
+    Form->WaitForSettled();
+    EXPECT_FALSE(Form->Settling());
+    EXPECT_EQ(Form->Comparison()->Counts().LChange, 29);
+    EXPECT_EQ(Form->Comparison()->Rows().Count(), 30000u);
+}
+
 } // namespace
 } // namespace zw::test

@@ -96,6 +96,37 @@ TEST(LineStore, HoldsEachLineInItsNarrowestForm)
 // Each line keeps the end it was cut at wherever the pieces split the text
 // (a CR LF pair too, with an empty piece between its halves); the last line
 // has none unless the text ends in a break.
+TEST(LineStore, LinesCopiedFromAnotherStoreReadAsThere)
+{
+    // Narrow and wide lines of odd and even lengths, so that the copies
+    // start at both parities of offset, after lines of either kind.
+    const std::u16string lines[] = {u"ab", u"\u0100x", u"abc", u"", u"\u0101", u"caf\u00E9", u"\u4E2D\u6587!", u"z"};
+    const TLineEnd ends[] = {TLineEnd::CrLf, TLineEnd::Lf, TLineEnd::Cr, TLineEnd::Lf, TLineEnd::CrLf, TLineEnd::Lf,
+                             TLineEnd::Lf, TLineEnd::None};
+    TLineStore from;
+    for (size_t i = 0; i < std::size(lines); ++i)
+        from.Add(lines[i], ends[i]);
+    for (const std::u16string head : {u"", u"x", u"xy", u"\u0100", u"\u0100z"}) {
+        for (size_t first = 0; first < from.Count(); ++first) {
+            for (size_t count = 0; first + count <= from.Count(); ++count) {
+                TLineStore to;
+                if (!head.empty())
+                    to.Add(head, TLineEnd::Lf);
+                to.AddLines(from, first, count);
+                to.Add(u"tail\u0100", TLineEnd::None);
+                const size_t base = head.empty() ? 0 : 1;
+                ASSERT_EQ(to.Count(), base + count + 1);
+                for (size_t k = 0; k < count; ++k) {
+                    EXPECT_EQ(to[base + k].Str(), lines[first + k]) << first << "+" << k << " after '" << head.size() << "'";
+                    EXPECT_EQ(to[base + k].Wide(), from[first + k].Wide());
+                    EXPECT_EQ(to.End(base + k), ends[first + k]);
+                }
+                EXPECT_EQ(to[base + count].Str(), u"tail\u0100");
+            }
+        }
+    }
+}
+
 TEST(LineStore, EachLineKeepsItsOwnEnd)
 {
     using enum TLineEnd;

@@ -1,5 +1,7 @@
 #include "compare/EditSession.h"
 
+#include "base/Cancel.h"
+
 #include "text/FileEncoder.h"
 #include "text/TextFile.h"
 #include "text/tests/TestFiles.h"
@@ -180,11 +182,28 @@ TEST(EditSession, ModifiedFollowsUndoRedoAndSaving)
     EXPECT_FALSE(session.Modified(TSide::Right));
 }
 
+TEST(EditSession, AFullAlignmentOfTextsThatChangedSinceIsNotTaken)
+{
+    TEditSession session(Loaded({u"a", u"b", u"c", u"d"}, {u"a", u"x", u"c", u"d"}));
+    session.SetLocalFrom(0);
+    session.ReplaceLine(TSide::Left, 0, u"A");
+    ASSERT_TRUE(session.Provisional());
+    const auto stale = session.FullAlignment()(TCancelToken{});
+    session.ReplaceLine(TSide::Left, 3, u"D");
+    EXPECT_FALSE(session.Settle(stale));
+    EXPECT_TRUE(session.Provisional());
+    session.SettleNow();
+    EXPECT_FALSE(session.Provisional());
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), (TLines{u"A", u"b", u"c", u"D"}));
+    ExpectFresh(*session.Comparison());
+}
+
 TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
 {
     std::mt19937 random(20261216);
     const char16_t* pool[] = {u"a", u"b", u"c", u"a ", u"A", u"", u" b", u"d"};
     const auto line = [&] { return std::u16string(pool[random() % std::size(pool)]); };
+    int provisional = 0, differed = 0;
     for (int run = 0; run < 60; ++run) {
         TLines left, right;
         for (int i = random() % 12; i > 0; --i)
@@ -196,6 +215,10 @@ TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
         options.IgnoreBlankLines = random() % 3 == 0;
         options.Whitespace = static_cast<TWhitespaceRule>(random() % 4);
         TEditSession session(Loaded(left, right, options));
+        // Every other run aligns only around each step, then settles.
+        const bool local = run % 2 == 0;
+        if (local)
+            session.SetLocalFrom(0);
         std::vector<std::pair<TLines, TLines>> states{{left, right}};
         for (int step = 0; step < 25; ++step) {
             SCOPED_TRACE(::testing::Message() << "run " << run << " step " << step);
@@ -221,6 +244,8 @@ TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
             }
             if (changed)
                 states.emplace_back(Text(*session.Comparison(), TSide::Left), Text(*session.Comparison(), TSide::Right));
+            provisional += session.Provisional();
+            differed += session.SettleNow();
             ExpectFresh(*session.Comparison());
             if (HasFatalFailure())
                 return;
@@ -228,15 +253,21 @@ TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
         const auto end = states.back();
         while (session.CanUndo())
             session.Undo();
+        session.SettleNow();
         EXPECT_EQ(Text(*session.Comparison(), TSide::Left), left);
         EXPECT_EQ(Text(*session.Comparison(), TSide::Right), right);
         EXPECT_FALSE(session.Modified(TSide::Left) || session.Modified(TSide::Right));
         for (size_t i = 1; i < states.size(); ++i)
             session.Redo();
+        session.SettleNow();
         EXPECT_EQ(Text(*session.Comparison(), TSide::Left), end.first);
         EXPECT_EQ(Text(*session.Comparison(), TSide::Right), end.second);
         ExpectFresh(*session.Comparison());
     }
+    // The local alignment ran, and how often the whole one then differed.
+    EXPECT_GT(provisional, 100);
+    RecordProperty("ProvisionalSteps", provisional);
+    RecordProperty("SettledDifferently", differed);
 }
 
 // Saving after a step: the file read from bytes, its second line (or the
