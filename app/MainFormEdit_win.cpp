@@ -7,10 +7,10 @@
 
 #include "app/FileWatch_win.h"
 #include "app/LineEditor_win.h"
+#include "base/Decimal.h"
 #include "base/Exception.h"
 #include "compare/CompareJob.h"
 #include "compare/Comparison.h"
-#include "compare/DrawnText.h"
 #include "compare/EditSession.h"
 #include "overview/PaintTable_win.h"
 #include "text/FileAccess.h"
@@ -42,12 +42,6 @@ std::u16string EncodingName(TTextEncoding encoding)
     case TTextEncoding::Utf16BE: return u"UTF-16 BE";
     }
     return u"its encoding";
-}
-
-std::u16string Decimal(size_t n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
 }
 
 } // namespace
@@ -193,10 +187,8 @@ void TMainForm::MeasurePutLines()
         TTextMeasurer font(list->Font());
         const TLineStore& lines = rows.Lines(side);
         int widest = 0;
-        for (size_t i = put->First; i < put->Last && i < lines.Count(); ++i) {
-            const std::u16string line = lines[i].Str();
-            widest = std::max(widest, NeedsLayout(line, layout) ? font.Width(DrawnText(line, layout)) : font.Width(line));
-        }
+        for (size_t i = put->First; i < put->Last && i < lines.Count(); ++i)
+            widest = std::max(widest, DrawnWidth(font, lines[i].Str(), layout));
         // A list never narrows for a step: a line that went may come back.
         const int extent = FRowPainter->RowExtent(*list, widest);
         if (extent > list->CharCount())

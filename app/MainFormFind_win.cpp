@@ -3,6 +3,7 @@
 
 #include "app/MainForm_win.h"
 
+#include "base/Decimal.h"
 #include "compare/Comparison.h"
 #include "compare/Find.h"
 #include "ui/Forms_win.h"
@@ -21,12 +22,6 @@ namespace zw {
 namespace {
 
 const UINT kFindMessage = RegisterWindowMessageW(FINDMSGSTRINGW);
-
-std::u16string Decimal(long long n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
 
 } // namespace
 

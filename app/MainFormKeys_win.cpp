@@ -3,6 +3,7 @@
 
 #include "app/MainForm_win.h"
 
+#include "base/Decimal.h"
 #include "compare/Comparison.h"
 #include "compare/CopyText.h"
 #include "compare/RowSpeech.h"
@@ -17,16 +18,6 @@
 #include <string>
 
 namespace zw {
-
-namespace {
-
-std::u16string Decimal(int n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
-} // namespace
 
 void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
 {

@@ -392,6 +392,11 @@ void TMainForm::AttachRows(bool measure)
     UpdateViewMetrics();
 }
 
+int TMainForm::DrawnWidth(TTextMeasurer& font, std::u16string_view line, const TTextLayout& layout)
+{
+    return NeedsLayout(line, layout) ? font.Width(DrawnText(line, layout)) : font.Width(line);
+}
+
 void TMainForm::UpdateContentWidths()
 {
     if (!FComparison)
@@ -409,8 +414,7 @@ void TMainForm::UpdateContentWidths()
         // An entry is the status character and the line: the lists draw
         // the line alone, laid out.
         const int widest = rows.MaxEntryWidth(side, [&](std::u16string_view entry) {
-            const std::u16string_view line = entry.empty() ? entry : entry.substr(1);
-            return NeedsLayout(line, layout) ? font.Width(DrawnText(line, layout)) : font.Width(line);
+            return DrawnWidth(font, entry.empty() ? entry : entry.substr(1), layout);
         });
         list->SetCharCount(FRowPainter->RowExtent(*list, widest));
     }

@@ -65,6 +65,7 @@ class TEventManager;
 class TCharMarkCache;
 class TComparison;
 class TCompareJob;
+class TTextMeasurer;
 class TEditSession;
 class TLineEditor;
 class TListPair;
@@ -380,6 +381,8 @@ private:
     void UpdateViewMetrics();
     // What the lists can scroll across: their widest rows as drawn.
     void UpdateContentWidths();
+    // The width a line takes in a list's font, laid out as drawn.
+    static int DrawnWidth(TTextMeasurer& font, std::u16string_view line, const TTextLayout& layout);
     // The palette the user's settings call for (high contrast, dark apps or
     // light), applied to the window, the lists, the overview and the rows.
     static TPalette ChosenPalette();

@@ -183,15 +183,18 @@ void TLineStore::WidenOpenLine()
     FOpenWide = true;
 }
 
+void TLineStore::MarkWide(size_t line)
+{
+    if (FWide.size() <= line / 64)
+        FWide.resize(line / 64 + 1, 0);
+    FWide[line / 64] |= std::uint64_t(1) << (line % 64);
+}
+
 void TLineStore::StartLine()
 {
     // The open line ends at the text's current end.
-    if (FOpenWide) {
-        const size_t line = Count();
-        if (FWide.size() <= line / 64)
-            FWide.resize(line / 64 + 1, 0);
-        FWide[line / 64] |= std::uint64_t(1) << (line % 64);
-    }
+    if (FOpenWide)
+        MarkWide(Count());
     FStarts.push_back(static_cast<std::uint32_t>(FBytes));
     FOpen = false;
     FOpenWide = false;
@@ -254,12 +257,8 @@ void TLineStore::AddLines(const TLineStore& from, size_t first, size_t count)
             std::memcpy(reinterpret_cast<unsigned char*>(FText.data()) + at, from.Block() + source, bytes);
         FStarts.reserve(FStarts.size() + (last - i));
         for (; i < last; ++i) {
-            if (from.IsWide(i)) {
-                const size_t line = Count();
-                if (FWide.size() <= line / 64)
-                    FWide.resize(line / 64 + 1, 0);
-                FWide[line / 64] |= std::uint64_t(1) << (line % 64);
-            }
+            if (from.IsWide(i))
+                MarkWide(Count());
             FStarts.push_back(static_cast<std::uint32_t>(from.FStarts[i + 1] - source + at));
             FEnds.Push(from.End(i));
         }

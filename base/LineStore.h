@@ -156,6 +156,7 @@ private:
     void Put(const char* p, const char* end);
     void WidenOpenLine();
     void StartLine();
+    void MarkWide(size_t line);  // held as UTF-16
     void EndCrLine(bool lf);  // the line cut at a CR that ended a piece
 
     // The text is a block of bytes kept in char16_t elements, so that a wide

@@ -220,6 +220,14 @@ std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse)
     return FComparison->Rows().RowOfLine(top->Side, static_cast<std::uint32_t>(top->First + 1));
 }
 
+void TEditSession::CountChanges(const TStep& step, int by)
+{
+    for (size_t s = 0; s < 2; ++s)
+        if (std::any_of(step.Replaces.begin(), step.Replaces.end(),
+                        [s](const TReplace& r) { return Index(r.Side) == s; }))
+            FChanges[s] = by > 0 ? FChanges[s] + 1 : FChanges[s] - 1;
+}
+
 std::optional<size_t> TEditSession::Do(TStep step)
 {
     if (step.Replaces.empty())
@@ -234,9 +242,7 @@ std::optional<size_t> TEditSession::Do(TStep step)
         if (FSavedAt[s] && *FSavedAt[s] > FChanges[s])
             FSavedAt[s].reset();
     FSteps.resize(FDone);
-    for (size_t s = 0; s < 2; ++s)
-        FChanges[s] += std::any_of(step.Replaces.begin(), step.Replaces.end(),
-                                   [s](const TReplace& r) { return Index(r.Side) == s; });
+    CountChanges(step, +1);
     FSteps.push_back(std::move(step));
     ++FDone;
     return row;
@@ -249,9 +255,7 @@ std::optional<size_t> TEditSession::Undo()
     const TStep& step = FSteps[FDone - 1];
     const std::optional<size_t> row = Apply(step, true);
     --FDone;
-    for (size_t s = 0; s < 2; ++s)
-        FChanges[s] -= std::any_of(step.Replaces.begin(), step.Replaces.end(),
-                                   [s](const TReplace& r) { return Index(r.Side) == s; });
+    CountChanges(step, -1);
     return row;
 }
 
@@ -262,10 +266,18 @@ std::optional<size_t> TEditSession::Redo()
     const TStep& step = FSteps[FDone];
     const std::optional<size_t> row = Apply(step, false);
     ++FDone;
-    for (size_t s = 0; s < 2; ++s)
-        FChanges[s] += std::any_of(step.Replaces.begin(), step.Replaces.end(),
-                                   [s](const TReplace& r) { return Index(r.Side) == s; });
+    CountChanges(step, +1);
     return row;
+}
+
+TEditSession::TReplace TEditSession::CopyOf(const TRowRange& block, TSide to) const
+{
+    const TSide from = Opposite(to);
+    const size_t fromFirst = LineAt(from, block.First), fromEnd = LineAt(from, block.Last);
+    const size_t toFirst = LineAt(to, block.First), toEnd = LineAt(to, block.Last);
+    const TComparisonRows& rows = FComparison->Rows();
+    return TReplace{to, toFirst, Slice(rows.Lines(to), toFirst, toEnd - toFirst, true),
+                    Slice(rows.Lines(from), fromFirst, fromEnd - fromFirst, false)};
 }
 
 std::optional<size_t> TEditSession::CopyDifference(size_t row, TSide to)
@@ -273,20 +285,14 @@ std::optional<size_t> TEditSession::CopyDifference(size_t row, TSide to)
     const std::optional<TRowRange> block = DifferenceAt(FComparison->Rows(), row);
     if (!block)
         return std::nullopt;
-    const TSide from = Opposite(to);
-    const size_t fromFirst = LineAt(from, block->First), fromEnd = LineAt(from, block->Last);
-    const size_t toFirst = LineAt(to, block->First), toEnd = LineAt(to, block->Last);
-    const TComparisonRows& rows = FComparison->Rows();
     TStep step;
-    step.Replaces.push_back(TReplace{to, toFirst, Slice(rows.Lines(to), toFirst, toEnd - toFirst, true),
-                                     Slice(rows.Lines(from), fromFirst, fromEnd - fromFirst, false)});
+    step.Replaces.push_back(CopyOf(*block, to));
     return Do(std::move(step));
 }
 
 std::optional<size_t> TEditSession::CopyAllDifferences(TSide to)
 {
     const TComparisonRows& rows = FComparison->Rows();
-    const TSide from = Opposite(to);
     TStep step;
     for (size_t row = 0; row < rows.Count();) {
         const std::optional<TRowRange> block = DifferenceAt(rows, row);
@@ -294,10 +300,7 @@ std::optional<size_t> TEditSession::CopyAllDifferences(TSide to)
             ++row;
             continue;
         }
-        const size_t fromFirst = LineAt(from, block->First), fromEnd = LineAt(from, block->Last);
-        const size_t toFirst = LineAt(to, block->First), toEnd = LineAt(to, block->Last);
-        step.Replaces.push_back(TReplace{to, toFirst, Slice(rows.Lines(to), toFirst, toEnd - toFirst, true),
-                                         Slice(rows.Lines(from), fromFirst, fromEnd - fromFirst, false)});
+        step.Replaces.push_back(CopyOf(*block, to));
         row = block->Last;
     }
     // From the bottom up: each block's line numbers still hold when it is

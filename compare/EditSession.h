@@ -114,6 +114,11 @@ private:
     };
     static size_t Index(TSide side) { return side == TSide::Left ? 0 : 1; }
 
+    // The block's lines on side `to` replaced by the other side's.
+    TReplace CopyOf(const TRowRange& block, TSide to) const;
+    // A step done or redone (by +1) or undone (by -1) counts for each side
+    // it changed.
+    void CountChanges(const TStep& step, int by);
     std::optional<size_t> Do(TStep step);
     // Applies the replaces (inverse: inserted and removed swapped, in
     // reverse order), compares again, and gives the row of the first.

@@ -1,17 +1,13 @@
 #include "compare/RowSpeech.h"
 
+#include "base/Decimal.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace zw {
 
 namespace {
-
-std::u16string Decimal(std::uint64_t n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
 
 const char16_t* StepWord(EditOp step, bool blank)
 {

@@ -95,12 +95,9 @@ bool TakeUnifiedSwitches(std::vector<std::u16string>& args, TUnifiedSwitches& u,
     std::vector<std::u16string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::u16string& a = args[i];
-        if (a == u"--export") {
-            const size_t end = std::min(args.size(), i + 4);
-            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
-                        args.begin() + static_cast<std::ptrdiff_t>(end));
-            i = end - 1;
-        } else if (a == u"-u" || a == u"--unified") {
+        if (KeepExportNames(args, i, rest))
+            continue;
+        if (a == u"-u" || a == u"--unified") {
             u.Unified = true;
         } else if (a.starts_with(u"--unified=") || (a.starts_with(u"-U") && a.size() > 2)) {
             const std::u16string_view n = std::u16string_view(a).substr(a[1] == u'U' ? 2 : 10);

@@ -1,5 +1,6 @@
 #include "ExportReader.h"
 
+#include "base/Decimal.h"
 #include "text/AnsiCodePage.h"
 #include "text/FileAccess.h"
 #include "text/ShownName.h"
@@ -11,12 +12,6 @@ namespace zw {
 namespace {
 
 constexpr std::u16string_view kBreak = u"\r\n";
-
-std::u16string Decimal(size_t value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 // Walks the text line by line; every fault names the line it is on (the
 // first line is 1).

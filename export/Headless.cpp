@@ -23,6 +23,16 @@ bool IsHeadlessExportCommand(const std::vector<std::u16string>& args)
     return !args.empty() && args.front() == u"--export";
 }
 
+std::u16string HeadlessInputProblem(const std::u16string& name)
+{
+    const TFileKind kind = FileKind(name);
+    if (kind == TFileKind::Missing)
+        return u"Datei \"" + ShownName(name) + u"\" nicht gefunden.";
+    if (kind != TFileKind::File)
+        return OpenErrorText(name, NotAFileReason(kind));
+    return {};
+}
+
 int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& errorText, const TClock& clock)
 {
     errorText.clear();
@@ -49,17 +59,9 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
     const std::u16string& out = args[1];
     const std::u16string& left = args[2];
     const std::u16string& right = args[3];
-    for (const std::u16string* name : {&left, &right}) {
-        const TFileKind kind = FileKind(*name);
-        if (kind == TFileKind::Missing) {
-            errorText = u"Datei \"" + ShownName(*name) + u"\" nicht gefunden.";
+    for (const std::u16string* name : {&left, &right})
+        if (errorText = HeadlessInputProblem(*name); !errorText.empty())
             return 2;
-        }
-        if (kind != TFileKind::File) {
-            errorText = OpenErrorText(*name, NotAFileReason(kind));
-            return 2;
-        }
-    }
     try {
         // Before the comparison's work, and so before anything is written.
         CheckWriteTarget(out, {left, right});

@@ -12,6 +12,11 @@ namespace zw {
 // True when the arguments (after the program name) ask for the export.
 bool IsHeadlessExportCommand(const std::vector<std::u16string>& args);
 
+// Why a name given to compare without a window cannot be compared (it is
+// missing, or no regular file), as the headless commands all say it; empty
+// when it can.
+std::u16string HeadlessInputProblem(const std::u16string& name);
+
 // args may hold match switches (MatchSwitches.h) besides the export's four.
 // Returns 0 when the files are identical, 1 when they differ, 2 on an error
 // (errorText then says what went wrong and OUT is left as it was). LEFT and

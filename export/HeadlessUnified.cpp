@@ -1,9 +1,9 @@
 #include "HeadlessUnified.h"
 
+#include "Headless.h"
 #include "UnifiedDiff.h"
 #include "compare/Comparison.h"
 #include "text/FileAccess.h"
-#include "text/ShownName.h"
 #include "base/Exception.h"
 
 namespace zw {
@@ -14,17 +14,9 @@ int RunHeadlessUnified(const TCommandLine& command, const TByteWriter& toStandar
     const std::u16string& left = command.Args.at(0);
     const std::u16string& right = command.Args.at(1);
     // Checked as the export checks them, with the same messages.
-    for (const std::u16string* name : {&left, &right}) {
-        const TFileKind kind = FileKind(*name);
-        if (kind == TFileKind::Missing) {
-            errorText = u"Datei \"" + ShownName(*name) + u"\" nicht gefunden.";
+    for (const std::u16string* name : {&left, &right})
+        if (errorText = HeadlessInputProblem(*name); !errorText.empty())
             return 2;
-        }
-        if (kind != TFileKind::File) {
-            errorText = OpenErrorText(*name, NotAFileReason(kind));
-            return 2;
-        }
-    }
     try {
         // Before the comparison's work, and so before anything is written.
         if (!command.Output.empty())

@@ -48,19 +48,25 @@ bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options)
     return true;
 }
 
+bool KeepExportNames(const std::vector<std::u16string>& args, size_t& i, std::vector<std::u16string>& rest)
+{
+    if (args[i] != u"--export")
+        return false;
+    const size_t end = std::min(args.size(), i + 4);
+    rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(end));
+    i = end - 1;
+    return true;
+}
+
 std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>& args, TMatchOptions& options,
                                               bool& given)
 {
     std::vector<std::u16string> rest;
     given = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == u"--export") {
-            // The output and the two compared names are taken as they are.
-            const size_t end = std::min(args.size(), i + 4);
-            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
-                        args.begin() + static_cast<std::ptrdiff_t>(end));
-            i = end - 1;
-        } else if (TakeMatchSwitch(args[i], options)) {
+        if (KeepExportNames(args, i, rest))
+            continue;
+        if (TakeMatchSwitch(args[i], options)) {
             given = true;
         } else {
             rest.push_back(args[i]);
@@ -74,12 +80,9 @@ bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& 
     std::vector<std::u16string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::u16string& a = args[i];
-        if (a == u"--export") {
-            const size_t end = std::min(args.size(), i + 4);
-            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i),
-                        args.begin() + static_cast<std::ptrdiff_t>(end));
-            i = end - 1;
-        } else if (a == u"-L" || a == u"--label") {
+        if (KeepExportNames(args, i, rest))
+            continue;
+        if (a == u"-L" || a == u"--label") {
             if (i + 1 >= args.size()) {
                 error = a + u" takes a text: " + a + u" TEXT";
                 return false;

@@ -17,6 +17,11 @@ namespace zw {
 // Adds the switch to options; false (options unchanged) when arg is not one.
 bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options);
 
+// When args[i] is --export: it and the three names after it go to rest as
+// they are (names, even when they look like switches) and i moves to the
+// last of them. False, with nothing moved, for any other argument.
+bool KeepExportNames(const std::vector<std::u16string>& args, size_t& i, std::vector<std::u16string>& rest);
+
 // The arguments without the match switches, which go to options; given says
 // whether there was any. The names after --export are taken as names, even
 // when they look like switches.

@@ -4,6 +4,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzInput.h"
+#include "base/Decimal.h"
 #include "formmanager/RegistryLines.h"
 #include "locale/UserLevels.h"
 
@@ -64,12 +65,6 @@ std::optional<std::int32_t> ExpectedResID(std::u16string_view clean)
     for (const char16_t c : digits)
         value = value * 10 + (c - u'0');
     return static_cast<std::int32_t>(negative ? -value : value);
-}
-
-std::u16string Decimal(std::int32_t value)
-{
-    const std::string s = std::to_string(value);
-    return std::u16string(s.begin(), s.end());
 }
 
 void CheckParse(std::u16string_view line)

@@ -1,5 +1,6 @@
 #include "FileEncoder.h"
 
+#include "base/Decimal.h"
 #include "ByteEscape.h"
 
 #include <algorithm>
@@ -113,16 +114,6 @@ std::u16string_view EncodingName(TTextEncoding encoding)
     case TTextEncoding::Ansi: break;
     }
     return u"ANSI";
-}
-
-std::u16string Decimal(size_t n)
-{
-    std::u16string s;
-    do {
-        s.insert(s.begin(), static_cast<char16_t>(u'0' + n % 10));
-        n /= 10;
-    } while (n != 0);
-    return s;
 }
 
 std::u16string CodePointName(char32_t c)

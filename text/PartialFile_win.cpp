@@ -1,6 +1,7 @@
 #include "PartialFile_win.h"
 
 #include "PartialName.h"
+#include "base/Decimal.h"
 #include "base/WinString_win.h"
 
 #include <algorithm>
@@ -39,12 +40,6 @@ size_t NameStart(const std::u16string& path)
 {
     const size_t sep = path.find_last_of(u"\\/:");
     return sep == std::u16string::npos ? 0 : sep + 1;
-}
-
-std::u16string Decimal(unsigned long value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 bool ProcessRuns(unsigned long id)

@@ -19,8 +19,7 @@ cp "$work/left.txt" "$work/left.before"
 
 zw_open_window "$exe" "$work/left.txt" "$work/right.txt"
 sleep 2
-probe() { "$ZW_WINE" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
-read -r l_left l_top l_right l_bottom <<<"$(probe rects | head -n 1)"
+zw_left_list_at "$probe"
 
 status=0
 fail() { echo "FAIL $*"; status=1; }

@@ -18,7 +18,7 @@ awk 'BEGIN { for (i = 1; i <= 400; i++) { if (i == 30) print "CHANGED"; else pri
 zw_open_window "$exe" "$work/left.txt" "$work/right.txt"
 sleep 2
 probe() { "$ZW_WINE" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
-read -r l_left l_top l_right l_bottom <<<"$(probe rects | head -n 1)"
+zw_left_list_at "$probe"
 
 status=0
 fail() { echo "FAIL $*"; status=1; }

@@ -21,7 +21,7 @@ zw_open_window "$exe" "$work/left.c" "$work/right.c"
 sleep 2
 
 probe() { "$ZW_WINE" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
-read -r l_left l_top l_right l_bottom <<<"$(probe rects | head -n 1)"
+zw_left_list_at "$probe"
 # The window's screen origin, to turn the probe's screen rectangle into
 # positions xdotool can click; without a window manager they are the same.
 bar_x=$((l_right - 9))

@@ -5,6 +5,9 @@
 #   zw_open_window EXE LEFT RIGHT
 #                          starts the program on two files and sets $id to
 #                          its main window; fails with the program's output
+#   zw_left_list_at LIST_PROBE_EXE
+#                          sets l_left l_top l_right l_bottom to the left
+#                          list's rectangle on the screen
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/common.sh"
 
 zw_window_test_begin() {
@@ -29,4 +32,8 @@ zw_open_window() {
   if [ -z "$id" ]; then
     echo "the main window did not appear"; cat "$work/zwilix.log"; exit 1
   fi
+}
+
+zw_left_list_at() {
+  read -r l_left l_top l_right l_bottom <<<"$("$ZW_WINE" "$1" rects 2>/dev/null | tr -d '\r' | head -n 1)"
 }
