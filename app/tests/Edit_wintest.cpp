@@ -187,6 +187,26 @@ TEST_F(EditTest, AReadOnlyTargetLosesNothingAndAReadOnlySideTakesNoCopy)
     EXPECT_EQ(Read(r), "b\n");
 }
 
+TEST_F(EditTest, AFolderThatVanishedLosesNoChange)
+{
+    const std::u16string l = Write("left.txt", "a\n"), r = Write("right.txt", "b\n");
+    Compare(l, r);
+    Form->CopyDifference(TSide::Left);
+    // A folder chosen to save in, gone by the time of writing. (A compared
+    // file's own folder cannot go while the window watches it.)
+    std::filesystem::create_directories(Dir / "gone");
+    const std::u16string target = Path("gone/left.txt");
+    std::filesystem::remove_all(Dir / "gone");
+    EXPECT_FALSE(Form->SaveSideAs(TSide::Left, target));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_NE(Asked[0].find(u"was not saved"), std::u16string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Dir / "gone"));
+    EXPECT_TRUE(Form->Modified(TSide::Left));
+    EXPECT_EQ(Form->Comparison()->File(TSide::Left).Name, l);
+    EXPECT_EQ(Row(TSide::Left, 0), u"b");
+    EXPECT_EQ(Read(l), "a\n");
+}
+
 TEST_F(EditTest, OnALongComparisonAStepShowsAtOnceAndTheWholeAlignmentFollows)
 {
     std::string left, right;
