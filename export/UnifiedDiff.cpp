@@ -31,14 +31,23 @@ namespace {
 
 // A line ended by a lone CR is no line to diff and patch, which cut lines
 // only at a line feed: such lines are joined with the next, the CR kept in
-// the text (a copy of the lines when there are none).
+// the text.
 bool HasLoneCr(const TLineStore& lines) { return lines.EndCount(TLineEnd::Cr) > 0; }
 
-TLineStore JoinedAtLoneCr(const TLineStore& lines)
+// The lines as diff and patch see them: joined at lone CRs, and a file's
+// mark the first character of its first line, so that a mark on one side
+// only is a change wherever the lines are aligned, and a line that holds a
+// mark is not blank (a file holding only its mark is one line without an
+// end). The character writes the mark's own bytes.
+constexpr char16_t kByteOrderMark = u'\uFEFF';
+
+TLineStore PatchLines(const TLineStore& lines, bool mark)
 {
     TLineStore out;
     std::u16string text;
-    bool open = false;
+    if (mark)
+        text += kByteOrderMark;
+    bool open = mark;
     for (size_t i = 0; i < lines.Count(); ++i) {
         lines[i].AppendTo(text);
         open = lines.End(i) == TLineEnd::Cr;
@@ -67,13 +76,11 @@ struct TPatchSide {
     const TLineStore* Lines;
     TTextFormat Format;
 
-    // The line's bytes with its own end, the mark before the first line, and
-    // diff's note after a line without an end.
+    // The line's bytes with its own end, and diff's note after a line
+    // without an end. A mark is in the first line's text by then.
     void Append(std::string& out, char prefix, size_t line) const
     {
         out += prefix;
-        if (line == 0 && Format.Mark)
-            out += ByteOrderMark(Format.Encoding);
         out += LineBytes(TLineSource(*Lines), line, Format);
         if (Lines->End(line) == TLineEnd::None)
             out += "\n\\ No newline at end of file\n";
@@ -161,10 +168,6 @@ private:
     // An equal row whose lines patch still sees as different.
     bool EqualRowDiffers(size_t l, size_t r) const
     {
-        const bool leftMark = l == 0 && FLeft.Format.Mark;
-        const bool rightMark = r == 0 && FRight.Format.Mark;
-        if (leftMark != rightMark)
-            return true;
         // Whitespace switches take a CR before the line feed for whitespace,
         // and a missing last line feed for none.
         if (FOptions.Whitespace == TWhitespaceRule::Compare && FLeft.Lines->End(l) != FRight.Lines->End(r))
@@ -246,18 +249,22 @@ TUnifiedDiff MakeUnifiedDiff(const TComparison& comparison, const TPatchName& le
     const TComparisonRows* rows = &comparison.Rows();
     TPatchSide left{&rows->Lines(TSide::Left), comparison.File(TSide::Left).Format};
     TPatchSide right{&rows->Lines(TSide::Right), comparison.File(TSide::Right).Format};
-    // Patch's lines are cut at line feeds only, and diff -B still aligns
-    // blank lines, only leaving out hunks of nothing else: for either the
-    // lines are aligned again as diff sees them.
+    // Patch's lines are cut at line feeds only, a mark is part of the first
+    // line to it, and diff -B still aligns blank lines, only leaving out
+    // hunks of nothing else: for each of these the lines are aligned again
+    // as diff sees them.
     const TMatchOptions& options = comparison.Options();
     std::optional<TComparisonRows> realigned;
-    if (HasLoneCr(*left.Lines) || HasLoneCr(*right.Lines) || options.IgnoreBlankLines) {
+    if (HasLoneCr(*left.Lines) || HasLoneCr(*right.Lines) || options.IgnoreBlankLines || left.Format.Mark ||
+        right.Format.Mark) {
         TMatchOptions aligned = options;
         aligned.IgnoreBlankLines = false;
-        realigned.emplace(CompareLines(JoinedAtLoneCr(*left.Lines), JoinedAtLoneCr(*right.Lines), aligned));
+        realigned.emplace(CompareLines(PatchLines(*left.Lines, left.Format.Mark),
+                                       PatchLines(*right.Lines, right.Format.Mark), aligned));
         rows = &*realigned;
         for (TPatchSide* side : {&left, &right}) {
             side->Lines = &rows->Lines(side == &left ? TSide::Left : TSide::Right);
+            side->Format.Mark = false;
             const size_t n = side->Lines->Count();
             side->Format.FinalLineEnd = n > 0 && side->Lines->End(n - 1) != TLineEnd::None;
         }

@@ -10,8 +10,9 @@
 //   +added
 //
 // Every line is written as its file holds it: its own encoding, its own line
-// end, the byte-order mark before the first line; a last line without an end
-// is followed by "\ No newline at end of file". Rows that are equal only in
+// end, the byte-order mark before the first line (a file holding only its
+// mark is one line without an end, as diff sees it); a last line without an
+// end is followed by "\ No newline at end of file". Rows that are equal only in
 // their text (one line ends in CR LF, the other in LF; one file has a mark,
 // the other has not) are changes here, as they are to diff, since patch
 // must make them equal. Match options act as diff's switches do: lines that

@@ -51,6 +51,10 @@ TEST(UnifiedDiff, WritesWhatDiffWrites)
          "@@ -1 +1 @@\n-a\rb\r\n\\ No newline at end of file\n+a\rc\r\n\\ No newline at end of file\n"},
         {"a UTF-8 mark goes", "\xEF\xBB\xBF" "a\nb\n", "a\nb\n", 3,
          "@@ -1,2 +1,2 @@\n-\xEF\xBB\xBF" "a\n+a\n b\n"},
+        {"a file of its mark alone is one line", "", "\xEF\xBB\xBF", 3,
+         "@@ -0,0 +1 @@\n+\xEF\xBB\xBF\n\\ No newline at end of file\n"},
+        {"a mark on one side before the same last line", "\xEF\xBB\xBF", "", 3,
+         "@@ -1 +0,0 @@\n-\xEF\xBB\xBF\n\\ No newline at end of file\n"},
         {"no context", "a\nb\nc\n", "a\nB\nc\n", 0, "@@ -2 +2 @@\n-b\n+B\n"},
         {"no context, a line removed", "1\n2\n3\n4\n5\n", "1\n3\n4\n5\n", 0, "@@ -2 +1,0 @@\n-2\n"},
         {"six lines between: one hunk", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n", "1\nX\n3\n4\n5\n6\n7\n8\nY\n10\n", 3,
@@ -86,6 +90,8 @@ TEST(UnifiedDiff, SwitchesActAsDiffs)
     EXPECT_EQ(Diff("a\n\nb\nc\nd\ne\nf\ng\nh\n", "a\nb\nc\nd\ne\nf\ng\nh\n", 3, blank), "");
     // ...one with other changes shows its blank lines too.
     EXPECT_EQ(Diff("a\n\nb\n", "A\nb\n", 3, blank), "--- L\n+++ R\n@@ -1,3 +1,2 @@\n-a\n-\n+A\n b\n");
+    // A line that holds a mark is no blank line.
+    EXPECT_EQ(Diff("\n", "\xEF\xBB\xBF\n", 3, blank), "--- L\n+++ R\n@@ -1 +1 @@\n-\n+\xEF\xBB\xBF\n");
 }
 
 TEST(UnifiedDiff, HeadersNameFilesWithTimesAndLabelsAlone)

@@ -75,6 +75,25 @@ for left in "$fixtures"/*-1.txt; do
 done
 [ $pairs -ge 30 ] || bad "only $pairs pairs in $fixtures"
 
+# Files at the edges of what a mark and a blank line are, each pair both
+# ways: patch rebuilds the bytes, and with and without -B the exit code and
+# the counts are diff's (a file holding only a mark is one line to diff).
+bom=$'\357\273\277'
+edges=("" "$bom" "$bom"$'\n' $'\n' $'\n\n' "$bom"$'\n\n' "$bom"$'\nx\n' $'\nx\n' $'x\n' "$bom"'x' $'\r\n')
+for i in "${!edges[@]}"; do
+  for j in "${!edges[@]}"; do
+    printf '%s' "${edges[$i]}" > "$work/edge-l"
+    printf '%s' "${edges[$j]}" > "$work/edge-r"
+    apply "edge pair $i-$j" "$work/edge-l" "$work/edge-r"
+    for switch in "" -B; do
+      "$zwilix" -u $switch "$work/edge-l" "$work/edge-r" > /dev/null; ours=$?
+      diff -u $switch "$work/edge-l" "$work/edge-r" > /dev/null; theirs=$?
+      [ $ours -eq $theirs ] || bad "edge pair $i-$j $switch: exit code $ours, diff's $theirs"
+      same_counts "edge pair $i-$j" "$work/edge-l" "$work/edge-r" $switch
+    done
+  done
+done
+
 # Identical files: no output, exit code 0.
 out=$("$zwilix" -u "$left" "$left"); code=$?
 [ $code -eq 0 ] && [ -z "$out" ] || bad "identical files: exit code $code, output '${out:0:40}'"
