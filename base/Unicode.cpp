@@ -73,7 +73,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 char32_t CodePointAt(std::u16string_view s, size_t& i)
 {
     const char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+    if (StartsPair(s, i)) {
         const char32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
         i += 2;
         return cp;

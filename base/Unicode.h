@@ -19,6 +19,16 @@ std::string Utf16ToUtf8(std::u16string_view s);
 std::u16string FileNameFromBytes(std::string_view bytes);
 std::string FileNameBytes(std::u16string_view name);
 
+// A high and a low surrogate together are one character outside the Basic
+// Multilingual Plane; only a low surrogate that is not the second half of
+// one can be an escaped byte.
+inline constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
+inline constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
+inline constexpr bool StartsPair(std::u16string_view s, size_t i)
+{
+    return i + 1 < s.size() && IsHighSurrogate(s[i]) && IsLowSurrogate(s[i + 1]);
+}
+
 // The unit that stands for byte B of a name that is not UTF-8, and back.
 inline constexpr char16_t kFirstNameByte = 0xDC80;
 inline bool IsNameByte(char16_t c) { return c >= kFirstNameByte && c <= 0xDCFF; }

@@ -1,6 +1,7 @@
 #include "AnsiCodePage.h"
 
 #include "ByteEscape.h"
+#include "base/Unicode.h"
 #include "Utf8Codec.h"
 
 namespace zw {
@@ -111,6 +112,13 @@ void TAnsiCodec::Encode(std::u16string_view text, std::string& out, std::vector<
         const char16_t c = text[i];
         if (c < 0x80) {
             *o++ = static_cast<char>(c);
+        } else if (StartsPair(text, i)) {
+            // No ANSI code page holds a character beyond the BMP: its second
+            // half must not be taken for an escaped byte.
+            *o++ = '?';
+            if (missing)
+                missing->push_back(i);
+            ++i;
         } else if (IsEscapedHighByte(c)) {
             *o++ = static_cast<char>(EscapedByte(c));
         } else if (const std::uint16_t b = FBytes[c]; b == kNone) {

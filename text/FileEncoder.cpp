@@ -2,6 +2,7 @@
 
 #include "base/Decimal.h"
 #include "ByteEscape.h"
+#include "base/Unicode.h"
 
 #include <algorithm>
 
@@ -87,19 +88,18 @@ private:
 };
 
 // Adds the line's characters at those indices to `to`, up to `most` in all;
-// a surrogate pair that the encoding cannot hold is one character.
+// a surrogate pair is one character (an encoder gives its first index, or
+// both).
 void Report(std::vector<TUnencodable>& to, size_t line, TLineText text, const std::vector<size_t>& missing,
             size_t most)
 {
     for (size_t k = 0; k < missing.size() && to.size() < most; ++k) {
         const size_t column = missing[k];
         char32_t c = text[column];
-        if (c >= 0xD800 && c < 0xDC00 && k + 1 < missing.size() && missing[k + 1] == column + 1) {
-            const char16_t low = text[column + 1];
-            if (low >= 0xDC00 && low < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        if (column + 1 < text.size() && IsHighSurrogate(text[column]) && IsLowSurrogate(text[column + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[column + 1] - 0xDC00);
+            if (k + 1 < missing.size() && missing[k + 1] == column + 1)
                 ++k;
-            }
         }
         to.push_back({line, column, c});
     }

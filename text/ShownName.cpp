@@ -25,7 +25,13 @@ std::u16string ShownName(std::u16string_view name)
 {
     std::u16string shown;
     shown.reserve(name.size());
-    for (const char16_t c : name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (StartsPair(name, i)) {
+            shown += name.substr(i, 2);
+            ++i;
+            continue;
+        }
         if (!IsControl(c) && !IsNameByte(c) && c != u'<') {
             shown += c;
             continue;

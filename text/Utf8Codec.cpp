@@ -1,6 +1,7 @@
 #include "Utf8Codec.h"
 
 #include "ByteEscape.h"
+#include "base/Unicode.h"
 
 namespace zw {
 
@@ -65,7 +66,7 @@ void EncodeUtf8(std::u16string_view s, std::string& out, std::vector<size_t>* mi
             continue;
         }
         if (cp >= 0xD800 && cp < 0xE000) {
-            if (cp < 0xDC00 && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+            if (StartsPair(s, i)) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
                 ++i;
             } else if (IsEscapedHighByte(static_cast<char16_t>(cp))) {
