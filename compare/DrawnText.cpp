@@ -10,6 +10,13 @@ bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 } // namespace
 
+bool DrawnAsNothing(char16_t c)
+{
+    // Unicode's White_Space property.
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
 bool NeedsLayout(std::u16string_view line, const TTextLayout& layout)
 {
     const std::u16string_view special = layout.ShowWhitespace ? std::u16string_view(u"\t ") : u"\t";

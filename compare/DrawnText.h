@@ -31,6 +31,11 @@ struct TDrawnText {
     std::vector<std::uint32_t> Source;
 };
 
+// Whether a character is whitespace that the font draws as nothing (a space,
+// a tab, a no-break space and the other Unicode spaces and line breaks): a
+// difference in it needs a mark of its own to be seen.
+bool DrawnAsNothing(char16_t c);
+
 // Whether the line is drawn other than as it stands.
 bool NeedsLayout(std::u16string_view line, const TTextLayout& layout);
 

@@ -37,6 +37,9 @@ struct TPalette {
     // The statuses also without colour: "*", "+", "-" in the gutter and a
     // frame around the text (solid changed, thick added, dotted removed).
     bool Marks;
+    // The selected rows of the list with the focus: their gutter and frame,
+    // and the line numbers on it.
+    TColor Selection, SelectionText;
 };
 
 inline constexpr TPalette kLightPalette{
@@ -55,6 +58,8 @@ inline constexpr TPalette kLightPalette{
     RGBColor(192, 192, 192),
     clWindow,
     false,
+    clHighlight,
+    clHighlightText,
 };
 
 inline constexpr TPalette kDarkPalette{
@@ -73,6 +78,8 @@ inline constexpr TPalette kDarkPalette{
     RGBColor(80, 80, 80),
     RGBColor(30, 30, 30),
     false,
+    RGBColor(0, 95, 184),
+    RGBColor(255, 255, 255),
 };
 
 // From the system's colours as high contrast sets them: rows keep the
@@ -93,7 +100,9 @@ constexpr TPalette HighContrastPalette(TColor window, TColor text, TColor highli
                     window,
                     text,
                     window,
-                    true};
+                    true,
+                    highlight,
+                    clHighlightText};
 }
 
 // WCAG 2 relative luminance of a fixed colour, and the contrast ratio of

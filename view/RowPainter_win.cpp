@@ -74,10 +74,38 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         if (mark)
             canvas.TextOut(S(2), rect.Top + S(2), std::u16string(1, mark));
     }
-    // Every selected row has the dotted frame: a selection of several rows
-    // shows as one column of frames.
-    if (list.ItemIndex() >= 0 && index >= list.SelFirst() && index <= list.SelLast())
-        canvas.DrawFocusRect(TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom});
+    // Every selected row has a frame: a selection of several rows shows as
+    // one column of frames. The list with the focus, which the keys act on,
+    // draws its selection in the selection colours (the gutter filled, the
+    // frame solid); the other one keeps the dotted frame of an inactive
+    // selection.
+    if (list.ItemIndex() >= 0 && index >= list.SelFirst() && index <= list.SelLast()) {
+        const TRect frame{gutter, rect.Top, list.ClientWidth(), rect.Bottom};
+        if (list.HandleAllocated() && GetFocus() == list.Handle())
+            PaintActiveSelection(canvas, gutterRect, frame, own.Present ? Decimal(own.Number) : std::u16string());
+        else
+            canvas.DrawFocusRect(frame);
+    }
+}
+
+void TRowPainter::PaintActiveSelection(TCanvas& canvas, const TRect& gutterRect, const TRect& frame,
+                                       const std::u16string& number)
+{
+    const TScale S = FScale;
+    canvas.Brush().SetBitmap(nullptr);
+    canvas.Brush().SetColor(FPalette.Selection);
+    canvas.FillRect(gutterRect);
+    if (!number.empty()) {
+        canvas.Font().SetColor(FPalette.SelectionText);
+        canvas.TextOut(gutterRect.Right - canvas.TextWidth(number) - S(2), gutterRect.Top + S(2), number);
+    }
+    const int thick = std::max(2, S(2));
+    for (const TRect& edge : {TRect{frame.Left, frame.Top, frame.Right, frame.Top + thick},
+                              TRect{frame.Left, frame.Bottom - thick, frame.Right, frame.Bottom},
+                              TRect{frame.Left, frame.Top, frame.Left + thick, frame.Bottom},
+                              TRect{frame.Right - thick, frame.Top, frame.Right, frame.Bottom}})
+        canvas.FillRect(edge);
+    canvas.Font().SetColor(FPalette.Text);
 }
 
 void TRowPainter::MarkFound(TCanvas& canvas, const TRect& textRect, std::u16string_view own)
@@ -129,34 +157,52 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
     const std::vector<TCharMark>& marks = other ? FMarks.Own(own, *other, FRows->Options()) : kNoMarks;
     LayOutText(own, FLayout, FDrawn);
     const std::u16string_view drawn = FDrawn.Text;
-    // What colours a drawn character: its mark, and whether it stands for
-    // whitespace made visible (light, unless it differs: red stays red).
-    const auto markAt = [&](size_t i) {
+    // What colours a drawn character: its mark, whether it stands for
+    // whitespace made visible (light, unless it differs: red stays red), and
+    // whether it differs but draws as nothing (a space, a tab), which then
+    // gets a cell of the mark's colour behind it.
+    struct TLook {
+        TCharMark Mark;
+        bool Shown, Blank;
+        bool operator==(const TLook&) const = default;
+    };
+    const auto lookAt = [&](size_t i) {
         const size_t source = FDrawn.Source[i];
         const TCharMark mark = source < marks.size() ? marks[source] : TCharMark::Same;
         const bool shown = FLayout.ShowWhitespace && (own[source] == u' ' || own[source] == u'\t');
-        return std::pair{mark, shown && mark == TCharMark::Same};
+        return TLook{mark, shown && mark == TCharMark::Same, !shown && mark != TCharMark::Same && DrawnAsNothing(own[source])};
     };
-    // Runs of one mark are drawn and measured as the font lays them out, so
+    // Runs of one look are drawn and measured as the font lays them out, so
     // the row is as wide as the same text drawn plainly (what the list's
     // extent is measured by), whatever the font's pitch.
     const int clipRight = list.ClientWidth();
     int x = textRect.Left + FScale(2);
     for (size_t start = 0; start < drawn.size() && x <= clipRight;) {
-        const auto [mark, whitespace] = markAt(start);
+        const TLook look = lookAt(start);
         size_t end = start + 1;
-        while (end < drawn.size() && markAt(end) == std::pair{mark, whitespace})
+        while (end < drawn.size() && lookAt(end) == look)
             ++end;
         // A run never splits a surrogate pair.
         if (end < drawn.size() && drawn[end] >= 0xDC00 && drawn[end] <= 0xDFFF)
             ++end;
         const std::u16string_view run = drawn.substr(start, end - start);
-        canvas.Font().SetColor(whitespace                  ? FPalette.IgnoredChar
-                               : mark == TCharMark::Same    ? FPalette.Text
-                               : mark == TCharMark::Ignored ? FPalette.IgnoredChar
-                                                            : FPalette.DifferingChar);
-        canvas.TextOut(x, textRect.Top + FScale(2), run);
-        x += canvas.TextWidth(run);
+        const TColor colour = look.Shown                          ? FPalette.IgnoredChar
+                              : look.Mark == TCharMark::Same    ? FPalette.Text
+                              : look.Mark == TCharMark::Ignored ? FPalette.IgnoredChar
+                                                                : FPalette.DifferingChar;
+        const int width = canvas.TextWidth(run);
+        if (look.Blank) {
+            // Inset by a design pixel, so that cells of neighbouring rows
+            // stay apart.
+            const TColor back = canvas.Brush().Color();
+            canvas.Brush().SetColor(colour);
+            canvas.FillRect(TRect{x, textRect.Top + FScale(1), x + width, textRect.Bottom - FScale(1)});
+            canvas.Brush().SetColor(back);
+        } else {
+            canvas.Font().SetColor(colour);
+            canvas.TextOut(x, textRect.Top + FScale(2), run);
+        }
+        x += width;
         start = end;
     }
     canvas.Font().SetColor(FPalette.Text);

@@ -2,8 +2,8 @@
 // Paints one row of a line list from the comparison's typed rows: the line
 // number gutter, the status colour or the filler hatch, the text (a changed
 // row, or an equal one whose texts differ in ignored ways, character by
-// character: differing characters red, ignored ones muted) and the focus
-// rectangle of the selected row.
+// character: differing characters red, ignored ones muted) and the frame
+// of the selected rows, in the selection colours in the list with the focus.
 
 #include "base/Dpi.h"
 #include "compare/DrawnText.h"
@@ -60,6 +60,8 @@ private:
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
                          std::optional<std::u16string_view> other);
     int GutterWidth(TCanvas& canvas) const;
+    void PaintActiveSelection(TCanvas& canvas, const TRect& gutterRect, const TRect& frame,
+                              const std::u16string& number);
     void MarkFound(TCanvas& canvas, const TRect& textRect, std::u16string_view own);
 
     TBitmap& FHatch;

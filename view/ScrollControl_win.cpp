@@ -254,9 +254,15 @@ void TScrollControl::WndProc(TMessage& m)
         break;
     case WM_SETFOCUS:
         TCustomControl::WndProc(m);
+        // The selection is drawn as active only while the list has the focus.
+        Invalidate();
         // The reader follows the focus into the list, onto its selected row.
         if (FItemIndex >= 0)
             NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT, FItemIndex + 1);
+        return;
+    case WM_KILLFOCUS:
+        TCustomControl::WndProc(m);
+        Invalidate();
         return;
     case WM_ERASEBKGND:
         m.Result = 0;

@@ -186,5 +186,46 @@ TEST_F(ThemeTest, HighContrastShowsEachStatusWithoutColour)
     EXPECT_LT(leftInk(changed), leftInk(equal));
 }
 
+// A difference in whitespace draws nothing in the font: a cell of the
+// differing colour (muted when ignored) shows where it is, in every palette.
+TEST_F(ThemeTest, AChangedSpaceOrTabShowsAsACellOfItsMarksColour)
+{
+    struct TCase {
+        const char* What;
+        std::string Left, Right;
+    };
+    const TCase cases[] = {
+        {"a space left out", "foo(a, b);", "foo(a,b);"},
+        {"a tab against four spaces", "\tx = 1;", "    x = 1;"},
+        {"a no-break space against a space", "a\xc2\xa0" "b", "a b"},
+    };
+    for (const std::optional<DWORD> light : {std::optional<DWORD>(1), std::optional<DWORD>(0)}) {
+        SetAppsUseLightTheme(light);
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + (*light ? ", light" : ", dark"));
+            Close();
+            Open();
+            Form->SetOptions(TMatchOptions{});
+            Compare(Write("l.txt", c.Left + "\r\nsame\r\n"), Write("r.txt", c.Right + "\r\nsame\r\n"));
+            const TPalette& p = Form->Palette();
+            ASSERT_EQ(Form->Comparison()->Rows().Step(0), EditOp::Changed);
+            TScrollControl& list = *Form->ListBox1;
+            const int h = list.ItemHeight();
+            auto picture = Picture(list);
+            EXPECT_TRUE(picture->Has(TRect{0, 0, picture->Width(), h}, ColorToRGB(p.DifferingChar)));
+            EXPECT_FALSE(picture->Has(TRect{0, h, picture->Width(), 2 * h}, ColorToRGB(p.DifferingChar)))
+                << "nothing on the equal row";
+            // Ignoring all whitespace, the rows are equal and the cell muted.
+            Form->SetOptions(TMatchOptions{TWhitespaceRule::IgnoreAll, false, false});
+            Form->WaitForComparison();
+            ASSERT_EQ(Form->Comparison()->Rows().Step(0), EditOp::Equal);
+            picture = Picture(list);
+            EXPECT_TRUE(picture->Has(TRect{0, 0, picture->Width(), h}, ColorToRGB(p.IgnoredChar)));
+            EXPECT_FALSE(picture->Has(TRect{0, 0, picture->Width(), h}, ColorToRGB(p.DifferingChar)));
+        }
+    }
+    Form->SetOptions(TMatchOptions{});
+}
+
 } // namespace
 } // namespace zw::test

@@ -43,5 +43,14 @@ TEST(DrawnText, TabsGoToTheirStopsAndEveryCharacterKeepsItsSource)
     }
 }
 
+TEST(DrawnText, WhitespaceThatDrawsAsNothingIsKnownAndVisibleCharactersAreNot)
+{
+    for (const char16_t c : {u'\t', u' ', u'\u00A0', u'\u1680', u'\u2000', u'\u2007', u'\u200A', u'\u202F', u'\u205F',
+                             u'\u3000', u'\v', u'\f', u'\u0085', u'\u2028'})
+        EXPECT_TRUE(DrawnAsNothing(c)) << static_cast<int>(c);
+    for (const char16_t c : {u'a', u'_', u'.', u'\u00B7', u'\u2192', u'\u00A1', u'\u2010', u'\u3001', u'\u0000'})
+        EXPECT_FALSE(DrawnAsNothing(c)) << static_cast<int>(c);
+}
+
 } // namespace
 } // namespace zw

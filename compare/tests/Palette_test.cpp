@@ -70,6 +70,7 @@ TEST(Palette, EveryRowsTextIsReadableInTheDarkPalette)
 {
     for (const TPairing& t : TextOnRows(kDarkPalette, kDarkPalette.Window, kDarkPalette.Gutter))
         EXPECT_GE(ContrastRatio(t.Back, t.Fore), 4.5) << t.What;
+    EXPECT_GE(ContrastRatio(kDarkPalette.Selection, kDarkPalette.SelectionText), 4.5) << "the selected line numbers";
 }
 
 TEST(Palette, PlainTextIsReadableInTheLightPalette)
