@@ -21,7 +21,6 @@
 #include "ui/StdCtrls_win.h"
 #include "ui/TextMeasure_win.h"
 #include "view/RowPainter_win.h"
-#include "view/Differences.h"
 #include "view/ListPair_win.h"
 #include "view/ScrollControl_win.h"
 
@@ -118,15 +117,14 @@ int TMainForm::CurrentDifferenceRow() const
 {
     if (!FComparison || FComparison->Binary())
         return -1;
-    const TComparisonRows& rows = FComparison->Rows();
-    const auto differs = [&rows](int row) { return row >= 0 && static_cast<size_t>(row) < rows.Count() && rows.Differs(static_cast<size_t>(row)); };
+    const TDifferenceBlocks& blocks = FComparison->Rows().Blocks();
+    const auto differs = [&blocks](int row) { return row >= 0 && blocks.Holding(static_cast<size_t>(row)); };
     if (const int selected = SelectedRow(); differs(selected))
         return selected;
     if (differs(FSteppedRow))
         return FSteppedRow;
-    const int count = static_cast<int>(rows.Count());
-    const int next = NextDifference(count, FLists->TopLine() - 1, [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); });
-    return next;
+    const std::optional<size_t> next = blocks.StartingAfter(FLists->TopLine() - 1);
+    return next ? static_cast<int>(blocks[*next].First) : -1;
 }
 
 void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
@@ -147,11 +145,9 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
     if (row && count > 0) {
         int target = std::min(static_cast<int>(*row), count - 1);
         if (nextDifference) {
-            const TComparisonRows& rows = FComparison->Rows();
-            const int next = NextDifference(count, static_cast<int>(*row) - 1,
-                                            [&rows](int r) { return !rows.Differs(static_cast<size_t>(r)); });
-            if (next >= 0)
-                target = next;
+            const TDifferenceBlocks& blocks = FComparison->Rows().Blocks();
+            if (const auto next = blocks.StartingAfter(static_cast<std::ptrdiff_t>(*row) - 1))
+                target = static_cast<int>(blocks[*next].First);
         }
         const int shown = std::max(1, ListBox1->ShowItems());
         if (target >= FLists->TopLine() && target < FLists->TopLine() + shown)

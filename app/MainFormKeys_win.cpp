@@ -9,7 +9,6 @@
 #include "compare/RowSpeech.h"
 #include "ui/Accessible_win.h"
 #include "ui/StdCtrls_win.h"
-#include "view/Differences.h"
 #include "view/ListPair_win.h"
 #include "view/ScrollControl_win.h"
 
@@ -68,7 +67,6 @@ void TMainForm::GoToDifference(bool forward)
     if (!FComparison || FComparison->Binary())
         return;
     const TComparisonRows& rows = FComparison->Rows();
-    const int count = static_cast<int>(rows.Count());
     // From the selected row while it is in view; otherwise from the view
     // itself, so a block at the top row is the next one.
     const TScrollControl& focused = ListBox2->Focused() ? *ListBox2 : *ListBox1;
@@ -76,25 +74,26 @@ void TMainForm::GoToDifference(bool forward)
     const int selected = focused.ItemIndex();
     const bool selectionInView = selected >= top && selected < top + std::max(1, ListBox1->ShowItems());
     const int from = selectionInView ? selected : forward ? top - 1 : top;
-    // A step over a long equal stretch reads the steps alone and makes none
-    // of the rows it passes. Rows that differ only in ignored ways are equal.
-    const TRowEqual equal = [&rows](int row) { return !rows.Differs(static_cast<size_t>(row)); };
-    const int target = forward ? NextDifference(count, from, equal) : PreviousDifference(count, from, equal);
-    if (target < 0) {
+    // The blocks are found by binary search: a step costs the same on a
+    // million rows as on ten. Rows that differ only in ignored ways are equal.
+    const TDifferenceBlocks& blocks = rows.Blocks();
+    const std::optional<size_t> block = forward ? blocks.StartingAfter(from) : blocks.StartingBefore(from);
+    if (!block) {
         if (FAnnouncer)
             FAnnouncer->Say(kNoMoreDifferences);
         return;
     }
+    const int target = static_cast<int>(blocks[*block].First);
     // A fifth of the list above the block shows what leads to it.
     FLists->GoToRow(target, ListBox1->ShowItems() / 5);
     FSteppedRow = target;
-    const TDifferencePlace place = DifferencePlace(count, target, equal);
-    SetNote(u"Difference " + Decimal(place.Index) + u" of " + Decimal(place.Count));
+    const int index = static_cast<int>(*block) + 1, total = static_cast<int>(blocks.Count());
+    SetNote(u"Difference " + Decimal(index) + u" of " + Decimal(total));
     // The step is said aloud: the selection moves to the block's first row,
     // but where that block stands among the others is not on the row.
     if (FAnnouncer) {
         const TSide side = &focused == ListBox2 ? TSide::Right : TSide::Left;
-        FAnnouncer->Say(DifferenceText(rows, side, static_cast<size_t>(target), place.Index, place.Count));
+        FAnnouncer->Say(DifferenceText(rows, side, static_cast<size_t>(target), index, total));
     }
 }
 

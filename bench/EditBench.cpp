@@ -61,9 +61,8 @@ std::u16string Write(const std::filesystem::path& path, const bench::Lines& line
 // The first difference at or below row.
 size_t DifferenceFrom(const IRowSource& rows, size_t row)
 {
-    while (row < rows.RowCount() && !rows.Differs(row))
-        ++row;
-    return row;
+    const std::optional<size_t> block = rows.Blocks().FirstFrom(row);
+    return block ? std::max(row, rows.Blocks()[*block].First) : rows.RowCount();
 }
 
 } // namespace

@@ -56,7 +56,10 @@ TComparisonRows::TComparisonRows(std::shared_ptr<const TLineStore> left, std::sh
         FCounts.LChange += op == EditOp::Changed;
         FCounts.LAdd += counted && op == EditOp::Removed;
         FCounts.RAdd += counted && op == EditOp::Added;
+        if (counted && op != EditOp::Equal)
+            FBlocks.Add(i);
     }
+    FBlocks.Shrink();
     // Steps that use more lines than the stores hold would read past them.
     if (n.Left != FLeft->Count() || n.Right != FRight->Count())
         throw Exception(u"Die Zeilen passen nicht zum Vergleich.");

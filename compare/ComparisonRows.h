@@ -61,6 +61,7 @@ public:
     const EditScript& Steps() const { return FSteps; }
     const std::vector<bool>& BlankFlags() const { return FBlank; }
     void VisitRows(size_t first, size_t last, const TRowVisitor& visit) const override;
+    const TDifferenceBlocks& Blocks() const override { return FBlocks; }
 
     // The side's entry of a row: its status and line text, or the filler.
     TEntry Entry(TSide side, size_t row) const;
@@ -120,6 +121,7 @@ private:
     static constexpr size_t kBlock = 64;
     std::vector<TNumbers> FCheckpoints;
     TComparisonCounts FCounts;
+    TDifferenceBlocks FBlocks;
 };
 
 } // namespace zw

@@ -10,14 +10,10 @@ namespace zw {
 
 std::optional<TRowRange> DifferenceAt(const IRowSource& rows, size_t row)
 {
-    if (row >= rows.RowCount() || !rows.Differs(row))
+    const std::optional<size_t> block = rows.Blocks().Holding(row);
+    if (!block)
         return std::nullopt;
-    TRowRange block{row, row + 1};
-    while (block.First > 0 && rows.Differs(block.First - 1))
-        --block.First;
-    while (block.Last < rows.RowCount() && rows.Differs(block.Last))
-        ++block.Last;
-    return block;
+    return rows.Blocks()[*block];
 }
 
 namespace {
@@ -107,11 +103,12 @@ void TEditSession::AlignAround(const TReplace& replace, bool inverse, std::share
     // widened to whole blocks of differences and some equal rows around.
     size_t first = replace.First == 0 ? 0 : rowOf(replace.First - 1);
     size_t last = replace.First + removed < old.Lines(side).Count() ? rowOf(replace.First + removed) + 1 : count;
+    const TDifferenceBlocks& blocks = old.Blocks();
     const auto widen = [&] {
-        while (first > 0 && old.Differs(first - 1))
-            --first;
-        while (last < count && old.Differs(last))
-            ++last;
+        if (const auto above = first > 0 ? blocks.Holding(first - 1) : std::nullopt)
+            first = blocks[*above].First;
+        if (const auto below = blocks.Holding(last))
+            last = blocks[*below].Last;
     };
     widen();
     first = first > kContextRows ? first - kContextRows : 0;
@@ -292,17 +289,9 @@ std::optional<size_t> TEditSession::CopyDifference(size_t row, TSide to)
 
 std::optional<size_t> TEditSession::CopyAllDifferences(TSide to)
 {
-    const TComparisonRows& rows = FComparison->Rows();
     TStep step;
-    for (size_t row = 0; row < rows.Count();) {
-        const std::optional<TRowRange> block = DifferenceAt(rows, row);
-        if (!block) {
-            ++row;
-            continue;
-        }
-        step.Replaces.push_back(CopyOf(*block, to));
-        row = block->Last;
-    }
+    for (const TRowRange& block : FComparison->Rows().Blocks().All())
+        step.Replaces.push_back(CopyOf(block, to));
     // From the bottom up: each block's line numbers still hold when it is
     // replaced, the blocks below it having been done already.
     std::reverse(step.Replaces.begin(), step.Replaces.end());

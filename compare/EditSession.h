@@ -24,12 +24,6 @@
 
 namespace zw {
 
-// Rows First to Last - 1.
-struct TRowRange {
-    size_t First = 0, Last = 0;
-    friend bool operator==(const TRowRange&, const TRowRange&) = default;
-};
-
 // The block of difference rows (IRowSource::Differs) that holds row; none
 // when the row is no difference.
 std::optional<TRowRange> DifferenceAt(const IRowSource& rows, size_t row);

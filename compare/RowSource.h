@@ -5,6 +5,7 @@
 // decodes display strings.
 
 #include "base/LineStore.h"
+#include "compare/DifferenceBlocks.h"
 #include "engine/Aligner.h"
 #include "engine/MatchOptions.h"
 
@@ -53,6 +54,9 @@ public:
     // Whether the row counts as a difference: for the counts, the identical
     // mark, the steps between differences and the overview.
     bool Differs(size_t row) const { return Step(row) != EditOp::Equal && !Blank(row); }
+    // The runs of rows that differ, in order: what steps between
+    // differences, counts them and paints them reads instead of the rows.
+    virtual const TDifferenceBlocks& Blocks() const = 0;
 };
 
 } // namespace zw

@@ -25,11 +25,13 @@ struct TLineSpan {
     std::uint32_t First = 0, Last = 0;
 };
 
-// The side's line numbers in the differing rows from row on.
+// The side's line numbers in the differing rows from row to the end of its block.
 std::optional<TLineSpan> BlockLines(const IRowSource& rows, TSide side, size_t row)
 {
     std::optional<TLineSpan> span;
-    for (size_t r = row; r < rows.RowCount() && rows.Differs(r); ++r) {
+    const std::optional<size_t> block = rows.Blocks().Holding(row);
+    const size_t end = block ? rows.Blocks()[*block].Last : row;
+    for (size_t r = row; r < end; ++r) {
         const TRowLine line = rows.Line(side, r);
         if (!line.Present)
             continue;

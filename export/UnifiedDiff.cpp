@@ -107,15 +107,19 @@ public:
     {
     }
 
+    // The rows that differ are the blocks; among equal rows only bytes that
+    // the match options let pass can still differ, so those rows are read
+    // one by one only when that can happen.
     std::vector<TChange> Changes() const
     {
         std::vector<TChange> changes;
         bool open = false;
         std::uint32_t l = 0, r = 0;
-        for (size_t row = 0; row < FRows.Count(); ++row) {
+        size_t row = 0;
+        const auto take = [&](bool differs) {
             const EditOp op = FRows.Step(row);
             const bool hasLeft = op != EditOp::Added, hasRight = op != EditOp::Removed;
-            if (op != EditOp::Equal || EqualRowDiffers(l, r)) {
+            if (differs) {
                 if (!open)
                     changes.push_back({row, row, l, r});
                 open = true;
@@ -130,7 +134,29 @@ public:
             }
             l += hasLeft;
             r += hasRight;
+            ++row;
+        };
+        const bool readEqualRows = !FRows.BlankFlags().empty() || EqualRowsMayDiffer();
+        const auto equalUntil = [&](size_t until) {
+            if (row == until)
+                return;
+            if (!readEqualRows) {
+                const auto skipped = static_cast<std::uint32_t>(until - row);
+                l += skipped;
+                r += skipped;
+                row = until;
+                open = false;
+                return;
+            }
+            while (row < until)
+                take(FRows.Step(row) != EditOp::Equal || EqualRowDiffers(l, r));
+        };
+        for (const TRowRange& block : FRows.Blocks().All()) {
+            equalUntil(block.First);
+            while (row < block.Last)
+                take(true);
         }
+        equalUntil(FRows.Count());
         return changes;
     }
 
@@ -163,6 +189,13 @@ private:
     {
         return IsBlankLine((*side.Lines)[line], FOptions) &&
                (FOptions.Whitespace != TWhitespaceRule::Compare || side.Lines->End(line) != TLineEnd::CrLf);
+    }
+
+    // Whether some equal row may be one whose lines patch sees as different.
+    bool EqualRowsMayDiffer() const
+    {
+        return FLeft.Format.Mark != FRight.Format.Mark || FOptions.Whitespace == TWhitespaceRule::Compare ||
+               FLeft.Format.Encoding != FRight.Format.Encoding;
     }
 
     // An equal row whose lines patch still sees as different.

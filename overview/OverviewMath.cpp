@@ -24,7 +24,7 @@ int RoundHalfEven(long double x)
 
 int OverviewRowY(int row, long double factor) { return RoundHalfEven(static_cast<long double>(row) * factor); }
 
-TRowRange OverviewRowsInClip(int rowCount, long double factor, int clipTop, int clipBottom)
+TClipRows OverviewRowsInClip(int rowCount, long double factor, int clipTop, int clipBottom)
 {
     // Positions never decrease with the row, so both ends are found by halving.
     auto firstWhere = [&](auto pred) {
@@ -38,7 +38,7 @@ TRowRange OverviewRowsInClip(int rowCount, long double factor, int clipTop, int 
         }
         return lo;
     };
-    TRowRange range;
+    TClipRows range;
     range.First = firstWhere([&](int y) { return y >= clipTop; });
     range.Last = firstWhere([&](int y) { return y > clipBottom; });
     if (range.Last < range.First)

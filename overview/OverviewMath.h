@@ -19,11 +19,11 @@ int OverviewRowY(int row, long double factor);
 
 // The first and one past the last row whose position lies within
 // [clipTop, clipBottom] (both inclusive), for painting only what is needed.
-struct TRowRange {
+struct TClipRows {
     int First = 0;
     int Last = 0;
 };
-TRowRange OverviewRowsInClip(int rowCount, long double factor, int clipTop, int clipBottom);
+TClipRows OverviewRowsInClip(int rowCount, long double factor, int clipTop, int clipBottom);
 
 // The frame for top row t: left 0, top y(t), right the bar's width,
 // bottom y(t + showCount - 1).

@@ -116,7 +116,7 @@ void TOverview::Paint()
     const TSpan leftSpan = OverviewLeftSpan(width, FScale(5));
     const TSpan rightSpan = OverviewRightSpan(width, FScale(5));
     const int count = FRows ? static_cast<int>(FRows->RowCount()) : 0;
-    const TRowRange range = OverviewRowsInClip(count, FFactor, clip.Top, clip.Bottom);
+    const TClipRows range = OverviewRowsInClip(count, FFactor, clip.Top, clip.Bottom);
     // On a long comparison many rows share a pixel row: a line just drawn
     // there in the same colour is not drawn again (the pixels would not
     // change), which spares tens of thousands of lines per paint.
@@ -132,17 +132,27 @@ void TOverview::Paint()
         canvas.MoveTo(span.From, y);
         canvas.LineTo(span.To, y);
     };
-    for (int r = range.First; r < range.Last; ++r) {
-        const int y = OverviewRowY(r, FFactor);
-        if (y < clip.Top || y > clip.Bottom)
-            continue;
-        const auto row = static_cast<size_t>(r);
-        const EditOp step = FRows->Step(row);
-        const bool blank = FRows->Blank(row);
-        if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank, FPalette))
-            draw(last[0], leftSpan, y, *color);
-        if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank, FPalette))
-            draw(last[1], rightSpan, y, *color);
+    // Only rows that differ have a colour: the blocks in the clip are read,
+    // the equal stretches between them not at all.
+    const TDifferenceBlocks* blocks = FRows ? &FRows->Blocks() : nullptr;
+    const std::optional<size_t> firstBlock =
+        blocks && range.First < range.Last ? blocks->FirstFrom(static_cast<size_t>(range.First)) : std::nullopt;
+    for (size_t b = firstBlock.value_or(SIZE_MAX); b < (blocks ? blocks->Count() : 0); ++b) {
+        const TRowRange& block = (*blocks)[b];
+        if (block.First >= static_cast<size_t>(range.Last))
+            break;
+        const size_t end = std::min(block.Last, static_cast<size_t>(range.Last));
+        for (size_t row = std::max(block.First, static_cast<size_t>(range.First)); row < end; ++row) {
+            const int y = OverviewRowY(static_cast<int>(row), FFactor);
+            if (y < clip.Top || y > clip.Bottom)
+                continue;
+            const EditOp step = FRows->Step(row);
+            const bool blank = FRows->Blank(row);
+            if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank, FPalette))
+                draw(last[0], leftSpan, y, *color);
+            if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank, FPalette))
+                draw(last[1], rightSpan, y, *color);
+        }
     }
     if (ListsOverflow())
         DrawReversibleFrame(canvas, FrameRect(FLists.TopLine()), clBlack);

@@ -64,6 +64,17 @@ void ExpectSame(const Lines& left, const Lines& right)
     EXPECT_EQ(c.RNumber, whole.RNumber);
     EXPECT_EQ(rows.MaxEntryWidth(TSide::Left, Chars), whole.LMaxWidth);
     EXPECT_EQ(rows.MaxEntryWidth(TSide::Right, Weighted), whole.RMaxWidth);
+    // The blocks are the runs of rows that the whole rows show as not equal.
+    std::vector<TRowRange> runs;
+    for (size_t i = 0; i < whole.LeftRows.size(); ++i) {
+        if (DecodeRow(whole.LeftRows[i]).Own.Status() == csEqual)
+            continue;
+        if (!runs.empty() && runs.back().Last == i)
+            ++runs.back().Last;
+        else
+            runs.push_back({i, i + 1});
+    }
+    EXPECT_EQ(rows.Blocks().All(), runs);
     // From the last row up, so that no row is found by walking on from the one before.
     for (size_t i = rows.Count(); i-- > 0;) {
         ASSERT_EQ(rows.Row(TSide::Left, i), whole.LeftRows[i]) << "left row " << i;

@@ -58,6 +58,18 @@ void ExpectFresh(const TComparison& c)
         ASSERT_EQ(rows.Step(i), fresh.Step(i)) << "row " << i;
         ASSERT_EQ(rows.Blank(i), fresh.Blank(i)) << "row " << i;
     }
+    // The block index the step's rows were made with, against a walk over them.
+    size_t block = 0;
+    for (size_t i = 0; i < rows.Count(); ++i) {
+        if (!rows.Differs(i))
+            continue;
+        ASSERT_LT(block, rows.Blocks().Count()) << "row " << i;
+        const TRowRange& b = rows.Blocks()[block];
+        ASSERT_TRUE(b.First <= i && i < b.Last) << "row " << i;
+        ASSERT_TRUE(i + 1 < b.Last || i + 1 == rows.Count() || !rows.Differs(i + 1)) << "row " << i;
+        block += i + 1 == b.Last;
+    }
+    ASSERT_EQ(block, rows.Blocks().Count());
     const TComparisonCounts &a = rows.Counts(), &b = fresh.Counts();
     EXPECT_EQ(std::tie(a.LAdd, a.RAdd, a.LChange, a.RChange, a.LNumber, a.RNumber),
               std::tie(b.LAdd, b.RAdd, b.LChange, b.RChange, b.LNumber, b.RNumber));

@@ -36,7 +36,10 @@ public:
         bool Blank;
         TRowLine Left, Right;
     };
-    explicit TGivenRows(std::vector<TRow> rows) : FRows(std::move(rows)) {}
+    explicit TGivenRows(std::vector<TRow> rows)
+        : FRows(std::move(rows)), FBlocks(TDifferenceBlocks::Of(FRows.size(), [this](size_t r) { return Differs(r); }))
+    {
+    }
     size_t RowCount() const override { return FRows.size(); }
     EditOp Step(size_t row) const override { return FRows[row].Step; }
     bool Blank(size_t row) const override { return FRows[row].Blank; }
@@ -45,10 +48,12 @@ public:
         return side == TSide::Left ? FRows[row].Left : FRows[row].Right;
     }
     const TMatchOptions& Options() const override { return FOptions; }
+    const TDifferenceBlocks& Blocks() const override { return FBlocks; }
 
 private:
     std::vector<TRow> FRows;
     TMatchOptions FOptions;
+    TDifferenceBlocks FBlocks;
 };
 
 TEST(RowSpeech, EveryKindOfRowSaysItsLineStatusAndText)

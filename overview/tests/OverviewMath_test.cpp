@@ -34,14 +34,14 @@ TEST(OverviewMath, RowPositionsScaleByTheFactor)
 TEST(OverviewMath, ClipRangeHoldsExactlyTheRowsInside)
 {
     const long double f = 631.0L / 2000.0L;
-    const TRowRange r = OverviewRowsInClip(2000, f, 100, 120);
+    const TClipRows r = OverviewRowsInClip(2000, f, 100, 120);
     for (int row = 0; row < 2000; ++row) {
         const int y = OverviewRowY(row, f);
         EXPECT_EQ(row >= r.First && row < r.Last, y >= 100 && y <= 120) << row;
     }
-    const TRowRange none = OverviewRowsInClip(0, 1.0L, 0, 100);
+    const TClipRows none = OverviewRowsInClip(0, 1.0L, 0, 100);
     EXPECT_EQ(none.First, none.Last);
-    const TRowRange below = OverviewRowsInClip(10, 1.0L, 50, 60);
+    const TClipRows below = OverviewRowsInClip(10, 1.0L, 50, 60);
     EXPECT_EQ(below.First, below.Last);
 }
 

@@ -37,10 +37,12 @@ public:
                                                               : TLineText(u"abc")};
     }
     const TMatchOptions& Options() const override { return FOptions; }
+    const TDifferenceBlocks& Blocks() const override { return FBlocks; }
 
     // Row 0 equal, 1 changed, 2 removed, 3 added (a filler on the left).
     std::vector<EditOp> FSteps{EditOp::Equal, EditOp::Changed, EditOp::Removed, EditOp::Added};
     TMatchOptions FOptions;
+    TDifferenceBlocks FBlocks = TDifferenceBlocks::Of(FSteps.size(), [this](size_t r) { return Differs(r); });
 };
 
 class RowPainterTest : public ::testing::Test {
