@@ -194,8 +194,7 @@ private:
     // Whether some equal row may be one whose lines patch sees as different.
     bool EqualRowsMayDiffer() const
     {
-        return FLeft.Format.Mark != FRight.Format.Mark || FOptions.Whitespace == TWhitespaceRule::Compare ||
-               FLeft.Format.Encoding != FRight.Format.Encoding;
+        return FOptions.Whitespace == TWhitespaceRule::Compare || FLeft.Format.Encoding != FRight.Format.Encoding;
     }
 
     // An equal row whose lines patch still sees as different.
