@@ -98,8 +98,9 @@ Core MakeCore(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b
 // left of it, so T' is the table of the kept elements read at the kept
 // counts x and y. Records come in walk order (last first).
 template <class Source>
-std::pair<Index, Index> WalkCore(const Core& core, Source& source, EditScript& reversed, const TCancelToken* cancel)
+std::pair<Index, Index> WalkCore(const Core& core, Source& source, EditScript& reversed, const AlignOptions& options)
 {
+    const TCancelToken* cancel = options.Cancel;
     Index i = static_cast<Index>(core.A.size()), j = static_cast<Index>(core.B.size());
     Index x = static_cast<Index>(core.RowsA.size()), y = static_cast<Index>(core.ColsB.size());
     Index t = source.Lcs();  // T'[x][y]
@@ -123,7 +124,13 @@ std::pair<Index, Index> WalkCore(const Core& core, Source& source, EditScript& r
             diff = y == 0 ? 0 : source.Dv(x, y, t);
         else
             diff = 0;
-        if (diff == 0) {
+        if (options.Longest) {
+            // Off the diagonal T is the larger neighbour's, so t stays.
+            if (diff >= 0)
+                reversed.push_back(EditOp::Added), y -= col, --j;
+            else
+                reversed.push_back(EditOp::Removed), x -= row, --i;
+        } else if (diff == 0) {
             reversed.push_back(EditOp::Changed);
             // On a tie T'[x][y-1] == T'[x-1][y] == t; only the diagonal
             // step can lose one more.
@@ -203,8 +210,7 @@ Index RowInterval(Index m, Index words)
 }
 
 std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source, Index firstGuess, bool fullWidth,
-                                  Index interval, AlignReport& report, EditScript& reversed,
-                                  const TCancelToken* cancel)
+                                  const AlignOptions& options, AlignReport& report, EditScript& reversed)
 {
     const Index m = static_cast<Index>(core.RowsA.size()), n = static_cast<Index>(core.ColsB.size());
     Index guess = std::max<Index>(firstGuess, 0);
@@ -214,6 +220,7 @@ std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source,
         // and all of them need no second pass.
         if (5 * (hi - lo) >= 3 * (m + n))
             lo = -n, hi = m;
+        const Index interval = options.Interval;
         const Index rowsInterval = interval > 0 ? interval : RowInterval(m, std::min((hi - lo) / 64 + 2, n / 64 + 1));
         const Index distance = source.Run(lo, hi, rowsInterval);
         ++report.BandPasses;
@@ -227,7 +234,7 @@ std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source,
             break;
         guess = distance <= 2 * guess ? distance : 2 * guess + 8;
     }
-    return WalkCore(core, source, reversed, cancel);
+    return WalkCore(core, source, reversed, options);
 }
 
 EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t> b, const AlignOptions& options,
@@ -265,7 +272,7 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
     if (method == AlignMethod::Table) {
         align::TableSource source(rows, m, cols, n, options.Cancel);
         report.Distance = m + n - 2 * source.Lcs();
-        rest = WalkCore(core, source, reversed, options.Cancel);
+        rest = WalkCore(core, source, reversed, options);
         done = true;
     } else if (method == AlignMethod::Levels) {
         const bool forced = options.Method == AlignMethod::Levels;
@@ -279,7 +286,7 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
             estimate = endDiagonal;
         } else if (source.Build(budget, interval)) {
             report.Distance = source.Distance();
-            rest = WalkCore(core, source, reversed, options.Cancel);
+            rest = WalkCore(core, source, reversed, options);
             done = true;
         } else if (forced) {
             throw std::logic_error("distance levels ended before the distance was reached");
@@ -296,8 +303,7 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
         align::BitRowSource source(rows, m, cols, n, core.Symbols, options.Cancel);
         const Index firstGuess =
             options.Method == AlignMethod::Auto ? std::max(2 * report.Distance, estimate + estimate / 8) : 0;
-        rest = RunBanded(core, source, firstGuess, method == AlignMethod::FullWidth, options.Interval, report, reversed,
-                         options.Cancel);
+        rest = RunBanded(core, source, firstGuess, method == AlignMethod::FullWidth, options, report, reversed);
     }
     report.Method = method;
 

@@ -4,6 +4,8 @@
 // table walk: the walk from (m, n) that pairs on equality or on a tie
 // T[i][j-1] == T[i-1][j], else adds when T[i][j-1] > T[i-1][j], else removes.
 // The steps come back in sequence order (first elements first).
+// AlignOptions::Longest asks for the other walk: an element steps over on a
+// tie instead, which keeps a longest common subsequence.
 //
 // The whole table is never built for large inputs: each method below knows
 // exactly the table differences the walk asks about, so every method gives
@@ -43,6 +45,10 @@ struct AlignOptions {
     // Looked at between pieces of work: a set token ends the call with
     // ECancelled.
     const TCancelToken* Cancel = nullptr;
+    // On a tie step over the second sequence's element instead of pairing
+    // the two: the walk then stays on a longest common subsequence (the
+    // documented walk can give up a match) and never pairs as changed.
+    bool Longest = false;
 };
 
 // What a call did, for benchmarks and tests.

@@ -1,6 +1,7 @@
 #include "LineComparer.h"
 
 #include "LineIds.h"
+#include "Placement.h"
 #include "base/Cancel.h"
 #include "base/Exception.h"
 
@@ -131,13 +132,55 @@ TLineAlignment PutBlankLinesBack(const EditScript& steps, const std::vector<bool
 
 } // namespace
 
+namespace {
+
+// The readable placement of a longest common subsequence of the ids. With
+// blank lines set aside they are put back first, so that they count for the
+// indentation and slide like any line; every blank line equals every other
+// under the switches, and one that is in no equal row stays alone.
+TLineAlignment PlaceReadably(const TLineStore& first, const TLineStore& second, const TMatchOptions& match,
+                             LineIds ids, AlignOptions options, AlignReport* report)
+{
+    options.Longest = true;
+    if (!match.IgnoreBlankLines) {
+        const EditScript steps = AlignSequences(ids.First, ids.Second, options, report);
+        TChangedLines changed = ChangedLinesOf(steps, first.Count(), second.Count());
+        PlaceBlocks(changed, ids.First, ids.Second, first, second, options.Cancel);
+        return TLineAlignment{RowsOf(changed).Steps, {}};
+    }
+    LineIds kept = ids;
+    const std::vector<bool> blankFirst = SetBlankLinesAside(first, match, kept.First, options.Cancel);
+    const std::vector<bool> blankSecond = SetBlankLinesAside(second, match, kept.Second, options.Cancel);
+    const TLineAlignment back =
+        PutBlankLinesBack(AlignSequences(kept.First, kept.Second, options, report), blankFirst, blankSecond);
+    kept = {};
+    TChangedLines changed = ChangedLinesOf(back.Steps, first.Count(), second.Count());
+    PlaceBlocks(changed, ids.First, ids.Second, first, second, options.Cancel);
+    const auto alone = [](const std::vector<bool>& blank, const std::vector<std::uint8_t>& flags) {
+        std::vector<bool> out(blank.size());
+        for (size_t k = 0; k < blank.size(); ++k)
+            out[k] = blank[k] && flags[k];
+        return out;
+    };
+    TPlacedRows rows = RowsOf(changed, alone(blankFirst, changed.First), alone(blankSecond, changed.Second));
+    if (std::find(rows.Alone.begin(), rows.Alone.end(), true) == rows.Alone.end())
+        rows.Alone.clear();
+    return TLineAlignment{std::move(rows.Steps), std::move(rows.Alone)};
+}
+
+} // namespace
+
 TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& match,
                           const AlignOptions& options, AlignReport* report)
 {
-    if (match.Exact())
+    const bool readable = match.Placement == TPlacement::Readable;
+    if (match.Exact() && !readable)
         return TLineAlignment{AlignLines(first, second, options, report), {}};
     try {
-        LineIds ids = InternLines(first, second, match, options.Cancel);
+        LineIds ids = match.Exact() ? InternLines(first, second, options.Cancel)
+                                    : InternLines(first, second, match, options.Cancel);
+        if (readable)
+            return PlaceReadably(first, second, match, std::move(ids), options, report);
         if (!match.IgnoreBlankLines)
             return TLineAlignment{AlignSequences(ids.First, ids.Second, options, report), {}};
         const std::vector<bool> blankFirst = SetBlankLinesAside(first, match, ids.First, options.Cancel);

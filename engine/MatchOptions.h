@@ -18,11 +18,24 @@ enum class TWhitespaceRule : std::uint8_t {
     IgnoreAll,       // -w: all whitespace dropped
 };
 
+// How the lines that match are paired into rows.
+enum class TPlacement : std::uint8_t {
+    // The table walk (Aligner.h): on a tie the two lines pair as a changed
+    // row, which can give up an equal row, and a block that could stand in
+    // several places stands at the top of its range.
+    Documented,
+    // As many equal rows as a longest common subsequence has, and every
+    // block placed as git's indent heuristic places it (Placement.h).
+    Readable,
+};
+
 struct TMatchOptions {
     TWhitespaceRule Whitespace = TWhitespaceRule::Compare;
     bool IgnoreCase = false;        // -i: simple case folding
     bool IgnoreBlankLines = false;  // -B: blank lines take no part in matching
+    TPlacement Placement = TPlacement::Documented;  // --indent-heuristic
 
+    // Lines match when they are equal (the placement aside).
     bool Exact() const { return Whitespace == TWhitespaceRule::Compare && !IgnoreCase && !IgnoreBlankLines; }
     bool operator==(const TMatchOptions&) const = default;
 };

@@ -31,6 +31,10 @@ constexpr std::u16string_view kCommonUsage =
     u"  -w, --ignore-all-space          ignore all whitespace\n"
     u"  -i, --ignore-case               ignore case\n"
     u"  -B, --ignore-blank-lines        ignore blank lines\n"
+    u"  --indent-heuristic              as many equal lines as can be, and blocks\n"
+    u"                                  placed as git places them (the default of -u)\n"
+    u"  --no-indent-heuristic           the table walk's rows (the default of the\n"
+    u"                                  window and --export)\n"
     u"  -L, --label TEXT                show TEXT for the left file's name; given\n"
     u"                                  again, for the right file's (git difftool)\n"
     u"  -u, --unified, --unified=N, -U N\n"
@@ -196,6 +200,7 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
             return UsageError(u"--output goes with -u: -u --output FILE LEFT RIGHT", program);
         if (args.size() != 2)
             return UsageError(u"-u takes two names: LEFT RIGHT", program);
+        ReadableUnlessGiven(given, options);
         return run(TCommand::Unified);
     }
     if (option == args.end()) {

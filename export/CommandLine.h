@@ -8,7 +8,8 @@
 //                                   to --output FILE (-U N: N lines of context)
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
-// Match switches (-w, -b, -Z, -i, -B and their long forms, MatchSwitches.h)
+// Match switches (-w, -b, -Z, -i, -B and their long forms, and the placement
+// switches --indent-heuristic and --no-indent-heuristic, MatchSwitches.h)
 // and labels (-L TEXT, twice at most) may stand anywhere but among the three
 // names after --export; they hold for that run. --readonly-left and
 // --readonly-right are for the window, and are taken and ignored elsewhere.
@@ -38,6 +39,8 @@ struct TCommandLine {
     std::u16string Err;  // for standard error, likewise
     // Window and Export: the arguments without the match switches, and the
     // options those switches ask for (OptionsGiven: there was one at least).
+    // The placement is readable for Unified unless a switch says otherwise,
+    // documented elsewhere.
     std::vector<std::u16string> Args;
     TMatchOptions Options;
     bool OptionsGiven = false;

@@ -6,6 +6,9 @@ namespace zw {
 
 namespace {
 
+constexpr std::u16string_view kIndentHeuristic = u"--indent-heuristic";
+constexpr std::u16string_view kNoIndentHeuristic = u"--no-indent-heuristic";
+
 void Whitespace(TMatchOptions& o, TWhitespaceRule rule)
 {
     o.Whitespace = std::max(o.Whitespace, rule);
@@ -38,6 +41,10 @@ bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options)
         o.IgnoreCase = true;
     else if (arg == u"--ignore-blank-lines")
         o.IgnoreBlankLines = true;
+    else if (arg == kIndentHeuristic)
+        o.Placement = TPlacement::Readable;
+    else if (arg == kNoIndentHeuristic)
+        o.Placement = TPlacement::Documented;
     else if (arg.size() >= 2 && arg[0] == u'-' && arg[1] != u'-') {
         for (char16_t c : arg.substr(1))
             if (!TakeLetter(c, o))
@@ -46,6 +53,18 @@ bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options)
         return false;
     options = o;
     return true;
+}
+
+bool GivesPlacement(const std::vector<std::u16string>& args)
+{
+    return std::any_of(args.begin(), args.end(),
+                       [](const std::u16string& a) { return a == kIndentHeuristic || a == kNoIndentHeuristic; });
+}
+
+void ReadableUnlessGiven(const std::vector<std::u16string>& args, TMatchOptions& options)
+{
+    if (!GivesPlacement(args))
+        options.Placement = TPlacement::Readable;
 }
 
 bool KeepExportNames(const std::vector<std::u16string>& args, size_t& i, std::vector<std::u16string>& rest)

@@ -4,7 +4,10 @@
 //   -w, --ignore-all-space        -i, --ignore-case
 //   -B, --ignore-blank-lines
 // Short ones may be bundled ("-wB"). Of several whitespace switches the one
-// that ignores most holds (-w over -b over -Z), as with diff.
+// that ignores most holds (-w over -b over -Z), as with diff. How matching
+// lines are paired, spelt as git spells it (the last one given holds):
+//   --indent-heuristic            the readable placement
+//   --no-indent-heuristic         the documented one
 
 #include "engine/MatchOptions.h"
 
@@ -16,6 +19,13 @@ namespace zw {
 
 // Adds the switch to options; false (options unchanged) when arg is not one.
 bool TakeMatchSwitch(std::u16string_view arg, TMatchOptions& options);
+
+// Whether args hold --indent-heuristic or --no-indent-heuristic.
+bool GivesPlacement(const std::vector<std::u16string>& args);
+
+// What unified diffs, folder diffs and merges start from, as git does: the
+// readable placement unless args ask for one.
+void ReadableUnlessGiven(const std::vector<std::u16string>& args, TMatchOptions& options);
 
 // When args[i] is --export: it and the three names after it go to rest as
 // they are (names, even when they look like switches) and i moves to the

@@ -56,14 +56,34 @@ std::string Show(const Seq& s)
     return out;
 }
 
+size_t LcsLength(const Seq& a, const Seq& b)
+{
+    std::vector<size_t> row(b.size() + 1, 0);
+    for (const auto x : a) {
+        size_t diagonal = 0;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
 // Stops at the first differing config so one fault does not flood the log.
 ::testing::AssertionResult AllMethodsMatch(const Seq& a, const Seq& b)
 {
-    const EditScript expected = test::ReferenceAlign(a, b);
-    for (const Config& c : kConfigs) {
-        const AlignOptions options{c.Method, c.TrimEnds, c.DropUnmatched, c.Interval};
-        if (AlignSequences(a, b, options) != expected)
-            return ::testing::AssertionFailure() << Name(c) << " differs on '" << Show(a) << "' / '" << Show(b) << "'";
+    for (const bool longest : {false, true}) {
+        const EditScript expected = test::ReferenceAlign(a, b, longest);
+        if (longest && static_cast<size_t>(std::count(expected.begin(), expected.end(), EditOp::Equal)) != LcsLength(a, b))
+            return ::testing::AssertionFailure() << "the longest walk misses a match on '" << Show(a) << "'";
+        for (const Config& c : kConfigs) {
+            AlignOptions options{c.Method, c.TrimEnds, c.DropUnmatched, c.Interval};
+            options.Longest = longest;
+            if (AlignSequences(a, b, options) != expected)
+                return ::testing::AssertionFailure() << Name(c) << (longest ? " longest" : "") << " differs on '"
+                                                     << Show(a) << "' / '" << Show(b) << "'";
+        }
     }
     return ::testing::AssertionSuccess();
 }

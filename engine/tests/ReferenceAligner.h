@@ -13,6 +13,8 @@ namespace zw::test {
 
 TLineDiffList ReferenceLineCompare(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b);
 TCharDiffList ReferenceCharCompare(const std::u16string& a, const std::u16string& b);
-EditScript ReferenceAlign(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b);
+// longest: the walk of AlignOptions::Longest.
+EditScript ReferenceAlign(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                          bool longest = false);
 
 } // namespace zw::test

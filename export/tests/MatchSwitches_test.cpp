@@ -52,6 +52,40 @@ TEST(MatchSwitches, EachSpellingSetsItsOption)
     }
 }
 
+// git's spelling; the last one holds. -u, like git, places readably unless
+// told otherwise; the window and the export keep the table walk's rows.
+TEST(MatchSwitches, PlacementSwitchesAndEachCommandsDefault)
+{
+    using enum TPlacement;
+    struct Case {
+        Args args;
+        TCommand command;
+        TPlacement placement;
+        bool given;
+    } cases[] = {
+        {{u"-u", u"a", u"b"}, TCommand::Unified, Readable, false},
+        {{u"-uw", u"a", u"b"}, TCommand::Unified, Readable, true},
+        {{u"-u", u"--no-indent-heuristic", u"a", u"b"}, TCommand::Unified, Documented, true},
+        {{u"--indent-heuristic", u"--no-indent-heuristic", u"-U", u"1", u"a", u"b"}, TCommand::Unified, Documented, true},
+        {{u"--no-indent-heuristic", u"--indent-heuristic", u"-u", u"a", u"b"}, TCommand::Unified, Readable, true},
+        {{u"a", u"b"}, TCommand::Window, Documented, false},
+        {{u"a", u"--indent-heuristic", u"b"}, TCommand::Window, Readable, true},
+        {{u"--export", u"o", u"a", u"b", u"--indent-heuristic"}, TCommand::Export, Readable, true},
+        {{u"--export", u"o", u"a", u"b"}, TCommand::Export, Documented, false},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const auto& a : c.args)
+            name += " " + Utf16ToUtf8(a);
+        SCOPED_TRACE(name);
+        const TCommandLine got = ParseCommandLine(c.args, TProgram::WithWindow);
+        EXPECT_EQ(got.Command, c.command);
+        EXPECT_EQ(got.Options.Placement, c.placement);
+        EXPECT_EQ(got.OptionsGiven, c.given);
+        EXPECT_EQ(got.Args.size(), c.command == TCommand::Export ? 4u : 2u);
+    }
+}
+
 TEST(MatchSwitches, TheCommandLineCarriesThemToTheRun)
 {
     const TCommandLine window = ParseCommandLine({u"-w", u"a.txt", u"b.txt", u"-i"}, TProgram::WithWindow);
