@@ -6,6 +6,8 @@
 #include "text/FileAccess.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
 
 namespace zw {
@@ -50,6 +52,10 @@ bool SameBytes(const std::u16string& left, const std::u16string& right, const TC
     }
 }
 
+// Below this many bytes in both files together a second thread costs about
+// what it saves.
+constexpr std::uint64_t kReadAtOnceBytes = 1 << 20;
+
 } // namespace
 
 TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,
@@ -71,9 +77,46 @@ TComparison CompareFiles(const std::u16string& left, const std::u16string& right
     };
     TReadProgress* read = progress ? &progress->Read : nullptr;
     stage(TCompareProgress::ReadingLeft);
-    TDecodedLines leftLines = LoadTextLines(left, cancel, read);
-    stage(TCompareProgress::ReadingRight);
-    TDecodedLines rightLines = LoadTextLines(right, cancel, read);
+    TDecodedLines leftLines, rightLines;
+    {
+        // Both opened first: a name that cannot be opened is said before
+        // any reading.
+        TFileReader leftReader(left), rightReader(right);
+        if (leftReader.Size() + rightReader.Size() < kReadAtOnceBytes) {
+            leftLines = LoadTextLines(leftReader, left, cancel, read);
+            stage(TCompareProgress::ReadingRight);
+            rightLines = LoadTextLines(rightReader, right, cancel, read);
+        } else {
+            // The right file on a second thread while this one reads the
+            // left. That thread looks at a token of its own, set when the
+            // caller's is or when the left file fails; the window's progress
+            // follows one file at a time.
+            TCancelToken stop;
+            TReadProgress rightRead;
+            std::future<TDecodedLines> reader = std::async(std::launch::async, [&] {
+                return LoadTextLines(rightReader, right, &stop, &rightRead);
+            });
+            try {
+                leftLines = LoadTextLines(leftReader, left, cancel, read);
+            } catch (...) {
+                stop.Cancel();
+                reader.wait();
+                throw;
+            }
+            stage(TCompareProgress::ReadingRight);
+            for (bool ready = false; !ready;) {
+                ready = reader.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+                if (cancel && cancel->Cancelled())
+                    stop.Cancel();
+                if (read) {
+                    read->Total = rightRead.Total.load();
+                    read->Done = rightRead.Done.load();
+                }
+            }
+            CheckCancel(cancel);  // the caller's cancel rather than the relay's
+            rightLines = reader.get();
+        }
+    }
     stage(TCompareProgress::Aligning);
     TComparisonRows rows = CompareLines(std::move(leftLines.Lines), std::move(rightLines.Lines), options, cancel);
     TComparedFile leftFile{left, leftLines.Format, LooksBinary(rows.Lines(TSide::Left))};

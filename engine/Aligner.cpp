@@ -167,6 +167,19 @@ void WalkPrefix(std::span<const std::uint32_t> a, std::span<const std::uint32_t>
     }
 }
 
+// A lower bound of the distance read from the counts alone: every copy of
+// a symbol that one side has more of than the other is added or removed.
+// It is never below |m - n|.
+Index CountBound(const Core& core)
+{
+    std::vector<std::int32_t> balance(core.Symbols, 0);
+    for (std::uint32_t s : core.RowsA) ++balance[s];
+    for (std::uint32_t s : core.ColsB) --balance[s];
+    Index bound = 0;
+    for (std::int32_t c : balance) bound += c < 0 ? -c : c;
+    return bound;
+}
+
 Index SquareRootInterval(Index work)
 {
     return std::max<Index>(1, static_cast<Index>(std::sqrt(static_cast<double>(work) / 2.0)));
@@ -257,7 +270,6 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
 
     const std::uint32_t* rows = core.RowsA.data();
     const std::uint32_t* cols = core.ColsB.data();
-    const Index kEnd = m - n;
     AlignMethod method = options.Method;
     if (method == AlignMethod::Auto) {
         if (m == 0 || n == 0 || (m + 1) * (n + 1) <= 4096)
@@ -279,11 +291,14 @@ EditScript Align(std::span<const std::uint32_t> a, std::span<const std::uint32_t
         const Index budget = forced ? m + n : LevelBudget(m, n);
         align::LevelSource source(rows, m, cols, n, options.Cancel);
         const Index interval = options.Interval > 0 ? options.Interval : SquareRootInterval(budget);
-        const Index endDiagonal = kEnd < 0 ? -kEnd : kEnd;  // D >= |m - n|
-        if (!forced && endDiagonal > budget) {
+        const Index bound = forced ? 0 : CountBound(core);
+        if (!forced && 2 * bound > budget) {
+            // An edit that replaces lines usually costs two to three times
+            // what the counts alone show: the levels would give up, so they
+            // are not tried, and the band starts wide enough for one pass.
             method = AlignMethod::Banded;
-            report.Distance = endDiagonal;
-            estimate = endDiagonal;
+            report.Distance = bound;
+            estimate = bound * 5 / 2;
         } else if (source.Build(budget, interval)) {
             report.Distance = source.Distance();
             rest = WalkCore(core, source, reversed, options);

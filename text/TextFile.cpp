@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace zw {
 
@@ -42,30 +44,35 @@ TDecodedText LoadTextFile(const std::u16string& path)
 
 namespace {
 
-// How the file reads when it has no byte-order mark: UTF-8 when all of it
-// is. The check reads the file once ahead of the decoding, and stops at the
-// first byte that cannot be UTF-8; a marked file needs no check.
-TTextEncoding UnmarkedEncoding(const std::u16string& path)
+bool HasHighByte(std::string_view bytes)
 {
-    TFileReader file(path);
-    const size_t piece = ReadPiece(file, 1 << 18);
-    std::string chunk(piece, '\0');
-    TUtf8Check check;
-    bool first = true;
-    while (check.StillPossible()) {
-        const size_t n = file.Read(chunk.data(), piece);
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Reads the file as unmarked says a text without a mark is written. When
+// check is given, every piece goes through it too before it is decoded.
+TDecodedLines ReadLines(TFileReader& file, TTextEncoding unmarked, std::string_view head, TUtf8Check* check,
+                        const TCancelToken* cancel, TReadProgress* progress)
+{
+    const size_t piece = ReadPiece(file, 1 << 20);
+    TLineDecoder decoder(static_cast<size_t>(file.Size()), unmarked);
+    if (!head.empty()) {
+        std::copy(head.begin(), head.end(), decoder.Append(head.size()));
+        decoder.Commit(head.size());
+    }
+    for (;;) {
+        CheckCancel(cancel);
+        char* at = decoder.Append(piece);
+        const size_t n = file.Read(at, piece);
         if (n == 0)
             break;
-        const std::string_view bytes(chunk.data(), n);
-        if (first) {
-            size_t bom = 0;
-            if (DetectEncoding(bytes, bom) != TTextEncoding::Ansi)
-                return TTextEncoding::Ansi;
-            first = false;
-        }
-        check.Feed(bytes);
+        if (check && check->StillPossible())
+            check->Feed(std::string_view(at, n));
+        decoder.Commit(n);
+        if (progress)
+            progress->Done += n;
     }
-    return check.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+    return decoder.Finish();
 }
 
 } // namespace
@@ -75,27 +82,44 @@ TDecodedLines LoadTextLines(const std::u16string& path)
     return LoadTextLines(path, nullptr, nullptr);
 }
 
+// A file without a mark is UTF-8 only when all of it is (Utf8Check.h). The
+// file is read once, decoded as its first piece suggests while the check
+// runs over the same bytes; only a file whose later bytes overturn that
+// guess is read a second time.
 TDecodedLines LoadTextLines(const std::u16string& path, const TCancelToken* cancel, TReadProgress* progress)
 {
     CheckCancel(cancel);
-    const TTextEncoding unmarked = UnmarkedEncoding(path);
     TFileReader file(path);
-    const size_t piece = ReadPiece(file, 1 << 20);
+    return LoadTextLines(file, path, cancel, progress);
+}
+
+TDecodedLines LoadTextLines(TFileReader& file, const std::u16string& path, const TCancelToken* cancel,
+                            TReadProgress* progress)
+{
     if (progress) {
         progress->Done = 0;
         progress->Total = static_cast<std::uint64_t>(file.Size());
     }
-    TLineDecoder decoder(static_cast<size_t>(file.Size()), unmarked);
-    for (;;) {
-        CheckCancel(cancel);
-        const size_t n = file.Read(decoder.Append(piece), piece);
-        if (n == 0)
-            break;
-        decoder.Commit(n);
-        if (progress)
-            progress->Done += n;
-    }
-    return decoder.Finish();
+    std::string head(ReadPiece(file, 1 << 18), '\0');
+    head.resize(file.Read(head.data(), head.size()));
+    if (progress)
+        progress->Done += head.size();
+    size_t bom = 0;
+    if (DetectEncoding(head, bom) != TTextEncoding::Ansi)
+        return ReadLines(file, TTextEncoding::Ansi, head, nullptr, cancel, progress);
+    TUtf8Check check;
+    check.Feed(head);
+    const TTextEncoding guess =
+        check.StillPossible() && HasHighByte(head) ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+    TDecodedLines lines = ReadLines(file, guess, head, &check, cancel, progress);
+    const TTextEncoding found = check.IsUtf8() ? TTextEncoding::Utf8 : TTextEncoding::Ansi;
+    if (found == guess)
+        return lines;
+    lines = {};
+    TFileReader again(path);
+    if (progress)
+        progress->Done = 0;
+    return ReadLines(again, found, {}, nullptr, cancel, progress);
 }
 
 void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines)

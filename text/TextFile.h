@@ -15,6 +15,7 @@ namespace zw {
 
 class TStrings;
 class TCancelToken;
+class TFileReader;
 
 // Raises EFOpenError when the file cannot be opened.
 TDecodedText LoadTextFile(const std::u16string& path);
@@ -33,6 +34,11 @@ struct TReadProgress {
 // The same, looking at cancel between pieces (ECancelled) and telling
 // progress how far it is; either may be null.
 TDecodedLines LoadTextLines(const std::u16string& path, const TCancelToken* cancel, TReadProgress* progress);
+// The same for a file already opened by that name (read from where it
+// stands, at its start); the name is opened again only for a file whose
+// later bytes overturn what its first ones said about its encoding.
+TDecodedLines LoadTextLines(TFileReader& file, const std::u16string& path, const TCancelToken* cancel,
+                            TReadProgress* progress);
 
 // Replaces the list's lines with the file's in one update (one change
 // notification, no copies) and returns the encoding found.

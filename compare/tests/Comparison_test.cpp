@@ -5,6 +5,7 @@
 
 #include "base/Cancel.h"
 #include "base/Exception.h"
+#include "text/TextFile.h"
 #include "text/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,45 @@ TEST(Comparison, ASetTokenStopsTheWork)
     TCancelToken cancel;
     cancel.Cancel();
     EXPECT_THROW(CompareFiles(dir.File(u"a.txt"), dir.File(u"a.txt"), {}, &cancel), ECancelled);
+}
+
+// Files large enough to be read at once, each on its own thread, come out
+// as each read alone: lines, encoding, mark and line ends.
+TEST(Comparison, LargeFilesReadAtOnceAsEachAlone)
+{
+    TTempDir dir;
+    std::string left = "\xEF\xBB\xBF", right;
+    for (int i = 0; i < 120000; ++i) {
+        left += "line " + std::to_string(i) + "\r\n";
+        right += (i % 97 ? "line " + std::to_string(i) : "K\xC3\xA4se " + std::to_string(i)) + "\n";
+    }
+    const std::u16string l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    WriteBytes(l, left);
+    WriteBytes(r, right);
+    ASSERT_GE(left.size() + right.size(), 1u << 20);
+    TCompareProgress progress;
+    const TComparison c = CompareFiles(l, r, {}, nullptr, &progress);
+    TDecodedLines a = LoadTextLines(l), b = LoadTextLines(r);
+    for (TSide side : {TSide::Left, TSide::Right}) {
+        const TDecodedLines& alone = side == TSide::Left ? a : b;
+        EXPECT_EQ(c.File(side).Format.Encoding, alone.Format.Encoding);
+        EXPECT_EQ(c.File(side).Format.Mark, alone.Format.Mark);
+        EXPECT_EQ(c.File(side).Format.MostCommon, alone.Format.MostCommon);
+    }
+    EXPECT_EQ(c.File(TSide::Right).Format.Encoding, TTextEncoding::Utf8);
+    const TComparisonRows expected = CompareLines(std::move(a.Lines), std::move(b.Lines), {});
+    ASSERT_EQ(c.Rows().Count(), expected.Count());
+    for (size_t row = 0; row < expected.Count(); ++row) {
+        ASSERT_EQ(c.Rows().Step(row), expected.Step(row)) << row;
+        for (TSide side : {TSide::Left, TSide::Right})
+            ASSERT_EQ(c.Rows().Line(side, row).Text.Str(), expected.Line(side, row).Text.Str()) << row;
+    }
+    EXPECT_EQ(progress.Read.Done.load(), progress.Read.Total.load()) << "the progress ends at the right file's end";
+
+    EXPECT_THROW(CompareFiles(l, dir.File(u"missing.txt"), {}), EFOpenError);
+    TCancelToken cancel;
+    cancel.Cancel();
+    EXPECT_THROW(CompareFiles(l, r, {}, &cancel), ECancelled);
 }
 
 TEST(CompareJob, EndsWithTheComparisonOrWithWhyNot)

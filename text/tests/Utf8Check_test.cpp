@@ -53,6 +53,15 @@ TEST(Utf8Check, PiecesDecideAsTheWhole)
     }
 }
 
+// A megabyte of lines like the given one.
+std::string Pad(const std::string& line)
+{
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += line + "\r\n";
+    return text;
+}
+
 TEST(Utf8Check, FilesWithoutAMarkReadAsTheyAreWritten)
 {
     test::TTempDir dir;
@@ -67,6 +76,12 @@ TEST(Utf8Check, FilesWithoutAMarkReadAsTheyAreWritten)
         {"ASCII", "Kase\r\nzwei\r\n", TTextEncoding::Ansi, u"Kase"},
         {"UTF-8 cut at the end", "K\xC3\xA4se\r\n\xE2\x82", TTextEncoding::Ansi, u"K\u00C3\u00A4se"},
         {"UTF-8 with its mark", "\xEF\xBB\xBFK\xC3\xA4se", TTextEncoding::Utf8, u"K\u00E4se"},
+        // What decides comes after the first pieces the reader looks at.
+        {"ASCII, then UTF-8 far in", Pad("Kase") + "K\xC3\xA4se\r\n", TTextEncoding::Utf8, u"Kase"},
+        {"UTF-8, then Windows-1252 far in", Pad("K\xC3\xA4se") + "K\xE4se\r\n", TTextEncoding::Ansi,
+         u"K\u00C3\u00A4se"},
+        {"UTF-8 cut at the end far in", Pad("K\xC3\xA4se") + "\xE2\x82", TTextEncoding::Ansi, u"K\u00C3\u00A4se"},
+        {"UTF-8 all the way", Pad("K\xC3\xA4se") + "\xE2\x82\xAC", TTextEncoding::Utf8, u"K\u00E4se"},
     };
     for (const auto& c : cases) {
         const std::u16string path = dir.File(u"file.txt");
@@ -78,6 +93,9 @@ TEST(Utf8Check, FilesWithoutAMarkReadAsTheyAreWritten)
         const TDecodedLines bytes = DecodeLines(c.Bytes);
         EXPECT_EQ(bytes.Format.Encoding, c.Encoding) << c.Name << ": in memory as from the file";
         EXPECT_EQ(bytes.Lines[0], c.FirstLine) << c.Name;
+        ASSERT_EQ(file.Lines.Count(), bytes.Lines.Count()) << c.Name;
+        for (size_t i = 0; i < file.Lines.Count(); ++i)
+            ASSERT_EQ(file.Lines[i], bytes.Lines[i]) << c.Name << ", line " << i;
     }
 }
 
