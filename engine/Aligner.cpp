@@ -216,10 +216,15 @@ Index LevelBudget(Index m, Index n)
 // Rows between kept rows: the walk recomputes a block only over the columns
 // it crosses, about a diagonal's worth, so kept rows (m / r of `words`) and
 // a block (r rows of r / 64 words, twice) weigh the same at r^3 = 16 m words.
+// The walk's recomputation is the slower of the two (a word at a time,
+// where the forward pass takes eight), so the kept rows may take more: up
+// to four bytes a row, which puts them every 2 * words rows.
 Index RowInterval(Index m, Index words)
 {
-    const double r = std::cbrt(16.0 * static_cast<double>(m) * static_cast<double>(std::max<Index>(words, 1)));
-    return std::clamp<Index>(static_cast<Index>(r), 1, std::max<Index>(m, 1));
+    const Index w = std::max<Index>(words, 1);
+    const double balanced = std::cbrt(16.0 * static_cast<double>(m) * static_cast<double>(w));
+    const Index r = std::min(static_cast<Index>(balanced), std::max<Index>(64, 2 * w));
+    return std::clamp<Index>(r, 1, std::max<Index>(m, 1));
 }
 
 std::pair<Index, Index> RunBanded(const Core& core, align::BitRowSource& source, Index firstGuess, bool fullWidth,

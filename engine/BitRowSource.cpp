@@ -472,7 +472,7 @@ const BitRowSource::RowView& BitRowSource::RowFor(Index x, Index y)
     if (FBlock < 0 || x < FBlockFirstRow || x > FBlockLastRow) {
         // A first guess at the columns the walk crosses in this block: a
         // diagonal run, and some room.
-        const Index span = std::max(step, FInterval / 32 + 2);
+        const Index span = std::max(step, FInterval / 64 + 3);
         LoadBlock((x - 1) / FInterval, std::max<Index>(0, w - span) & ~(step - 1), w);
     }
     const RowView* r = &FRows[static_cast<size_t>(x - FBlockFirstRow)];
