@@ -84,6 +84,8 @@ void TMainForm::UpdateOptionItems()
 
 const TTextLayout& TMainForm::TextLayout() const { return FRowPainter->Layout(); }
 
+std::uint64_t TMainForm::RowsPainted() const { return FRowPainter->RowsPainted(); }
+
 void TMainForm::SetTextLayout(const TTextLayout& layout)
 {
     TTextLayout stored = layout;

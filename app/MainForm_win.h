@@ -196,6 +196,8 @@ public:
     // How lines are drawn (tab stops, whitespace shown). Setting it stores it
     // and draws the lists again.
     const TTextLayout& TextLayout() const;
+    // The rows the lists have painted, a side of a row each (benchmarks).
+    std::uint64_t RowsPainted() const;
     void SetTextLayout(const TTextLayout& layout);
 
     // Ctrl+F: opens the find box (or brings it back to the front).

@@ -57,7 +57,8 @@ int TMainWindowProbe::OverviewHeight() const
 
 std::uint64_t TMainWindowProbe::RowsMade() const
 {
-    return FForm->ListBox1->Items().Made() + FForm->ListBox2->Items().Made();
+    // The painter reads its rows from the comparison, not through the lists.
+    return FForm->ListBox1->Items().Made() + FForm->ListBox2->Items().Made() + FForm->RowsPainted();
 }
 
 void TMainWindowProbe::CopyToRight() { FForm->CopyDifference(TSide::Right); }

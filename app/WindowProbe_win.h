@@ -33,7 +33,8 @@ public:
     int ListHeight() const;
     int RowHeight() const;
     int OverviewHeight() const;
-    // Rows both lists' providers have made so far.
+    // Rows both lists' providers have made and the painter has painted so
+    // far.
     std::uint64_t RowsMade() const;
     // The steps of changing the files, as their keys take them: Alt+Right
     // on the current difference, Ctrl+Z, Ctrl+Y.

@@ -11,10 +11,15 @@
 // --full adds the 1,000,000-line pair with 20% edited (diff --minimal needs
 // minutes there); --keep writes the files to DIR and leaves them; --zwilix
 // names the headless program to time end to end (zwilix --export OUT L R).
-// --export-table times only the headless program against its peers, side by
-// side in one run: each round runs the peer and then zwilix on the same pair,
-// and the table gives medians of the rounds (wall time) and the largest peak
-// resident memory, with the ratios the program must stay within.
+// --export-table times the headless program, its export and its unified
+// diff, against its peers (diff, diff -u, git diff --no-index, diff
+// --minimal) side by side in one run, on generated pairs of 100,000, 1M and
+// 4M lines with 1% edited, 1M with 20% and a real history pair (the test
+// fixtures' earlier versions against their later ones): each round runs
+// every program once, in an order reversed every other round, and the table
+// gives medians of the rounds (wall time), the largest peak resident memory,
+// the ratios the program must stay within and the machine's load. With
+// --full, diff --minimal is timed on the 20% pair too (minutes).
 // --huge-pair DIR MB writes a pair of about MB megabytes each (bench/huge.sh).
 // --pairs-only writes that table's pairs and a pair of 10-line files to DIR
 // and stops (for timing the window, bench/wine-start.sh).
@@ -40,6 +45,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -445,7 +452,79 @@ double Median(std::vector<double> v)
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-int ExportTable(const std::string& dir, const std::string& zwilix, int runs, bool pairsOnly)
+// A real history pair: every earlier version among the fixtures' files
+// against its later version, each side one file in the same order.
+bool WriteHistoryPair(const std::string& fixtures, const std::string& left, const std::string& right)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> firsts;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fixtures, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 6 && name.compare(name.size() - 6, 6, "-1.txt") == 0)
+            firsts.push_back(entry.path().string());
+    }
+    std::sort(firsts.begin(), firsts.end());
+    if (ec || firsts.empty())
+        return false;
+    std::string a, b;
+    for (const std::string& first : firsts) {
+        const std::string second = first.substr(0, first.size() - 6) + "-2.txt";
+        std::string x, y;
+        for (auto [path, out] : {std::pair{&first, &x}, std::pair{&second, &y}}) {
+            std::FILE* f = std::fopen(path->c_str(), "rb");
+            if (!f)
+                return false;
+            char buf[1 << 16];
+            std::size_t got;
+            while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+                out->append(buf, got);
+            std::fclose(f);
+        }
+        a += x;
+        b += y;
+    }
+    for (auto [path, text] : {std::pair{&left, &a}, std::pair{&right, &b}}) {
+        std::FILE* f = std::fopen(path->c_str(), "wb");
+        if (!f || std::fwrite(text->data(), 1, text->size(), f) != text->size()) {
+            if (f)
+                std::fclose(f);
+            return false;
+        }
+        if (std::fclose(f) != 0)
+            return false;
+    }
+    return true;
+}
+
+std::string LoadAverage()
+{
+    std::string text;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[128] = {};
+        if (std::fgets(buf, sizeof buf, f))
+            text = buf;
+        std::fclose(f);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// One program of the export table: its command line over a pair, and what
+// a round measured of it.
+struct Contender {
+    std::string Name;
+    std::vector<std::string> Args;  // the pair's names come after these
+    std::vector<double> Wall, Cpu;
+    double Peak = 0;
+    bool Ok = true;
+};
+
+double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
+
+int ExportTable(const std::string& dir, const std::string& zwilix, int runs, bool pairsOnly, bool full,
+                const std::string& fixtures)
 {
     if (zwilix.empty() && !pairsOnly) {
         std::fprintf(stderr, "no headless zwilix program found (--zwilix PATH)\n");
@@ -453,23 +532,35 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
     }
     struct Pair {
         const char* Name;
-        std::size_t Lines;
+        std::size_t Lines;  // 0: the history pair
         unsigned Percent;
-        std::vector<std::string> Peer;  // the peer's options
+        bool Switches;      // also timed under -w, -b and -i
     };
-    const Pair pairs[] = {{"100k 1%", 100000, 1, {"--minimal"}},
-                          {"1M 1%", 1000000, 1, {"--minimal"}},
-                          {"1M 20%", 1000000, 20, {}}};
+    std::vector<Pair> pairs = {{"100k 1%", 100000, 1, true},
+                               {"1M 1%", 1000000, 1, true},
+                               {"4M 1%", 4000000, 1, false},
+                               {"1M 20%", 1000000, 20, true},
+                               {"history", 0, 0, false}};
+    if (pairsOnly)  // what the window's benchmarks open
+        pairs = {pairs[0], pairs[1]};
     std::printf("generating pairs in %s ...\n", dir.c_str());
     std::fflush(stdout);
     std::vector<std::pair<std::string, std::string>> files;
     for (const Pair& p : pairs) {
-        const std::string base = dir + "/" + std::to_string(p.Lines) + "-" + std::to_string(p.Percent);
+        const std::string base = dir + "/" + (p.Lines ? std::to_string(p.Lines) + "-" + std::to_string(p.Percent)
+                                                      : std::string("history"));
         files.emplace_back(base + "-left.txt", base + "-right.txt");
     }
     if (!WriteInChild(dir, [&] {
             bool ok = true;
             for (size_t i = 0; i < files.size(); ++i) {
+                struct stat st {};
+                if (stat(files[i].second.c_str(), &st) == 0)
+                    continue;  // kept from an earlier run: the same seeds make the same pair
+                if (pairs[i].Lines == 0) {
+                    ok = ok && WriteHistoryPair(fixtures, files[i].first, files[i].second);
+                    continue;
+                }
                 // The same seeds as the main table: the same pairs.
                 Rng rng(0x5A17 + pairs[i].Lines * 100 + pairs[i].Percent);
                 const Lines left = SourceLike(rng, pairs[i].Lines);
@@ -484,61 +575,130 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
         return 1;
     if (pairsOnly)
         return 0;
-    std::printf("%d rounds; each round runs the peer, then zwilix --export, on the same pair.\n"
-                "wall: median of the rounds; peak: the largest peak resident memory of a round (getrusage).\n"
-                "targets: wall <= 1.0x the peer's (under a switch <= 1.2x zwilix's own plain run),\n"
-                "peak <= 1.5x the peer's.\n\n",
-                runs);
-    std::printf("%-9s %-16s %9s %9s %9s %9s %8s %8s  %s\n", "pair", "peer", "peer s", "zwilix s", "x wall",
-                "peer MB", "zw MB", "x peak", "targets");
-    std::printf("%s\n", std::string(104, '-').c_str());
-    // Each pair without switches, then under -w, -b and -i: the peer with the
-    // same switch, and zwilix's time also against its own run without one.
-    const char* const switches[] = {"", "-w", "-b", "-i"};
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    const std::string loadBefore = LoadAverage();
+    std::printf("%d rounds on %ld cores; load average (1, 5, 15 min) at the start: %s.\n"
+                "Each round runs every program once on the pair, in turn, the order reversed every other round.\n"
+                "s: median wall time of the rounds; MB: largest peak resident memory of a round (getrusage);\n"
+                "cpu/wall: zwilix's processor time over its wall time (above 1: more than one core at work).\n"
+                "x: zwilix's median over the peer's. targets: --export and -u <= 1.0x diff (diff -u) on the 1%%\n"
+                "pairs, <= 1.0x git diff --no-index on every pair, memory <= 1.0x diff's; under a switch\n"
+                "<= 1.2x zwilix's own plain run; from 1M to 4M lines at 1%% at most 4.4x the time.\n\n",
+                runs, cores, loadBefore.c_str());
+    std::printf("%-8s %-20s %8s %8s %8s  %-20s %8s %8s %7s %7s  %s\n", "pair", "zwilix", "s", "MB", "cpu/wall",
+                "peer", "peer s", "peer MB", "x time", "x MB", "targets");
+    std::printf("%s\n", std::string(128, '-').c_str());
+    std::map<std::string, double> plain;  // zwilix --export's median by pair
+    const std::string out = dir + "/export.out";
     for (size_t i = 0; i < files.size(); ++i) {
         const Pair& p = pairs[i];
-        double plainWall = 0;
+        const bool heavy = p.Percent >= 20;
+        std::vector<const char*> switches{""};
+        if (p.Switches)
+            switches.insert(switches.end(), {"-w", "-b", "-i"});
         for (const char* sw : switches) {
-            std::vector<std::string> peerArgs{"/usr/bin/diff"};
-            peerArgs.insert(peerArgs.end(), p.Peer.begin(), p.Peer.end());
-            std::vector<std::string> zwArgs{zwilix};
-            if (*sw) {
-                peerArgs.push_back(sw);
-                zwArgs.push_back(sw);
+            std::vector<Contender> all;
+            const auto add = [&](std::string name, std::vector<std::string> args) {
+                if (*sw) {
+                    name += std::string(" ") + sw;
+                    args.insert(args.begin() + 1, sw);
+                }
+                all.push_back({std::move(name), std::move(args)});
+            };
+            add("zwilix --export", {zwilix, "--export", out});
+            if (!*sw)
+                add("zwilix -u", {zwilix, "-u"});
+            add("diff", {"/usr/bin/diff"});
+            if (!*sw) {
+                add("diff -u", {"/usr/bin/diff", "-u"});
+                add("git diff --no-index", {"/usr/bin/git", "diff", "--no-index", "--no-color", "--no-ext-diff"});
+                // Minutes on the heavily edited pair: only when asked for.
+                if (!heavy || full)
+                    add("diff --minimal", {"/usr/bin/diff", "--minimal"});
             }
-            peerArgs.push_back(files[i].first);
-            peerArgs.push_back(files[i].second);
-            zwArgs.insert(zwArgs.end(), {"--export", dir + "/export.out", files[i].first, files[i].second});
-            std::vector<double> peerWall, zwWall;
-            double peerPeak = 0, zwPeak = 0;
-            bool ok = true;
             for (int k = 0; k < runs; ++k) {
-                const Run peer = RunChild(peerArgs, false);
-                const Run zw = RunChild(zwArgs, false);
-                ok = ok && peer.Ok && zw.Ok;
-                peerWall.push_back(peer.Wall);
-                zwWall.push_back(zw.Wall);
-                peerPeak = std::max(peerPeak, peer.MaxRssMb);
-                zwPeak = std::max(zwPeak, zw.MaxRssMb);
+                for (size_t j = 0; j < all.size(); ++j) {
+                    Contender& c = all[k % 2 ? all.size() - 1 - j : j];
+                    std::vector<std::string> args = c.Args;
+                    args.push_back(files[i].first);
+                    args.push_back(files[i].second);
+                    const Run r = RunChild(args, false);
+                    c.Ok = c.Ok && r.Ok;
+                    c.Wall.push_back(r.Wall);
+                    c.Cpu.push_back(r.Cpu);
+                    c.Peak = std::max(c.Peak, r.MaxRssMb);
+                }
             }
-            const double pw = Median(peerWall), zw = Median(zwWall);
-            std::string peerName = p.Peer.empty() ? "diff" : "diff " + p.Peer[0];
-            char verdict[120];
-            if (*sw) {
-                peerName += std::string(" ") + sw;
-                std::snprintf(verdict, sizeof verdict, "%.2fx plain: %s%s", zw / plainWall,
-                              zw <= 1.2 * plainWall ? "wall met" : "wall MISSED",
-                              zwPeak <= 1.5 * peerPeak ? ", peak met" : ", peak MISSED");
-            } else {
-                plainWall = zw;
-                std::snprintf(verdict, sizeof verdict, "%s%s", zw <= pw ? "wall met" : "wall MISSED",
-                              zwPeak <= 1.5 * peerPeak ? ", peak met" : ", peak MISSED");
+            const auto find = [&](const std::string& name) -> const Contender* {
+                for (const Contender& c : all)
+                    if (c.Name == name + (*sw ? std::string(" ") + sw : std::string()))
+                        return &c;
+                return nullptr;
+            };
+            for (const std::string zwName : {"zwilix --export", "zwilix -u"}) {
+                const Contender* zw = find(zwName);
+                if (!zw)
+                    continue;
+                const double zwWall = Median(zw->Wall);
+                const double cpuWall = Ratio(Median(zw->Cpu), zwWall);
+                if (!*sw && zwName == "zwilix --export")
+                    plain[p.Name] = zwWall;
+                const bool unified = zwName == "zwilix -u";
+                std::vector<std::string> peers;
+                if (*sw)
+                    peers = {"diff"};
+                else if (unified)
+                    peers = {"diff -u", "git diff --no-index", "diff --minimal"};
+                else
+                    peers = {"diff", "git diff --no-index", "diff --minimal"};
+                bool first = true;
+                for (const std::string& peerName : peers) {
+                    const Contender* peer = find(peerName);
+                    std::string verdict;
+                    if (!peer) {
+                        verdict = "(--full)";
+                    } else {
+                        const double x = Ratio(zwWall, Median(peer->Wall));
+                        const double xMb = Ratio(zw->Peak, peer->Peak);
+                        if (*sw) {
+                            const double own = Ratio(zwWall, plain[p.Name]);
+                            char buf[80];
+                            std::snprintf(buf, sizeof buf, "%.2fx plain: %s", own, own <= 1.2 ? "met" : "MISSED");
+                            verdict = buf;
+                        } else if (peerName == "git diff --no-index") {
+                            verdict = x <= 1.0 ? "met" : "MISSED";
+                        } else if (peerName != "diff --minimal" && !heavy) {
+                            verdict = x <= 1.0 ? "met" : "MISSED";
+                            if (peerName == "diff")
+                                verdict += xMb <= 1.0 ? ", memory met" : ", memory MISSED";
+                        }
+                        if (!zw->Ok || !peer->Ok)
+                            verdict = "FAILED";
+                    }
+                    char zwCols[64] = "", peerCols[80] = "";
+                    if (first)
+                        std::snprintf(zwCols, sizeof zwCols, "%8.3f %8.1f %8.2f", zwWall, zw->Peak, cpuWall);
+                    else
+                        std::snprintf(zwCols, sizeof zwCols, "%8s %8s %8s", "", "", "");
+                    if (peer)
+                        std::snprintf(peerCols, sizeof peerCols, "%8.3f %8.1f %7.2f %7.2f", Median(peer->Wall),
+                                      peer->Peak, Ratio(zwWall, Median(peer->Wall)), Ratio(zw->Peak, peer->Peak));
+                    else
+                        std::snprintf(peerCols, sizeof peerCols, "%8s %8s %7s %7s", "-", "-", "-", "-");
+                    std::printf("%-8s %-20s %s  %-20s %s  %s\n", first ? p.Name : "", first ? zw->Name.c_str() : "",
+                                zwCols, peer ? peer->Name.c_str() : peerName.c_str(), peerCols, verdict.c_str());
+                    first = false;
+                }
             }
-            std::printf("%-9s %-16s %9.3f %9.3f %9.2f %9.1f %8.1f %8.2f  %s\n", p.Name, peerName.c_str(), pw, zw,
-                        zw / pw, peerPeak, zwPeak, zwPeak / peerPeak, ok ? verdict : "FAILED");
             std::fflush(stdout);
         }
     }
+    if (plain.count("1M 1%") && plain.count("4M 1%")) {
+        const double growth = Ratio(plain["4M 1%"], plain["1M 1%"]);
+        std::printf("\nzwilix --export from 1M to 4M lines at 1%%: %.2fx the time (exponent %.2f): %s\n", growth,
+                    std::log(growth) / std::log(4.0), growth <= 4.4 ? "met (<= 4.4x)" : "MISSED (<= 4.4x)");
+    }
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
     return 0;
 }
 
@@ -714,7 +874,7 @@ int Main(int argc, char** argv)
         return code;
     }
     if (exportTable) {
-        const int code = ExportTable(dir, zwilix, runs, pairsOnly);
+        const int code = ExportTable(dir, zwilix, runs, pairsOnly, full, ZW_HISTORY_FIXTURES);
         if (keep.empty())
             std::filesystem::remove_all(dir);
         return code;

@@ -8,8 +8,8 @@
 # and uses its own Wine prefix (build/bench-wine) so that stopping Wine at
 # the end stops nothing of anybody else's.
 #
-# "Painted rows": the window's picture shows black text inside the left
-# list, which only rows paint (the list is empty before the comparison). Resident
+# "Painted rows": the window's picture shows black text on white inside the
+# left list, which only rows paint (the list is empty before the comparison). Resident
 # memory is read from /proc while the rows are shown (VmRSS) and at the
 # close (VmHWM, the peak). Closing is timed from Alt+F4 to the process's end.
 set -euo pipefail
@@ -36,11 +36,15 @@ trap zw_bench_stop EXIT
 zw_bench_start "$display" "${ZW_BENCH_WINE_PREFIX:-$root/build/bench-wine}"
 work=$zw_bench_work
 
-rows_painted() {  # black text inside the left list, which is empty until rows come
-  local id=$1
+# Black text on the list's white inside the left list, which is empty until
+# rows come. Black alone is no proof: Wine shows a new window all black
+# before its first paint.
+rows_painted() {
+  local id=$1 colours
   /usr/bin/import -window "$id" "$work/shot.png" 2>/dev/null || return 1
-  /usr/bin/convert "$work/shot.png" -crop 400x300+20+40 -format %c histogram:info:- 2>/dev/null |
-    grep -qiE '#000000'
+  colours=$(/usr/bin/convert "$work/shot.png" -crop 400x300+20+40 -format %c histogram:info:- 2>/dev/null) || return 1
+  # Lines of "count: (r,g,b) #RRGGBB ..."; a few hundred pixels of each.
+  awk '/#000000/ {black += $1} /#FFFFFF/ {white += $1} END {exit !(black >= 200 && white >= 20000)}' <<<"$colours"
 }
 
 now() { date +%s.%N; }

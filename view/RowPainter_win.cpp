@@ -25,6 +25,7 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
 {
     if (!FRows || index < 0 || static_cast<size_t>(index) >= FRows->RowCount())
         return;
+    ++FRowsPainted;
     TCanvas& canvas = list.Canvas();
     canvas.Font().Assign(list.Font());
     const TScale S = FScale;

@@ -11,6 +11,7 @@
 #include "compare/RowSource.h"
 #include "ui/Graphics_win.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -42,6 +43,9 @@ public:
     };
     void SetFound(std::optional<TFoundText> found) { FFound = found; }
     const std::optional<TFoundText>& Found() const { return FFound; }
+    // How many rows it has painted (a side of a row each), over its life:
+    // what a benchmark counts to see that a step reads only the rows shown.
+    std::uint64_t RowsPainted() const { return FRowsPainted; }
     // How lines are drawn: tab stops, whitespace shown or not.
     void SetLayout(const TTextLayout& layout) { FLayout = layout; }
     const TTextLayout& Layout() const { return FLayout; }
@@ -72,6 +76,7 @@ private:
     TDrawnText FDrawn;  // reused from row to row
     std::optional<TFoundText> FFound;
     TPalette FPalette = kLightPalette;
+    std::uint64_t FRowsPainted = 0;
 };
 
 } // namespace zw
