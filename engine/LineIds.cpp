@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <string_view>
 
@@ -159,12 +160,28 @@ void HashAll(const Lines& lines, size_t count, std::vector<std::uint32_t>& out, 
     }
 }
 
+// Below this many lines in both files a second thread costs about what it
+// saves.
+constexpr size_t kHashAtOnceLines = 65536;
+
 template <class Lines, class Keys>
 LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys keys, const TCancelToken* cancel)
 {
     LineIds ids;
-    HashAll(first, m, ids.First, keys, cancel);
-    HashAll(second, n, ids.Second, keys, cancel);
+    if (m + n < kHashAtOnceLines) {
+        HashAll(first, m, ids.First, keys, cancel);
+        HashAll(second, n, ids.Second, keys, cancel);
+    } else {
+        // The second file's lines on a second thread; the first's here.
+        auto other = std::async(std::launch::async, [&] { HashAll(second, n, ids.Second, keys, cancel); });
+        try {
+            HashAll(first, m, ids.First, keys, cancel);
+        } catch (...) {
+            other.wait();
+            throw;
+        }
+        other.get();
+    }
     // Distinct lines are usually far fewer than all lines; the table grows
     // when they are not.
     // Ids and places are 32-bit; a pair with more lines could not be held anyway.

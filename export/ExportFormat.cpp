@@ -8,6 +8,12 @@
 #include "base/Strings.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace zw {
 
@@ -80,6 +86,82 @@ std::u16string BuildText(const Rows& rows, size_t count, std::u16string_view dat
     return out;
 }
 
+// Pieces of a file made on a thread of its own, a few ahead of the one
+// that writes them, in order. make puts the next piece into its argument
+// and returns false when there is none; what it throws comes out of Next.
+class TPiecesAhead {
+public:
+    using TMake = std::function<bool(std::string& piece)>;
+    explicit TPiecesAhead(TMake make) : FMake(std::move(make)), FThread([this] { Run(); }) {}
+    ~TPiecesAhead()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FChanged.notify_all();
+        FThread.join();
+    }
+    TPiecesAhead(const TPiecesAhead&) = delete;
+    TPiecesAhead& operator=(const TPiecesAhead&) = delete;
+
+    bool Next(std::string& piece)
+    {
+        std::unique_lock<std::mutex> lock(FMutex);
+        FChanged.wait(lock, [this] { return !FReady.empty() || FDone; });
+        if (FReady.empty()) {
+            if (FError)
+                std::rethrow_exception(FError);
+            return false;
+        }
+        piece = std::move(FReady.front());
+        FReady.pop_front();
+        FChanged.notify_all();
+        return true;
+    }
+
+private:
+    static constexpr size_t kAhead = 4;
+
+    void Run()
+    {
+        try {
+            for (;;) {
+                {
+                    std::unique_lock<std::mutex> lock(FMutex);
+                    FChanged.wait(lock, [this] { return FReady.size() < kAhead || FStop; });
+                    if (FStop)
+                        break;
+                }
+                std::string piece;
+                if (!FMake(piece))
+                    break;
+                const std::lock_guard<std::mutex> lock(FMutex);
+                FReady.push_back(std::move(piece));
+                FChanged.notify_all();
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(FMutex);
+            FError = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(FMutex);
+        FDone = true;
+        FChanged.notify_all();
+    }
+
+    TMake FMake;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::deque<std::string> FReady;
+    std::exception_ptr FError;
+    bool FStop = false, FDone = false;
+    std::thread FThread;  // last: it starts once the rest is there
+};
+
+// From this many rows on, the pieces are made on a second thread while this
+// one writes: below it a thread costs about what it saves.
+constexpr size_t kRowsAhead = 65536;
+
 // Writes the header and then the row lines made by appendRows(text, first,
 // last), a block of rows at a time: neither the rows' lines nor the file's
 // bytes ever exist whole.
@@ -91,7 +173,7 @@ void WriteInPieces(const std::u16string& path, size_t count, std::u16string_view
     std::u16string text;
     AppendHeader(text, dateTime, leftName, rightName);
     size_t next = 0;
-    WriteFileSafely(path, [&](std::string& piece) {
+    const auto make = [&](std::string& piece) {
         if (next >= count && text.empty())
             return false;
         const size_t last = std::min(count, next + kRowsPerPiece);
@@ -100,7 +182,13 @@ void WriteInPieces(const std::u16string& path, size_t count, std::u16string_view
         piece = Utf16ToAnsi(text);
         text.clear();
         return true;
-    });
+    };
+    if (count < kRowsAhead) {
+        WriteFileSafely(path, make);
+        return;
+    }
+    TPiecesAhead ahead(make);
+    WriteFileSafely(path, [&](std::string& piece) { return ahead.Next(piece); });
 }
 
 template <class Rows>

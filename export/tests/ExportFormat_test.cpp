@@ -88,10 +88,11 @@ TEST(ExportFormat, ALineOfAHundredThousandCharactersGetsAWideLength)
     EXPECT_EQ(ExportRowLine(CompareLines({}, {below.c_str()}).LeftRows[0]), u"#FFFE\"" + below + u"\"");
 }
 
+// More rows than the writer takes from a thread that makes them ahead.
 TEST(ExportFormat, LargeExportsHoldEveryRow)
 {
     TStringList left, right;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 70000; ++i) {
         left.Add(u"row " + std::u16string(static_cast<size_t>(i % 40), u'a'));
         right.Add(i % 7 ? left[i] : u"other");
     }
@@ -100,7 +101,7 @@ TEST(ExportFormat, LargeExportsHoldEveryRow)
     const std::u16string out = dir.File(u"big.txt");
     WriteExport(out, c.LeftRows, u"l", u"r", FixedMoment);
     const std::u16string text = ExportText(c.LeftRows, FormatExportDateTime(FixedMoment()), u"l", u"r");
-    ASSERT_GT(text.size(), 500000u);
+    ASSERT_GT(text.size(), 2000000u);
     EXPECT_TRUE(ReadBytes(out) == std::string(text.begin(), text.end()));
 }
 
