@@ -48,8 +48,9 @@ std::u16string OptionsSummary(const TMatchOptions& o)
 
 void TMainForm::ReadOptions()
 {
-    const std::int32_t whitespace = FormManager1->ReadOption(kWhitespaceValue, std::int32_t(0));
-    FOptions.Whitespace = static_cast<TWhitespaceRule>(std::clamp(whitespace, 0, 3));
+    // A value outside its range is the default: never the loosest match.
+    FOptions.Whitespace = static_cast<TWhitespaceRule>(FormManager1->ReadOption(
+        kWhitespaceValue, std::int32_t(TWhitespaceRule::Compare), 0, std::int32_t(TWhitespaceRule::IgnoreAll)));
     FOptions.IgnoreCase = FormManager1->ReadOption(kCaseValue, false);
     FOptions.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
 }
@@ -57,8 +58,7 @@ void TMainForm::ReadOptions()
 void TMainForm::ReadTextLayout()
 {
     TTextLayout layout;
-    layout.TabWidth = std::clamp(FormManager1->ReadOption(kTabWidthValue, std::int32_t(kDefaultTabWidth)),
-                                 std::int32_t(1), kMaxTabWidth);
+    layout.TabWidth = FormManager1->ReadOption(kTabWidthValue, std::int32_t(kDefaultTabWidth), 1, kMaxTabWidth);
     layout.ShowWhitespace = FormManager1->ReadOption(kShowWhitespaceValue, false);
     FRowPainter->SetLayout(layout);
 }

@@ -365,6 +365,11 @@ std::int32_t TFormManager::ReadOption(std::u16string_view Valuename, std::int32_
 {
     return regstore::ReadOptionEx(HKEY_CURRENT_USER, Valuename, Default);
 }
+std::int32_t TFormManager::ReadOption(std::u16string_view Valuename, std::int32_t Default, std::int32_t Least,
+                                      std::int32_t Most) const
+{
+    return regstore::ReadOptionEx(HKEY_CURRENT_USER, Valuename, Default, Least, Most);
+}
 double TFormManager::ReadOption(std::u16string_view Valuename, double Default) const
 {
     return regstore::ReadOptionEx(HKEY_CURRENT_USER, Valuename, Default);

@@ -119,6 +119,9 @@ public:
 
     bool ReadOption(std::u16string_view Valuename, bool Default) const;
     std::int32_t ReadOption(std::u16string_view Valuename, std::int32_t Default) const;
+    // Default also for a value outside [Least, Most].
+    std::int32_t ReadOption(std::u16string_view Valuename, std::int32_t Default, std::int32_t Least,
+                            std::int32_t Most) const;
     double ReadOption(std::u16string_view Valuename, double Default) const;
     std::u16string ReadOption(std::u16string_view Valuename, const std::u16string& Default) const;
     std::u16string ReadOption(std::u16string_view Valuename, const char16_t* Default) const;

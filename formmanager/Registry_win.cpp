@@ -178,7 +178,7 @@ bool ReadOptionEx(HKEY root, std::u16string_view name, bool Default)
     if (!key)
         return Default;
     const std::optional<DWORD> v = QueryDword(key.get(), name);
-    return v ? *v != 0 : Default;
+    return v && *v <= 1 ? *v != 0 : Default;
 }
 
 std::int32_t ReadOptionEx(HKEY root, std::u16string_view name, std::int32_t Default)
@@ -188,6 +188,13 @@ std::int32_t ReadOptionEx(HKEY root, std::u16string_view name, std::int32_t Defa
         return Default;
     const std::optional<DWORD> v = QueryDword(key.get(), name);
     return v ? static_cast<std::int32_t>(*v) : Default;
+}
+
+std::int32_t ReadOptionEx(HKEY root, std::u16string_view name, std::int32_t Default, std::int32_t least,
+                          std::int32_t most)
+{
+    const std::int32_t v = ReadOptionEx(root, name, Default);
+    return v >= least && v <= most ? v : Default;
 }
 
 double ReadOptionEx(HKEY root, std::u16string_view name, double Default)

@@ -62,8 +62,12 @@ void WriteLanguage(TLanguage language);
 // Options below root\Key\Options ("Options" directly below the root when
 // Key is empty). Booleans and integers are REG_DWORD, floating point an
 // 8-byte REG_BINARY double, strings REG_SZ (REG_EXPAND_SZ is read unexpanded).
+// A value of another type, a boolean other than 0 or 1 and an integer
+// outside [least, most] read as missing: Default.
 bool ReadOptionEx(HKEY root, std::u16string_view name, bool Default);
 std::int32_t ReadOptionEx(HKEY root, std::u16string_view name, std::int32_t Default);
+std::int32_t ReadOptionEx(HKEY root, std::u16string_view name, std::int32_t Default, std::int32_t least,
+                          std::int32_t most);
 double ReadOptionEx(HKEY root, std::u16string_view name, double Default);
 std::u16string ReadOptionEx(HKEY root, std::u16string_view name, const std::u16string& Default);
 void WriteOptionEx(HKEY root, std::u16string_view name, bool value);

@@ -101,6 +101,43 @@ TEST_F(OptionsTest, MenuSwitchesCompareAgainStayNearAndAreKept)
     EXPECT_TRUE(Form->IgnoreCase1->Checked());
 }
 
+TEST_F(OptionsTest, StoredValuesOutsideTheirRangeStartWithTheDefaults)
+{
+    const std::wstring options =
+        reinterpret_cast<const wchar_t*>((TFormManager::RegistryKey() + u"\\Options").c_str());
+    const auto store = [&options](const wchar_t* name, DWORD value) {
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, options.c_str(), name, REG_DWORD, &value, sizeof value),
+                  ERROR_SUCCESS);
+    };
+    const std::string left = "a b\r\nX\r\n\r\n", right = "ab\r\nx\r\n";
+    Open();
+    Compare(Write("a.txt", left), Write("b.txt", right));
+    const int exactly = Differences();
+    ASSERT_GT(exactly, 0);
+    ASSERT_EQ(Form->State().LChange, 2);
+    Close();
+    for (const DWORD wrong : {DWORD{4}, DWORD{7}, DWORD{99}, DWORD{0xFFFFFFFF}}) {
+        SCOPED_TRACE(wrong);
+        store(L"Whitespace", wrong);
+        store(L"IgnoreCase", wrong);
+        store(L"IgnoreBlankLines", wrong);
+        store(L"ShowWhitespace", wrong);
+        store(L"TabWidth", wrong > 16 ? wrong : wrong + 13);  // 17 and more, or -1
+        Open();
+        Compare(Path("a.txt"), Path("b.txt"));
+        EXPECT_EQ(Form->Options(), TMatchOptions{}) << "compares exactly";
+        EXPECT_EQ(Differences(), exactly) << "every difference counts";
+        EXPECT_FALSE(Form->IgnoreAllSpace1->Checked());
+        EXPECT_FALSE(Form->IgnoreCase1->Checked());
+        EXPECT_FALSE(Form->IgnoreBlankLines1->Checked());
+        EXPECT_FALSE(Form->ShowWhitespace1->Checked());
+        EXPECT_EQ(Form->Caption().find(u"ignoring"), std::u16string::npos);
+        for (TMenuItem* item : Form->TabWidths)
+            EXPECT_EQ(item->Checked(), item->Tag() == kDefaultTabWidth) << item->Tag();
+        Close();
+    }
+}
+
 TEST_F(OptionsTest, IgnoredDifferencesArePaintedMutedOnEqualRows)
 {
     Open();

@@ -208,7 +208,7 @@ TEST_F(RegistryStore, OptionsOfTheFourTypes)
     EXPECT_EQ(regstore::ReadOptionEx(cu, u"E", std::u16string(u"x")), u"");
 
     const std::u16string options = Key + u"\\Options";
-    SetDword(cu, options, L"B", 5);
+    SetDword(cu, options, L"B", 1);
     EXPECT_EQ(regstore::ReadOptionEx(cu, u"B", false), true);
     const wchar_t expand[] = L"%TEMP%\\x\0tail";
     SetRaw(cu, options, L"S", REG_EXPAND_SZ, expand, sizeof expand);
@@ -231,6 +231,27 @@ TEST_F(RegistryStore, WronglyTypedOptionsReadAsMissing)
     EXPECT_EQ(regstore::ReadOptionEx(cu, u"I", std::int32_t{9}), 9);
     EXPECT_EQ(regstore::ReadOptionEx(cu, u"S", std::u16string(u"d")), u"d");
     EXPECT_EQ(regstore::ReadOptionEx(cu, u"I", true), true);
+}
+
+TEST_F(RegistryStore, OptionsOutsideTheirRangeReadAsTheDefault)
+{
+    const HKEY cu = HKEY_CURRENT_USER;
+    const std::u16string options = Key + u"\\Options";
+    const struct {
+        DWORD Stored;
+        bool AsBoolean;             // read with the default false
+        std::int32_t InZeroToThree; // read with the default 2
+    } cases[] = {
+        {0, false, 0}, {1, true, 1}, {3, false, 3}, {4, false, 2}, {7, false, 2}, {99, false, 2},
+        {0xFFFFFFFF, false, 2}, {0x80000000, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        SetDword(cu, options, L"V", c.Stored);
+        EXPECT_EQ(regstore::ReadOptionEx(cu, u"V", false), c.AsBoolean);
+        EXPECT_EQ(regstore::ReadOptionEx(cu, u"V", c.Stored > 1 ? true : false), c.Stored > 1 || c.AsBoolean);
+        EXPECT_EQ(regstore::ReadOptionEx(cu, u"V", std::int32_t{2}, 0, 3), c.InZeroToThree);
+    }
 }
 
 TEST_F(RegistryStore, OptionsBelowAnotherRootAndWithAnEmptyKey)
