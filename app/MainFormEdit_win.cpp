@@ -357,7 +357,9 @@ bool TMainForm::SaveSide(TSide side, std::u16string path, bool askIfChangedOnDis
     if (path.empty())
         path = file.Name;
     const std::u16string shown = ShownNameOf(static_cast<int>(s), path);
-    if (askIfChangedOnDisk && !(StampOf(path) == FStamps[s]) &&
+    // A file that is gone (its folder with it, perhaps) has nothing to
+    // replace: the write says what the system finds.
+    if (askIfChangedOnDisk && FileKind(path) != TFileKind::Missing && !(StampOf(path) == FStamps[s]) &&
         Ask(shown + u" was changed on disk since it was read.\n\nReplace it with the " + SideName(side) +
                 u" side as it is in the window?",
             MB_YESNO | MB_ICONWARNING) != IDYES)

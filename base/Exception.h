@@ -42,10 +42,9 @@ public:
     using Exception::Exception;
 };
 
-// Writing failed part-way.
+// Writing failed part-way; the message names the file and the system's reason.
 class EWriteError : public Exception {
 public:
-    EWriteError() : Exception(u"Stream-Schreibfehler") {}
     using Exception::Exception;
 };
 

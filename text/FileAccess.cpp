@@ -113,22 +113,34 @@ std::string ReadFileBytes(const std::u16string& path)
     return bytes;
 }
 
-std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason)
+namespace {
+
+std::u16string FileErrorText(std::u16string_view path, std::u16string_view what, std::u16string_view reason)
 {
     std::u16string s = u"Datei \"";
     s += ShownName(path);
-    s += u"\" kann nicht geöffnet werden. ";
+    s += u"\" kann nicht ";
+    s += what;
+    s += u" werden. ";
     s += reason;
     return s;
 }
 
+} // namespace
+
+std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason)
+{
+    return FileErrorText(path, u"geöffnet", reason);
+}
+
+std::u16string WriteErrorText(std::u16string_view path, std::u16string_view reason)
+{
+    return FileErrorText(path, u"geschrieben", reason);
+}
+
 std::u16string CreateErrorText(std::u16string_view path, std::u16string_view reason)
 {
-    std::u16string s = u"Datei \"";
-    s += ShownName(path);
-    s += u"\" kann nicht erstellt werden. ";
-    s += reason;
-    return s;
+    return FileErrorText(path, u"erstellt", reason);
 }
 
 } // namespace zw

@@ -119,5 +119,7 @@ void WriteFileSafely(const std::u16string& path, const TBytePieces& next);
 // Message texts of the errors above.
 std::u16string OpenErrorText(std::u16string_view path, std::u16string_view reason);
 std::u16string CreateErrorText(std::u16string_view path, std::u16string_view reason);
+// A write that failed part-way; the file as it was is kept.
+std::u16string WriteErrorText(std::u16string_view path, std::u16string_view reason);
 
 } // namespace zw

@@ -196,13 +196,14 @@ void WriteSafely(const std::u16string& path,
             const ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
+            // A write of nothing to a file means no room left.
             if (n <= 0)
-                throw EWriteError();
+                throw EWriteError(WriteErrorText(path, Reason(n < 0 ? errno : ENOSPC)));
             done += static_cast<size_t>(n);
         }
     });
-    if (!temp.Flush())
-        throw EWriteError();
+    if (const int error = temp.Flush())
+        throw EWriteError(WriteErrorText(path, Reason(error)));
     if (const int error = temp.Replace(target))
         throw EFCreateError(CreateErrorText(path, Reason(error)));
 }

@@ -206,13 +206,15 @@ void WriteSafely(const std::u16string& path,
             const size_t left = bytes.size() - done;
             const DWORD chunk = left > (DWORD(1) << 30) ? (DWORD(1) << 30) : static_cast<DWORD>(left);
             DWORD n = 0;
-            if (!WriteFile(temp.Handle(), bytes.data() + done, chunk, &n, nullptr) || n == 0)
-                throw EWriteError();
+            if (!WriteFile(temp.Handle(), bytes.data() + done, chunk, &n, nullptr))
+                throw EWriteError(WriteErrorText(path, Reason(GetLastError())));
+            if (n == 0)
+                throw EWriteError(WriteErrorText(path, Reason(ERROR_DISK_FULL)));
             done += n;
         }
     });
-    if (!temp.Flush())
-        throw EWriteError();
+    if (const DWORD error = temp.Flush())
+        throw EWriteError(WriteErrorText(path, Reason(error)));
     if (const DWORD error = temp.Replace(target))
         throw EFCreateError(CreateErrorText(path, Reason(error)));
 }

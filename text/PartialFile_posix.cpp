@@ -156,12 +156,13 @@ TPartialFile::~TPartialFile()
     Unregister(FSlot);
 }
 
-bool TPartialFile::Flush()
+int TPartialFile::Flush()
 {
-    const bool synced = ::fsync(FFd) == 0;
-    const bool closed = ::close(FFd) == 0;
+    // A full disk may show only here, when the system writes what it held back.
+    const int synced = ::fsync(FFd) == 0 ? 0 : errno;
+    const int closed = ::close(FFd) == 0 ? 0 : errno;
     FFd = -1;
-    return synced && closed;
+    return synced ? synced : closed;
 }
 
 int TPartialFile::Replace(const std::string& target)

@@ -27,9 +27,9 @@ public:
     int Fd() const { return FFd; }
     int Error() const { return FError; }
 
-    // Puts everything written on the disk and closes the file; false when
-    // that fails.
-    bool Flush();
+    // Puts everything written on the disk and closes the file: 0, or the
+    // system's error.
+    int Flush();
     // Renames the flushed temporary to target: 0, or the system's error.
     int Replace(const std::string& target);
 

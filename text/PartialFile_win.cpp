@@ -100,7 +100,7 @@ void TPartialFile::DeleteOnClose()
         SetFileInformationByHandle(FHandle, FileDispositionInfo, &remove, sizeof remove);
 }
 
-bool TPartialFile::Flush() { return FlushFileBuffers(FHandle) != 0; }
+DWORD TPartialFile::Flush() { return FlushFileBuffers(FHandle) ? 0 : GetLastError(); }
 
 DWORD TPartialFile::Replace(const std::u16string& target)
 {

@@ -29,8 +29,8 @@ public:
     HANDLE Handle() const { return FHandle; }
     DWORD Error() const { return FError; }
 
-    // Puts everything written on the disk; false when that fails.
-    bool Flush();
+    // Puts everything written on the disk: 0, or the system's error.
+    DWORD Flush();
     // Closes the temporary and puts it in target's place: 0, or the
     // system's error.
     DWORD Replace(const std::u16string& target);

@@ -6,6 +6,7 @@
 
 #include "MainFormFixture_win.h"
 
+#include "base/Unicode.h"
 #include "compare/Comparison.h"
 #include "formmanager/FormManager_win.h"
 #include "ui/Forms_win.h"
@@ -16,6 +17,20 @@
 
 namespace zw::test {
 namespace {
+
+// How the system words an error, as a message quotes it: without the
+// closing full stop.
+std::u16string SystemWords(DWORD error)
+{
+    wchar_t* text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string words(text ? reinterpret_cast<const char16_t*>(text) : u"(no text)");
+    LocalFree(text);
+    while (!words.empty() && (words.back() <= u' ' || words.back() == u'.'))
+        words.pop_back();
+    return words;
+}
 
 class EditTest : public MainFormTest {
 protected:
@@ -200,11 +215,30 @@ TEST_F(EditTest, AFolderThatVanishedLosesNoChange)
     EXPECT_FALSE(Form->SaveSideAs(TSide::Left, target));
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_NE(Asked[0].find(u"was not saved"), std::u16string::npos);
+    EXPECT_NE(Asked[0].find(SystemWords(ERROR_PATH_NOT_FOUND)), std::u16string::npos)
+        << "the system's reason: " << Utf16ToUtf8(Asked[0]);
     EXPECT_FALSE(std::filesystem::exists(Dir / "gone"));
     EXPECT_TRUE(Form->Modified(TSide::Left));
     EXPECT_EQ(Form->Comparison()->File(TSide::Left).Name, l);
     EXPECT_EQ(Row(TSide::Left, 0), u"b");
     EXPECT_EQ(Read(l), "a\n");
+}
+
+TEST_F(EditTest, AFileThatWentIsSavedWithoutAskingToReplaceIt)
+{
+    // Nothing is there to replace: no question whether to replace a file
+    // changed on disk. (Its folder cannot go while the window watches it
+    // under Windows and Wine; one gone from under a network share makes the
+    // write fail with the system's reason, as Save As into a gone folder.)
+    const std::u16string l = Write("left.txt", "a\n"), r = Write("right.txt", "b\n");
+    Compare(l, r);
+    Form->CopyDifference(TSide::Left);
+    std::filesystem::remove(Dir / "left.txt");
+    Answer = IDNO;  // a question would keep the file from being written
+    EXPECT_TRUE(Form->SaveChanges());
+    EXPECT_TRUE(Asked.empty()) << Utf16ToUtf8(Asked.empty() ? u"" : Asked[0]);
+    EXPECT_EQ(Read(l), "b\n");
+    EXPECT_FALSE(Form->Modified(TSide::Left));
 }
 
 TEST_F(EditTest, OnALongComparisonAStepShowsAtOnceAndTheWholeAlignmentFollows)

@@ -85,7 +85,7 @@ if [ $# -lt 4 ]; then
   code=$?
   echo "beyond the file size limit: exit $code: $err"
   [ $code = 2 ] || fail "file size limit: exit code $code"
-  [[ $err == *Stream-Schreibfehler* ]] || fail "file size limit: message: $err"
+  [[ $err == *"out.txt\" kann nicht geschrieben werden. "*"File too large"* ]] || fail "file size limit: message: $err"
   expect_untouched "file size limit"
 fi
 

@@ -645,7 +645,7 @@ TEST(FileAccess, WritingThroughALinkReplacesTheFileItPointsTo)
     try {
         WriteFileSafely(target, std::string(100000, 'n'));
     } catch (const EWriteError& e) {
-        _exit(e.Message() == u"Stream-Schreibfehler" ? 0 : 3);
+        _exit(e.Message() == u"Datei \"" + target + u"\" kann nicht geschrieben werden. File too large" ? 0 : 3);
     }
     _exit(4);
 }

@@ -552,7 +552,7 @@ TEST_F(CoreTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(shown.back(), u"Lesefehler");
 
     // Errors in OnDestroy too; the window goes all the same.
-    form->OnDestroy = [&](TObject*) { throw EWriteError(); };
+    form->OnDestroy = [&](TObject*) { throw EWriteError(u"Stream-Schreibfehler"); };
     HWND fh = form->Handle();
     form.reset();
     EXPECT_FALSE(IsWindow(fh));
