@@ -114,7 +114,10 @@ void TAnsiCodec::Encode(std::u16string_view text, std::string& out, std::vector<
             *o++ = static_cast<char>(c);
         } else if (StartsPair(text, i)) {
             // No ANSI code page holds a character beyond the BMP: its second
-            // half must not be taken for an escaped byte.
+            // half must not be taken for an escaped byte. Each half is a
+            // '?', so that the text keeps its length in code units (the
+            // export's lengths count them).
+            *o++ = '?';
             *o++ = '?';
             if (missing)
                 missing->push_back(i);

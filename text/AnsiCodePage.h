@@ -22,7 +22,8 @@ std::u16string AnsiToUtf16(std::string_view bytes);
 // Appends the text in the code page. A character it cannot hold (no
 // look-alike stands in) is written as '?' and its index goes to missing
 // (when given). A surrogate pair is one character (no ANSI code page has
-// one beyond the BMP): one '?', its first index missing. (Where the code
+// one beyond the BMP): its first index is missing, and each half is a '?',
+// so that the text keeps its length in UTF-16 code units. (Where the code
 // page is UTF-8, U+FFFD stands in as there.)
 void EncodeAnsi(std::u16string_view text, std::string& out, std::vector<size_t>* missing = nullptr);
 

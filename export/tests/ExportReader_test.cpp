@@ -4,6 +4,7 @@
 #include "compare/ComparisonModel.h"
 #include "compare/tests/RowStrings.h"
 #include "engine/LineComparer.h"
+#include "text/AnsiCodePage.h"
 #include "text/tests/TestFiles.h"
 #include "base/Strings.h"
 
@@ -48,6 +49,30 @@ TEST(ExportReader, AWrittenExportGivesBackBothFiles)
     for (const TExportRow& row : e.Rows)
         marks += row.Mark;
     EXPECT_EQ(marks, u"===#***=#");
+}
+
+// A character beyond the BMP, which no ANSI code page holds, is a '?' for
+// each of its two code units: every length still counts the units written,
+// so the rows after it read back whole.
+TEST(ExportReader, CharactersBeyondTheCodePageKeepTheRowsReadable)
+{
+    if (Utf16ToAnsi(u"\u00E9") == "\xC3\xA9")
+        GTEST_SKIP() << "the ANSI code page is UTF-8: nothing is replaced";
+    const std::vector<std::u16string> left = {u"a\U0001F4A9b", u"\U00010080", u"same"};
+    const std::vector<std::u16string> right = {u"a\U0001F600b", u"x", u"same"};
+    TStringList l, r;
+    for (const auto& s : left)
+        l.Add(s);
+    for (const auto& s : right)
+        r.Add(s);
+    const TRowStrings c = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars, TRowLists::LeftOnly);
+    TTempDir dir;
+    const std::u16string out = dir.File(u"export.txt");
+    WriteExport(out, c.LeftRows, u"\U0001F4A9.txt", u"r.txt", FixedMoment);
+    const TExportContents e = ReadExport(out);
+    EXPECT_EQ(e.LeftName, u"??.txt");
+    EXPECT_EQ(e.LeftLines(), (std::vector<std::u16string>{u"a??b", u"??", u"same"}));
+    EXPECT_EQ(e.RightLines(), (std::vector<std::u16string>{u"a??b", u"x", u"same"}));
 }
 
 // Names with line breaks, other control characters, bytes that are not

@@ -119,8 +119,8 @@ TEST(AnsiCodec, BytesWithoutACharacterOfTheirOwnAreEscaped)
 
     back.clear();
     codec.Encode(u"\u4E41\x3FF\u20AC\U0001F600\x3A0", back, &missing);
-    // The pair is one character: one '?'.
-    EXPECT_EQ(back, "\x81\x41\xFF???");
+    // The pair is one character missing, a '?' for each of its units.
+    EXPECT_EQ(back, "\x81\x41\xFF????");
     EXPECT_EQ(missing, (std::vector<size_t>{2, 3, 5}));
 }
 

@@ -159,7 +159,7 @@ TEST(TextCodec, AnsiReplacesWhatTheCodePageCannotHold)
     EXPECT_EQ(Utf16ToAnsi(u"grüße €", &lossless), "gr\xFC\xDF" "e \x80");
     EXPECT_TRUE(lossless);
     // No look-alike substitutes: a character that is not there is replaced.
-    EXPECT_EQ(Utf16ToAnsi(u"a\u4E2D\u0100\U0001F600b", &lossless), "a???b");
+    EXPECT_EQ(Utf16ToAnsi(u"a\u4E2D\u0100\U0001F600b", &lossless), "a????b");
     EXPECT_FALSE(lossless);
 }
 
