@@ -9,6 +9,8 @@
 #include <future>
 #include <limits>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace zw {
 
@@ -98,7 +100,7 @@ public:
     // at: the line's place, a line of the first file or FM + one of the second.
     std::uint32_t Intern(std::uint32_t hash, size_t at)
     {
-        const TLineText line = Line(at);
+        const auto line = Line(at);
         const size_t mask = FSlots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = FSlots[i];
@@ -119,7 +121,8 @@ private:
         std::uint32_t Hash, Id;
     };
 
-    TLineText Line(size_t at) const { return at < FM ? TLineText(FFirst[at]) : TLineText(FSecond[at - FM]); }
+    using Line_t = std::decay_t<decltype(std::declval<const Lines&>()[size_t{}])>;
+    Line_t Line(size_t at) const { return at < FM ? Line_t(FFirst[at]) : Line_t(FSecond[at - FM]); }
 
     void Grow()
     {
@@ -230,6 +233,93 @@ LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMa
     if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
         return InternLines(first, second, cancel);
     return Intern(first, first.Count(), second, second.Count(), MatchKeys{options}, cancel);
+}
+
+namespace {
+
+// A line with its own end, for interning where ends count.
+struct TLineWithEnd {
+    TLineText Text;
+    TLineEnd End;
+};
+
+// Several files' lines as one sequence.
+struct TFilesLines {
+    std::span<const TLineStore* const> Files;
+    std::vector<size_t> Starts;  // of each file, then the total
+
+    explicit TFilesLines(std::span<const TLineStore* const> files) : Files(files), Starts{0}
+    {
+        for (const TLineStore* f : files)
+            Starts.push_back(Starts.back() + f->Count());
+    }
+    TLineWithEnd operator[](size_t at) const
+    {
+        size_t f = 0;
+        while (at >= Starts[f + 1])
+            ++f;
+        const TLineStore& lines = *Files[f];
+        return {lines[at - Starts[f]], lines.End(at - Starts[f])};
+    }
+};
+
+template <class Keys>
+struct EndKeys {
+    Keys Inner;
+    bool EndsCount;
+    std::uint32_t Hash(const TLineWithEnd& line) const
+    {
+        const std::uint32_t h = Inner.Hash(line.Text);
+        return EndsCount ? (h ^ static_cast<std::uint32_t>(line.End)) * 0x9E3779B1u : h;
+    }
+    bool Equal(const TLineWithEnd& a, const TLineWithEnd& b) const
+    {
+        return (!EndsCount || a.End == b.End) && Inner.Equal(a.Text, b.Text);
+    }
+};
+
+template <class Keys>
+std::vector<std::vector<std::uint32_t>> InternFiles(std::span<const TLineStore* const> files, Keys keys,
+                                                    const TCancelToken* cancel)
+{
+    const TFilesLines lines(files);
+    const size_t total = lines.Starts.back();
+    if (total > std::numeric_limits<std::uint32_t>::max())
+        throw EOutOfMemory();
+    std::vector<std::vector<std::uint32_t>> ids(files.size());
+    for (size_t f = 0; f < files.size(); ++f) {
+        ids[f].resize(files[f]->Count());
+        for (size_t i = 0; i < ids[f].size(); ++i) {
+            if (i % kCancelLines == 0)
+                CheckCancel(cancel);
+            ids[f][i] = keys.Hash({(*files[f])[i], files[f]->End(i)});
+        }
+    }
+    LineTable<TFilesLines, Keys> table(lines, total, lines, total / 4, keys);
+    constexpr size_t kAhead = 16;
+    for (size_t f = 0; f < files.size(); ++f) {
+        std::vector<std::uint32_t>& out = ids[f];
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (i % kCancelLines == 0)
+                CheckCancel(cancel);
+            if (i + kAhead < out.size())
+                table.Prefetch(out[i + kAhead]);
+            out[i] = table.Intern(out[i], lines.Starts[f] + i);
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+std::vector<std::vector<std::uint32_t>> InternLinesWithEnds(std::span<const TLineStore* const> files,
+                                                            const TMatchOptions& options, const TCancelToken* cancel)
+{
+    // A whitespace rule takes a line end for whitespace at the line's end.
+    const bool endsCount = options.Whitespace == TWhitespaceRule::Compare;
+    if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
+        return InternFiles(files, EndKeys<ExactKeys>{{}, endsCount}, cancel);
+    return InternFiles(files, EndKeys<MatchKeys>{{options}, endsCount}, cancel);
 }
 
 } // namespace zw

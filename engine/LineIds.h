@@ -9,6 +9,7 @@
 #include "base/Strings.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace zw {
@@ -26,5 +27,14 @@ LineIds InternLines(const TLineStore& first, const TLineStore& second, const TCa
 // Equal ids exactly for lines that match under options (LinesMatch).
 LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& options,
                     const TCancelToken* cancel = nullptr);
+
+// Ids over one table for any number of files (a three-way merge): equal ids
+// exactly for lines that match under options and, unless a whitespace rule
+// is on (which takes a line end for whitespace at the end of its line), end
+// alike; a last line without an end differs from the same line with one.
+// One vector of ids per file, in the order given.
+std::vector<std::vector<std::uint32_t>> InternLinesWithEnds(std::span<const TLineStore* const> files,
+                                                            const TMatchOptions& options,
+                                                            const TCancelToken* cancel = nullptr);
 
 } // namespace zw

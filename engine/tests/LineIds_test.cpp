@@ -128,3 +128,38 @@ TEST(LineIds, EmptyLinesWithoutTextAreOneLine)
 
 } // namespace
 } // namespace zw
+
+namespace zw {
+namespace {
+
+// Three files over one table: a line end counts as git counts it, except
+// under a whitespace rule, which takes it for trailing whitespace.
+TEST(LineIds, ThreeFilesWithEnds)
+{
+    TLineStore a, b, c;
+    a.Add(u"x", TLineEnd::Lf), a.Add(u"x", TLineEnd::CrLf), a.Add(u"X", TLineEnd::Lf);
+    b.Add(u"x", TLineEnd::None), b.Add(u"x ", TLineEnd::Lf);
+    c.Add(u"x", TLineEnd::Lf);
+    const TLineStore* files[] = {&a, &b, &c};
+    struct {
+        TMatchOptions Options;
+        // which of a0 a1 a2 b0 b1 share a0's id (c0 is a0 itself)
+        bool Same[5];
+    } const cases[] = {
+        {{}, {true, false, false, false, false}},
+        {{TWhitespaceRule::Compare, true}, {true, false, true, false, false}},
+        {{TWhitespaceRule::IgnoreTrailing}, {true, true, false, true, true}},
+        {{TWhitespaceRule::IgnoreAll, true}, {true, true, true, true, true}},
+    };
+    for (const auto& k : cases) {
+        const auto ids = InternLinesWithEnds(files, k.Options);
+        ASSERT_EQ(ids.size(), 3u);
+        const std::uint32_t got[] = {ids[0][0], ids[0][1], ids[0][2], ids[1][0], ids[1][1]};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(got[i] == ids[0][0], k.Same[i]) << i;
+        EXPECT_EQ(ids[2][0], ids[0][0]);
+    }
+}
+
+} // namespace
+} // namespace zw
