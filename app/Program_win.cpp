@@ -8,6 +8,7 @@
 #include "app/resource.h"
 #include "export/CommandLine.h"
 #include "export/Headless.h"
+#include "export/HeadlessMerge.h"
 #include "export/HeadlessUnified.h"
 #include "formmanager/FormManager_win.h"
 #include "locale/LocaleRuntime_win.h"
@@ -104,25 +105,40 @@ int RunHeadless(const std::vector<std::u16string>& args)
     return code;
 }
 
-// The unified diff goes to standard output as bytes, untranslated, as diff
-// writes it: patch must get every line end as it is.
+// The unified diff and the merge go to standard output as bytes,
+// untranslated, as diff and git write them: every line end must stay as it is.
+bool WriteStandardOutput(std::string_view bytes)
+{
+    const HANDLE h = StandardHandle(STD_OUTPUT_HANDLE);
+    if (!h)
+        return true;  // nowhere to write to: as if to the null device
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
+        if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
 int RunUnified(const zw::TCommandLine& command)
 {
     AttachConsole(ATTACH_PARENT_PROCESS);
     std::u16string error;
-    const int code = zw::RunHeadlessUnified(command, [](std::string_view bytes) {
-        const HANDLE h = StandardHandle(STD_OUTPUT_HANDLE);
-        if (!h)
-            return true;  // nowhere to write to: as if to the null device
-        while (!bytes.empty()) {
-            DWORD written = 0;
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
-            if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0)
-                return false;
-            bytes.remove_prefix(written);
-        }
-        return true;
-    }, error);
+    const int code = zw::RunHeadlessUnified(command, WriteStandardOutput, error);
+    if (code == 2)
+        WriteText(STD_ERROR_HANDLE, u"zwilix: " + error + u"\n");
+    return code;
+}
+
+int RunMerge(const zw::TCommandLine& command)
+{
+    AttachConsole(ATTACH_PARENT_PROCESS);
+    std::u16string error, conflicts;
+    const int code = zw::RunHeadlessMerge(command, WriteStandardOutput, error, conflicts);
+    if (!conflicts.empty())
+        WriteText(STD_ERROR_HANDLE, u"zwilix: " + conflicts + u"\n");
     if (code == 2)
         WriteText(STD_ERROR_HANDLE, u"zwilix: " + error + u"\n");
     return code;
@@ -171,5 +187,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return RunHeadless(args);
     if (command.Command == zw::TCommand::Unified)
         return RunUnified(command);
+    if (command.Command == zw::TCommand::Merge)
+        return RunMerge(command);
     return RunWindow(command);
 }

@@ -22,6 +22,12 @@ constexpr std::u16string_view kCommonUsage =
     u"  zwilix -u [-U N] [--output FILE] LEFT RIGHT\n"
     u"                                  write the unified diff of LEFT and RIGHT\n"
     u"                                  (to standard output without --output)\n"
+    u"  zwilix --merge [--diff3 | --zdiff3] [--marker-size N] [-o OUT]\n"
+    u"         [-L L1 [-L L2 [-L L3]]] LOCAL BASE REMOTE\n"
+    u"                                  merge the changes from BASE to LOCAL and to\n"
+    u"                                  REMOTE, as git merge-file -p does (to\n"
+    u"                                  standard output without -o); L1 to L3 name\n"
+    u"                                  LOCAL, BASE and REMOTE on the markers\n"
     u"  zwilix --help | -h | /?         show this text\n"
     u"  zwilix --version                show the version\n"
     u"\n"
@@ -40,12 +46,13 @@ constexpr std::u16string_view kCommonUsage =
     u"  -u, --unified, --unified=N, -U N\n"
     u"                                  the unified diff, with N lines of context\n"
     u"                                  around each change (3 without N)\n"
-    u"  --output FILE                   write the unified diff to FILE\n"
+    u"  --output FILE, -o FILE          write the unified diff or the merge to FILE\n"
     u"  --readonly-left, --readonly-right\n"
     u"                                  the window leaves that file unchanged\n"
     u"\n"
     u"Exit codes of --export and -u: 0 the files are identical, 1 they differ,\n"
-    u"2 an error (its text goes to standard error).\n";
+    u"2 an error (its text goes to standard error). Of --merge: 0 no conflicts,\n"
+    u"1 conflicts remain (their number goes to standard error), 2 an error.\n";
 
 // "/?" is the one option spelt with a slash: natively every other argument
 // starting with "/" is an absolute path, and under Wine such paths reach the
@@ -117,9 +124,9 @@ bool TakeUnifiedSwitches(std::vector<std::u16string>& args, TUnifiedSwitches& u,
             }
             u.Unified = true;
             ++i;
-        } else if (a == u"--output") {
+        } else if (a == u"--output" || a == u"-o") {
             if (i + 1 >= args.size()) {
-                error = u"--output takes a file name: --output FILE";
+                error = a + u" takes a file name: " + a + u" FILE";
                 return false;
             }
             u.OutputGiven = true;
@@ -151,6 +158,50 @@ bool TakeUnifiedSwitches(std::vector<std::u16string>& args, TUnifiedSwitches& u,
     return true;
 }
 
+// What --merge needs, taken out of args: --merge, --diff3, --zdiff3,
+// --marker-size N and --marker-size=N.
+struct TMergeSwitches {
+    bool Merge = false;
+    bool StyleGiven = false;  // or a marker size
+    TMergeStyle Style = TMergeStyle::Merge;
+    int MarkerSize = 7;
+};
+
+bool TakeMergeSwitches(std::vector<std::u16string>& args, TMergeSwitches& m, std::u16string& error)
+{
+    std::vector<std::u16string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& a = args[i];
+        if (KeepExportNames(args, i, rest))
+            continue;
+        if (a == u"--merge") {
+            m.Merge = true;
+        } else if (a == u"--diff3" || a == u"--zdiff3") {
+            m.Style = a == u"--diff3" ? TMergeStyle::Diff3 : TMergeStyle::ZDiff3;
+            m.StyleGiven = true;
+        } else if (a == u"--marker-size" || a.starts_with(u"--marker-size=")) {
+            const bool joined = a != u"--marker-size";
+            if (!joined && i + 1 >= args.size()) {
+                error = u"--marker-size takes a number: --marker-size N";
+                return false;
+            }
+            const std::u16string n = joined ? a.substr(14) : args[++i];
+            int size = 0;
+            if (!TakeContext(n, size)) {
+                error = u"a marker size is a number: \"" + n + u"\"";
+                return false;
+            }
+            // As git: no size is the usual one.
+            m.MarkerSize = size > 0 ? size : 7;
+            m.StyleGiven = true;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    args = std::move(rest);
+    return true;
+}
+
 } // namespace
 
 std::u16string UsageText(TProgram program)
@@ -168,7 +219,10 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
     std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
     std::vector<std::u16string> labels;
     std::u16string labelError;
-    if (!TakeLabels(args, labels, labelError))
+    TMergeSwitches merge;
+    if (!TakeMergeSwitches(args, merge, labelError))
+        return UsageError(labelError, program);
+    if (!TakeLabels(args, labels, labelError, merge.Merge ? 3 : 2))
         return UsageError(labelError, program);
     TUnifiedSwitches unified;
     if (!TakeUnifiedSwitches(args, unified, options, optionsGiven, labelError))
@@ -183,6 +237,8 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         c.Output = unified.Output;
         c.ReadOnly[0] = unified.ReadOnly[0];
         c.ReadOnly[1] = unified.ReadOnly[1];
+        c.MergeStyle = merge.Style;
+        c.MarkerSize = merge.MarkerSize;
         return c;
     };
     // The three names after --export are taken as given, even if they look
@@ -190,11 +246,22 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
     if (IsHeadlessExportCommand(args)) {
         if (unified.Unified || unified.OutputGiven)
             return UsageError(u"--export and -u exclude each other", program);
+        if (merge.Merge || merge.StyleGiven)
+            return UsageError(u"--export and --merge exclude each other", program);
         if (args.size() != 4)
             return UsageError(u"--export takes three names: OUT LEFT RIGHT", program);
         return run(TCommand::Export);
     }
     const auto option = std::find_if(args.begin(), args.end(), [](const auto& a) { return IsOption(a); });
+    if (merge.Merge && option == args.end()) {
+        if (unified.Unified)
+            return UsageError(u"--merge and -u exclude each other", program);
+        if (args.size() != 3)
+            return UsageError(u"--merge takes three names: LOCAL BASE REMOTE", program);
+        return run(TCommand::Merge);
+    }
+    if (merge.StyleGiven && !merge.Merge && option == args.end())
+        return UsageError(u"--diff3, --zdiff3 and --marker-size go with --merge", program);
     if (option == args.end() && (unified.Unified || unified.OutputGiven)) {
         if (!unified.Unified)
             return UsageError(u"--output goes with -u: -u --output FILE LEFT RIGHT", program);

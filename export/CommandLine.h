@@ -6,17 +6,22 @@
 //   zwilix --export OUT LEFT RIGHT  the headless export
 //   zwilix -u LEFT RIGHT            the unified diff, on standard output or
 //                                   to --output FILE (-U N: N lines of context)
+//   zwilix --merge LOCAL BASE REMOTE
+//                                   the three-way merge, on standard output or
+//                                   to -o OUT (--diff3, --zdiff3, --marker-size N)
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
 // Match switches (-w, -b, -Z, -i, -B and their long forms, and the placement
 // switches --indent-heuristic and --no-indent-heuristic, MatchSwitches.h)
-// and labels (-L TEXT, twice at most) may stand anywhere but among the three
+// and labels (-L TEXT, twice at most; three times with --merge) may stand
+// anywhere but among the three
 // names after --export; they hold for that run. --readonly-left and
 // --readonly-right are for the window, and are taken and ignored elsewhere.
 // Anything else that looks like an option gets the usage on standard error
 // and exit code 2, before any window could open.
 
 #include "engine/MatchOptions.h"
+#include "engine/Merge3.h"
 
 #include <string>
 #include <vector>
@@ -29,6 +34,7 @@ enum class TCommand {
     Window,  // open the main window with the arguments as they are
     Export,  // run the headless export with the arguments as they are
     Unified, // write the unified diff of Args[0] and Args[1]
+    Merge,   // write the merge of Args[0] (LOCAL), Args[1] (BASE) and Args[2] (REMOTE)
     Answer,  // write Out and Err, end with ExitCode; nothing else runs
 };
 
@@ -44,12 +50,17 @@ struct TCommandLine {
     std::vector<std::u16string> Args;
     TMatchOptions Options;
     bool OptionsGiven = false;
-    // -L / --label: the names to show for the left and the right file.
+    // -L / --label: the names to show for the left and the right file; for
+    // a merge, LOCAL's, BASE's and REMOTE's names on the conflict markers.
     std::vector<std::u16string> Labels;
-    // -u: lines of context around each change; where the diff goes (empty:
-    // standard output).
+    // -u: lines of context around each change; where the diff or the
+    // merge goes (--output or -o; empty: standard output).
     int Context = 3;
     std::u16string Output;
+    // --merge: the style of its conflicts (--diff3, --zdiff3) and the
+    // length of their markers (--marker-size N).
+    TMergeStyle MergeStyle = TMergeStyle::Merge;
+    int MarkerSize = 7;
     // --readonly-left, --readonly-right: the window keeps that side's file
     // as it is.
     bool ReadOnly[2] = {false, false};

@@ -1,6 +1,7 @@
 // The native command-line program: only the headless export.
 #include "CommandLine.h"
 #include "Headless.h"
+#include "HeadlessMerge.h"
 #include "HeadlessUnified.h"
 #include "base/Unicode.h"
 
@@ -24,13 +25,16 @@ int main(int argc, char** argv)
         std::fputs(zw::Utf16ToUtf8(command.Err).c_str(), stderr);
         return command.ExitCode;
     }
-    std::u16string error;
-    const int code = command.Command == zw::TCommand::Unified
-                         ? zw::RunHeadlessUnified(command, [](std::string_view bytes) {
-                               return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
-                                      std::fflush(stdout) == 0;
-                           }, error)
+    const auto toStandardOutput = [](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+    };
+    std::u16string error, conflicts;
+    const int code = command.Command == zw::TCommand::Unified ? zw::RunHeadlessUnified(command, toStandardOutput, error)
+                     : command.Command == zw::TCommand::Merge
+                         ? zw::RunHeadlessMerge(command, toStandardOutput, error, conflicts)
                          : zw::RunHeadlessExport(args, error);
+    if (!conflicts.empty())
+        std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(conflicts).c_str());
     if (code == 2)
         std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(error).c_str());
     return code;

@@ -94,7 +94,8 @@ std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>&
     return rest;
 }
 
-bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& labels, std::u16string& error)
+bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& labels, std::u16string& error,
+                size_t most)
 {
     std::vector<std::u16string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -113,8 +114,9 @@ bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& 
             rest.push_back(a);
         }
     }
-    if (labels.size() > 2) {
-        error = u"at most two labels: one for the left file, one for the right";
+    if (labels.size() > most) {
+        error = most == 3 ? u"at most three labels: for LOCAL, BASE and REMOTE"
+                          : u"at most two labels: one for the left file, one for the right";
         return false;
     }
     args = std::move(rest);

@@ -42,7 +42,9 @@ std::vector<std::u16string> TakeMatchSwitches(const std::vector<std::u16string>&
 // left file and once more for the right, shown wherever that file's name is
 // shown while the file itself is still read by its name. Takes them out of
 // args (not from among the names after --export) into labels; false with
-// error set when one has no text or there are more than two.
-bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& labels, std::u16string& error);
+// error set when one has no text or there are more than most (two, or
+// three for a merge).
+bool TakeLabels(std::vector<std::u16string>& args, std::vector<std::u16string>& labels, std::u16string& error,
+                size_t most = 2);
 
 } // namespace zw

@@ -1,0 +1,103 @@
+#include "Merge.h"
+
+#include "base/Cancel.h"
+#include "engine/LineIds.h"
+#include "text/ShownName.h"
+
+namespace zw {
+
+namespace {
+
+// git's test for a letter or digit is isalnum in the C locale: ASCII only.
+bool HasAsciiAlnum(TLineText line)
+{
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return true;
+    }
+    return false;
+}
+
+// Blank lines, when ignored, are taken out of all three id sequences; kept
+// maps the merge's lines back to the file's.
+struct TKeptLines {
+    std::vector<std::uint32_t> Ids;
+    std::vector<std::uint32_t> Kept;  // the file's line of each merged one
+    std::uint32_t Count = 0;          // of the file's lines
+
+    // A chunk boundary: blank lines before a kept line belong to the chunk
+    // that ends there, those at the very start to the first chunk.
+    std::uint32_t Map(std::uint32_t at) const
+    {
+        return at == 0 ? 0 : at < Kept.size() ? Kept[at] : Count;
+    }
+};
+
+TKeptLines WithoutBlankLines(std::vector<std::uint32_t> ids, const TLineStore& lines, const TMatchOptions& options)
+{
+    TKeptLines out;
+    out.Count = static_cast<std::uint32_t>(lines.Count());
+    for (std::uint32_t i = 0; i < out.Count; ++i) {
+        if (IsBlankLine(lines[i], options))
+            continue;
+        out.Ids.push_back(ids[i]);
+        out.Kept.push_back(i);
+    }
+    return out;
+}
+
+} // namespace
+
+TMerge MergeInputs(std::array<TMergeInput, 3> inputs, const TMatchOptions& options, TMergeStyle style,
+                   const TCancelToken* cancel, std::atomic<int>* stage)
+{
+    for (const TMergeInput& in : inputs)
+        if (in.File.Binary)
+            throw EMergeRefused(u"Cannot merge the binary file \"" + ShownName(in.File.Name) + u"\".");
+    const TLineStore& local = inputs[0].Lines;
+    const TLineStore* files[] = {&local, &inputs[1].Lines, &inputs[2].Lines};
+    std::vector<std::vector<std::uint32_t>> ids = InternLinesWithEnds(files, options, cancel);
+    TMergeOptions merge;
+    merge.Style = style;
+    merge.Cancel = cancel;
+    merge.Stage = stage;
+    if (!options.IgnoreBlankLines) {
+        merge.LocalHasAlnum = [&](std::uint32_t line) { return HasAsciiAlnum(local[line]); };
+        std::vector<TMergeChunk> chunks = MergeSequences(ids[1], ids[0], ids[2], merge);
+        return TMerge(std::move(inputs), std::move(chunks), style);
+    }
+    TKeptLines kept[3];
+    for (size_t f = 0; f < 3; ++f)
+        kept[f] = WithoutBlankLines(std::move(ids[f]), *files[f], options);
+    merge.LocalHasAlnum = [&](std::uint32_t line) { return HasAsciiAlnum(local[kept[0].Kept[line]]); };
+    std::vector<TMergeChunk> chunks = MergeSequences(kept[1].Ids, kept[0].Ids, kept[2].Ids, merge);
+    for (TMergeChunk& c : chunks) {
+        const auto map = [](TMergeRange& r, const TKeptLines& k) {
+            const std::uint32_t first = k.Map(r.First);
+            r = {first, k.Map(r.End()) - first};
+        };
+        map(c.Base, kept[1]);
+        map(c.Local, kept[0]);
+        map(c.Remote, kept[2]);
+    }
+    return TMerge(std::move(inputs), std::move(chunks), style);
+}
+
+TMerge MergeFiles(const std::array<std::u16string, 3>& names, const TMatchOptions& options, TMergeStyle style,
+                  const TCancelToken* cancel, TMergeReadProgress* progress)
+{
+    std::array<TMergeInput, 3> inputs;
+    for (size_t f = 0; f < 3; ++f) {
+        if (progress)
+            progress->Reading.store(static_cast<int>(f), std::memory_order_relaxed);
+        TDecodedLines read = LoadTextLines(names[f], cancel, progress ? &progress->Read : nullptr);
+        const bool binary = LooksBinary(read.Lines);
+        inputs[f] = {{names[f], read.Format, binary}, std::move(read.Lines)};
+    }
+    if (progress)
+        progress->Reading.store(3, std::memory_order_relaxed);
+    return MergeInputs(std::move(inputs), options, style, cancel, progress ? &progress->Stage : nullptr);
+}
+
+} // namespace zw

@@ -1,0 +1,110 @@
+#include "MergedFile.h"
+
+namespace zw {
+
+namespace {
+
+// xmerge.c's is_eol_crlf: whether the line ends in CR LF (1) or not (0);
+// for a last line without an end the line before it tells, and -1 when
+// nothing can (an empty file, a single line without an end).
+int EndsInCrLf(const TLineStore& lines, size_t line)
+{
+    const size_t n = lines.Count();
+    if (n == 0)
+        return -1;
+    if (line + 1 < n || lines.End(line) != TLineEnd::None)
+        return lines.End(line) == TLineEnd::CrLf;
+    if (line == 0)
+        return -1;
+    return lines.End(line - 1) == TLineEnd::CrLf;
+}
+
+bool MarkersEndInCrLf(const TMerge& merge, const TMergeChunk& c)
+{
+    const auto before = [](const TMergeRange& r) { return r.First > 0 ? r.First - 1 : 0; };
+    return EndsInCrLf(merge.Lines(TMergeFile::Local), before(c.Local)) != 0 &&
+           EndsInCrLf(merge.Lines(TMergeFile::Remote), before(c.Remote)) != 0 &&
+           EndsInCrLf(merge.Lines(TMergeFile::Base), 0) == 1;
+}
+
+class TWriter {
+public:
+    TWriter(const TMerge& merge, const TMergeMarkers& markers) : FMerge(merge), FMarkers(markers) {}
+
+    TMergedFile Make()
+    {
+        const TTextFormat& local = FMerge.File(TMergeFile::Local).Format;
+        TMergedFile out;
+        out.Format = local;
+        bool localLast = false;
+        for (const TMergeChunk& c : FMerge.Chunks()) {
+            if (c.Kind == TMergeKind::Conflict) {
+                Conflict(c);
+                ++out.Conflicts;
+                localLast = false;
+                continue;
+            }
+            const bool fromLocal = c.Kind == TMergeKind::Local ||
+                                   (c.Kind != TMergeKind::Remote && c.Text == TMergeSide::Local);
+            const TMergeFile file = fromLocal ? TMergeFile::Local : TMergeFile::Remote;
+            const TMergeRange& r = fromLocal ? c.Local : c.Remote;
+            FLines.AddLines(FMerge.Lines(file), r.First, r.Count);
+            if (r.Count > 0)
+                localLast = fromLocal && r.End() == FMerge.Lines(file).Count();
+        }
+        const size_t n = FLines.Count();
+        out.Format.FinalLineEnd = n > 0 && FLines.End(n - 1) != TLineEnd::None;
+        // UTF-16's odd last byte is LOCAL's last line's, and only there.
+        out.Format.OddLastByte = local.OddLastByte && localLast;
+        out.Lines = std::move(FLines);
+        return out;
+    }
+
+private:
+    void Marker(char16_t c, const std::u16string* label)
+    {
+        std::u16string line(static_cast<size_t>(FMarkers.Size), c);
+        if (label)
+            line += u" " + *label;
+        FLines.Add(line, FEnd);
+    }
+
+    void Part(TMergeFile file, const TMergeRange& r)
+    {
+        if (r.Count == 0)
+            return;
+        const TLineStore& lines = FMerge.Lines(file);
+        FLines.AddLines(lines, r.First, r.Count - 1);
+        const size_t last = r.End() - 1;
+        const TLineEnd end = lines.End(last);
+        FLines.AddLine(lines[last], end == TLineEnd::None ? FEnd : end);
+    }
+
+    void Conflict(const TMergeChunk& c)
+    {
+        FEnd = MarkersEndInCrLf(FMerge, c) ? TLineEnd::CrLf : TLineEnd::Lf;
+        Marker(u'<', &FMarkers.Labels[0]);
+        Part(TMergeFile::Local, c.Local);
+        if (FMerge.Style() != TMergeStyle::Merge) {
+            Marker(u'|', &FMarkers.Labels[1]);
+            Part(TMergeFile::Base, c.Base);
+        }
+        Marker(u'=', nullptr);
+        Part(TMergeFile::Remote, c.Remote);
+        Marker(u'>', &FMarkers.Labels[2]);
+    }
+
+    const TMerge& FMerge;
+    const TMergeMarkers& FMarkers;
+    TLineStore FLines;
+    TLineEnd FEnd = TLineEnd::Lf;
+};
+
+} // namespace
+
+TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers)
+{
+    return TWriter(merge, markers).Make();
+}
+
+} // namespace zw

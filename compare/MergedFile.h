@@ -1,0 +1,40 @@
+#pragma once
+// The merged file as git merge-file writes it: the lines outside conflicts,
+// and for each conflict
+//   <<<<<<< LOCAL-LABEL
+//   LOCAL's lines
+//   ||||||| BASE-LABEL      (diff3 and zdiff3 only)
+//   BASE's lines
+//   =======
+//   REMOTE's lines
+//   >>>>>>> REMOTE-LABEL
+// Every line keeps its own text and end, and is written in LOCAL's encoding
+// after LOCAL's byte-order mark; the result ends with a line end when its
+// last line does. A conflict part whose last line has no end gets one, so
+// that every marker starts a line. Marker lines end in CR LF exactly where
+// git 2.39 ends them so (xmerge.c's is_cr_needed): the line before the
+// conflict ends in CR LF in LOCAL and in REMOTE (or cannot tell), and BASE's
+// first line does; else in LF.
+
+#include "Merge.h"
+
+#include <string>
+
+namespace zw {
+
+inline constexpr int kDefaultMarkerSize = 7;
+
+struct TMergeMarkers {
+    std::u16string Labels[3];  // LOCAL, BASE, REMOTE
+    int Size = kDefaultMarkerSize;
+};
+
+struct TMergedFile {
+    TLineStore Lines;    // each with the end it is written with
+    TTextFormat Format;  // LOCAL's, but for the final line end
+    size_t Conflicts = 0;
+};
+
+TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers);
+
+} // namespace zw
