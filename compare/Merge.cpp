@@ -80,6 +80,10 @@ TMerge MergeInputs(std::array<TMergeInput, 3> inputs, const TMatchOptions& optio
         map(c.Base, kept[1]);
         map(c.Local, kept[0]);
         map(c.Remote, kept[2]);
+        // Lines outside changes come from LOCAL, its blank lines with them:
+        // only what the other side did to blank lines alone is ignored.
+        if (c.Kind == TMergeKind::Unchanged || c.Kind == TMergeKind::Both)
+            c.Text = TMergeSide::Local;
     }
     return TMerge(std::move(inputs), std::move(chunks), style);
 }

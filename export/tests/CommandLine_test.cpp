@@ -133,6 +133,55 @@ TEST(CommandLine, UnifiedDiffAndReadOnlySwitches)
     }
 }
 
+TEST(CommandLine, MergeSwitches)
+{
+    constexpr auto E = TProgram::ExportOnly;
+    struct TMergeLine {
+        Args args;
+        TMergeStyle style;
+        int markerSize;
+        const char* output;
+        Args labels;
+    } const cases[] = {
+        {{u"--merge", u"l", u"b", u"r"}, TMergeStyle::Merge, 7, "", {}},
+        {{u"l", u"--diff3", u"b", u"--merge", u"r", u"-o", u"out"}, TMergeStyle::Diff3, 7, "out", {}},
+        {{u"--merge", u"--zdiff3", u"--marker-size", u"10", u"l", u"b", u"r"}, TMergeStyle::ZDiff3, 10, "", {}},
+        {{u"--merge", u"--marker-size=0", u"-L", u"x", u"-L", u"y", u"-L", u"z", u"l", u"b", u"r"},
+         TMergeStyle::Merge, 7, "", {u"x", u"y", u"z"}},
+        {{u"--merge", u"-wi", u"--output=o", u"l", u"b", u"r"}, TMergeStyle::Merge, 7, "o", {}},
+    };
+    for (const TMergeLine& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const TCommandLine got = ParseCommandLine(c.args, E);
+        ASSERT_EQ(got.Command, TCommand::Merge);
+        EXPECT_EQ(got.Args, (Args{u"l", u"b", u"r"}));
+        EXPECT_EQ(got.MergeStyle, c.style);
+        EXPECT_EQ(got.MarkerSize, c.markerSize);
+        EXPECT_EQ(Utf16ToUtf8(got.Output), c.output);
+        EXPECT_EQ(got.Labels, c.labels);
+    }
+    EXPECT_EQ(ParseCommandLine({u"--merge", u"-w", u"l", u"b", u"r"}, E).Options.Whitespace, TWhitespaceRule::IgnoreAll);
+
+    const std::pair<Args, const char*> errors[] = {
+        {{u"--merge", u"l", u"b"}, "zwilix: --merge takes three names: LOCAL BASE REMOTE\n"},
+        {{u"--merge", u"l", u"b", u"r", u"x"}, "zwilix: --merge takes three names: LOCAL BASE REMOTE\n"},
+        {{u"--diff3", u"l", u"b", u"r"}, "zwilix: --diff3, --zdiff3 and --marker-size go with --merge\n"},
+        {{u"--merge", u"--marker-size", u"x", u"l", u"b", u"r"}, "zwilix: a marker size is a number: \"x\"\n"},
+        {{u"--merge", u"-u", u"l", u"b", u"r"}, "zwilix: --merge and -u exclude each other\n"},
+        {{u"--merge", u"-L", u"1", u"-L", u"2", u"-L", u"3", u"-L", u"4", u"l", u"b", u"r"},
+         "zwilix: at most three labels: for LOCAL, BASE and REMOTE\n"},
+        {{u"-L", u"1", u"-L", u"2", u"-L", u"3", u"l", u"r"},
+         "zwilix: at most two labels: one for the left file, one for the right\n"},
+    };
+    for (const auto& [args, err] : errors) {
+        SCOPED_TRACE(Describe(args));
+        const TCommandLine got = ParseCommandLine(args, E);
+        EXPECT_EQ(got.Command, TCommand::Answer);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryUseAndTheExitCodes)
 {
     for (const std::u16string* usage : {&kWindowUsage, &kExportUsage}) {

@@ -1,0 +1,93 @@
+// Merges of files and the merged file's bytes where git has no say: other
+// encodings among the three, bytes that are no text, and the match switches.
+#include "compare/MergedFile.h"
+
+#include "base/Cancel.h"
+#include "text/FileEncoder.h"
+#include "text/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace zw {
+namespace {
+
+using test::TTempDir;
+using test::WriteBytes;
+
+struct TMergeCase {
+    const char* Name;
+    std::string Base, Local, Remote;
+    TMatchOptions Options;
+    std::string Expected;  // the merged file's bytes
+    size_t Conflicts;
+};
+
+std::string MergedBytes(const TTempDir& dir, const TMergeCase& c, size_t& conflicts)
+{
+    const std::array<std::u16string, 3> names{dir.File(u"l"), dir.File(u"b"), dir.File(u"r")};
+    WriteBytes(names[0], c.Local);
+    WriteBytes(names[1], c.Base);
+    WriteBytes(names[2], c.Remote);
+    const TMerge merge = MergeFiles(names, c.Options, TMergeStyle::Merge);
+    TMergeMarkers markers;
+    markers.Labels[0] = u"L", markers.Labels[1] = u"B", markers.Labels[2] = u"R";
+    const TMergedFile merged = MakeMergedFile(merge, markers);
+    conflicts = merged.Conflicts;
+    return EncodeFile(TLineSource(merged.Lines), merged.Format).value_or("(unencodable)");
+}
+
+TEST(Merge, BytesOfEveryLineAndTheSwitches)
+{
+    TTempDir dir;
+    const TMatchOptions ignoreChange{TWhitespaceRule::IgnoreChange};
+    TMatchOptions ignoreBlank;
+    ignoreBlank.IgnoreBlankLines = true;
+    const TMergeCase cases[] = {
+        // LOCAL's encoding (Windows-1252 natively) for REMOTE's UTF-8 line.
+        {"encodings", "Gr\xFC\nx\n", "Gr\xFC\nx\n", "Gr\xC3\xBC\nStra\xC3\x9F" "e\n", {}, "Gr\xFC\nStra\xDF" "e\n", 0},
+        // ... and none written for one it cannot hold.
+        {"unencodable", "Gr\xFC\nx\n", "Gr\xFC\nx\n", "Gr\xC3\xBC\n\xCE\xA9\n", {}, "(unencodable)", 0},
+        // A byte that is no UTF-8 stays itself in an unchanged line.
+        {"stray byte", "\xC3\xA9\xE9\nx\ny\nz\n", "\xC3\xA9\xE9\nX\ny\nz\n", "\xC3\xA9\xE9\nx\ny\nZ\n", {},
+         "\xC3\xA9\xE9\nX\ny\nZ\n", 0},
+        // Whitespace changed in LOCAL alone is no change under -b: the lines
+        // before REMOTE's change are REMOTE's, as git writes them.
+        {"-b", "a\n  b\nc\nd\n", "a\n    b\nc\nd\n", "a\n  b\nc\nD\n", ignoreChange, "a\n  b\nc\nD\n", 0},
+        {"no -b", "a\n  b\nc\nd\n", "a\n    b\nc\nd\n", "a\n  b\nc\nD\n", {}, "a\n    b\nc\nD\n", 0},
+        // ... and a line end too, while LOCAL's other lines stay LOCAL's.
+        {"-b ends", "a\nb\nc\nd\ne\nf\n", "a\r\nb\nc\nd\nE\nf\n", "a\nb\nc\nd\ne\nf\n", ignoreChange,
+         "a\r\nb\nc\nd\nE\nf\n", 0},
+        // A blank line inserted beside a change conflicts, but not under -B,
+        // where LOCAL's blank lines stay and REMOTE's blank lines alone are
+        // no change.
+        {"blank", "a\nb\nc\n", "a\n\nb\nc\n", "a\nB\nc\n", {}, "a\n<<<<<<< L\n\nb\n=======\nB\n>>>>>>> R\nc\n", 1},
+        {"-B", "a\nb\nc\n", "a\n\nb\nc\n", "a\nB\nc\n", ignoreBlank, "a\n\nB\nc\n", 0},
+        {"-B both", "a\nb\nc\nd\n", "a\n\nb\nc\nD\n", "a\nB\nc\n\nd\n", ignoreBlank, "a\n\nB\nc\nD\n", 0},
+    };
+    for (const TMergeCase& c : cases) {
+        size_t conflicts = 0;
+        EXPECT_EQ(MergedBytes(dir, c, conflicts), c.Expected) << c.Name;
+        EXPECT_EQ(conflicts, c.Conflicts) << c.Name;
+    }
+}
+
+TEST(Merge, BinaryRefusedAndCancelled)
+{
+    TTempDir dir;
+    const std::array<std::u16string, 3> names{dir.File(u"l"), dir.File(u"b"), dir.File(u"r")};
+    WriteBytes(names[0], "a\n");
+    WriteBytes(names[1], std::string("a\0b\n", 4));
+    WriteBytes(names[2], "a\n");
+    EXPECT_THROW(MergeFiles(names, {}, TMergeStyle::Merge), EMergeRefused);
+    WriteBytes(names[1], "a\n");
+    TCancelToken cancel;
+    cancel.Cancel();
+    EXPECT_THROW(MergeFiles(names, {}, TMergeStyle::Merge, &cancel), ECancelled);
+    TMergeReadProgress progress;
+    EXPECT_EQ(MergeFiles(names, {}, TMergeStyle::Merge, nullptr, &progress).Conflicts(), 0u);
+    EXPECT_EQ(progress.Reading.load(), 3);
+    EXPECT_EQ(progress.Stage.load(), MergeDone);
+}
+
+} // namespace
+} // namespace zw
