@@ -7,6 +7,7 @@
 //   zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]
 //   zwbench --pairs-only --keep DIR
 //   zwbench --options-table [--runs N] [--keep DIR]
+//   zwbench --merge-table [--runs N] [--keep DIR] [--zwilix PATH]
 //
 // --full adds the 1,000,000-line pair with 20% edited (diff --minimal needs
 // minutes there); --keep writes the files to DIR and leaves them; --zwilix
@@ -26,6 +27,8 @@
 // --options-table times the aligning of lines read into line stores
 // (interning and alignment) under -w, -b and -i beside no switch, on the
 // 1,000,000-line pairs, with `diff` under the same switch for memory.
+// --merge-table times zwilix --merge against git merge-file -p on three
+// versions of 1,000,000 lines (1% edited on each side), side by side.
 
 #include "SourceGen.h"
 #include "engine/CharComparer.h"
@@ -258,6 +261,7 @@ struct Run {
     double Wall = 0;
     double Cpu = 0;
     double MaxRssMb = 0;
+    int Code = -1;  // the exit code, when the child exited
     std::string Out;
 };
 
@@ -276,6 +280,7 @@ Run RunChild(const std::vector<std::string>& args, bool keepOutput)
         } else {
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
+            dup2(null, 2);
         }
         close(pipeFd[1]);
         std::vector<char*> argv;
@@ -299,7 +304,8 @@ Run RunChild(const std::vector<std::string>& args, bool keepOutput)
             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     r.MaxRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     // diff exits with 1 when the files differ.
-    r.Ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+    r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Ok = r.Code == 0 || r.Code == 1;
     return r;
 }
 
@@ -702,6 +708,74 @@ int ExportTable(const std::string& dir, const std::string& zwilix, int runs, boo
     return 0;
 }
 
+// zwilix --merge against git merge-file -p on three versions of 1,000,000
+// lines: BASE, and LOCAL and REMOTE each with 1% edited independently (so
+// some edits overlap and conflict). Both write to standard output.
+int MergeTable(const std::string& dir, const std::string& zwilix, int runs)
+{
+    if (zwilix.empty()) {
+        std::fprintf(stderr, "no headless zwilix program found (--zwilix PATH)\n");
+        return 1;
+    }
+    const std::string base = dir + "/merge-base.txt", local = dir + "/merge-local.txt",
+                      remote = dir + "/merge-remote.txt";
+    std::printf("generating three versions of 1,000,000 lines in %s ...\n", dir.c_str());
+    std::fflush(stdout);
+    if (!WriteInChild(dir, [&] {
+            Rng rng(0x3E76E);
+            const Lines lines = SourceLike(rng, 1000000);
+            Rng l(1), r(2);
+            return WriteLines(base, lines) && WriteLines(local, EditLines(l, lines, 1)) &&
+                   WriteLines(remote, EditLines(r, lines, 1));
+        }))
+        return 1;
+    const std::vector<std::string> peerArgs{"/usr/bin/git", "merge-file", "-p", local, base, remote};
+    const std::vector<std::string> zwArgs{zwilix, "--merge", local, base, remote};
+    std::printf("%d rounds; each round runs git merge-file -p, then zwilix --merge, on the same files.\n"
+                "wall: median of the rounds; peak: the largest peak resident memory of a round (getrusage).\n"
+                "targets: wall <= 1.0x git's, peak <= 1.5x git's.\n\n",
+                runs);
+    std::vector<double> peerWall, zwWall, peerCpu, zwCpu;
+    double peerPeak = 0, zwPeak = 0;
+    bool ok = true;
+    for (int k = 0; k < runs; ++k) {
+        const Run peer = RunChild(peerArgs, false);
+        const Run zw = RunChild(zwArgs, false);
+        ok = ok && peer.Code >= 0 && peer.Code < 128 && zw.Ok;
+        peerWall.push_back(peer.Wall);
+        zwWall.push_back(zw.Wall);
+        peerCpu.push_back(peer.Cpu);
+        zwCpu.push_back(zw.Cpu);
+        peerPeak = std::max(peerPeak, peer.MaxRssMb);
+        zwPeak = std::max(zwPeak, zw.MaxRssMb);
+    }
+    // Once more with the results kept: how alike they are.
+    const Run peer = RunChild(peerArgs, true), zw = RunChild(zwArgs, true);
+    const auto conflicts = [](const std::string& out) {
+        size_t n = 0;
+        for (size_t at = 0; (at = out.find("\n<<<<<<< ", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    const double pw = Median(peerWall), zww = Median(zwWall);
+    std::printf("%-22s %9s %9s %9s %9s %8s %8s  %s\n", "files", "git s", "zwilix s", "x wall", "git MB", "zw MB",
+                "x peak", "targets");
+    std::printf("%s\n", std::string(100, '-').c_str());
+    const double pc = Median(peerCpu), zc = Median(zwCpu);
+    char verdict[80];
+    std::snprintf(verdict, sizeof verdict, "%s, %s", zww <= pw ? "wall met" : "wall MISSED",
+                  zwPeak <= 1.5 * peerPeak ? "peak met" : "peak MISSED");
+    std::printf("%-22s %9.3f %9.3f %9.2f %9.1f %8.1f %8.2f  %s\n", "1M lines, 1% each side", pw, zww, zww / pw,
+                peerPeak, zwPeak, zwPeak / peerPeak, ok ? verdict : "FAILED");
+    // zwilix reads the three files and aligns the two sides on threads of
+    // their own: its processor time, for what the wall time costs.
+    std::printf("%-22s %9.3f %9.3f %9.2f  (processor seconds, medians)\n", "", pc, zc, zc / pc);
+    std::printf("\nconflicts: git %zu, zwilix %zu; results %s (%zu and %zu bytes)\n", conflicts(peer.Out),
+                conflicts(zw.Out), peer.Out == zw.Out ? "byte for byte the same" : "differ", peer.Out.size(),
+                zw.Out.size());
+    return ok ? 0 : 1;
+}
+
 int OptionsTable(const std::string& dir, int runs)
 {
     struct Pair {
@@ -823,7 +897,7 @@ int Main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "child-options") == 0)
         return ChildOptions(argv[2], argv[3], argv[4]);
 
-    bool full = false, exportTable = false, pairsOnly = false, optionsTable = false;
+    bool full = false, exportTable = false, pairsOnly = false, optionsTable = false, mergeTable = false;
     int runs = 5;
     std::string keep, zwilix;
     for (int i = 1; i < argc; ++i) {
@@ -840,6 +914,8 @@ int Main(int argc, char** argv)
             exportTable = pairsOnly = true;
         else if (arg == "--options-table")
             optionsTable = true;
+        else if (arg == "--merge-table")
+            mergeTable = true;
         else if (arg == "--runs" && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else {
@@ -847,6 +923,7 @@ int Main(int argc, char** argv)
                                  "       zwbench --export-table [--runs N] [--keep DIR] [--zwilix PATH]\n"
                                  "       zwbench --pairs-only --keep DIR\n"
                                  "       zwbench --options-table [--runs N] [--keep DIR]\n"
+                                 "       zwbench --merge-table [--runs N] [--keep DIR] [--zwilix PATH]\n"
                                  "       zwbench --huge-pair DIR MEGABYTES\n");
             return 2;
         }
@@ -867,6 +944,12 @@ int Main(int argc, char** argv)
         mkdir(dir.c_str(), 0755);
     }
 
+    if (mergeTable) {
+        const int code = MergeTable(dir, zwilix, runs);
+        if (keep.empty())
+            std::filesystem::remove_all(dir);
+        return code;
+    }
     if (optionsTable) {
         const int code = OptionsTable(dir, runs);
         if (keep.empty())

@@ -4,6 +4,8 @@
 #include "engine/LineIds.h"
 #include "text/ShownName.h"
 
+#include <future>
+
 namespace zw {
 
 namespace {
@@ -91,14 +93,25 @@ TMerge MergeInputs(std::array<TMergeInput, 3> inputs, const TMatchOptions& optio
 TMerge MergeFiles(const std::array<std::u16string, 3>& names, const TMatchOptions& options, TMergeStyle style,
                   const TCancelToken* cancel, TMergeReadProgress* progress)
 {
+    const auto read = [&](size_t f, TReadProgress* read) {
+        TDecodedLines lines = LoadTextLines(names[f], cancel, read);
+        const bool binary = LooksBinary(lines.Lines);
+        return TMergeInput{{names[f], lines.Format, binary}, std::move(lines.Lines)};
+    };
+    // BASE and REMOTE are read on threads of their own while LOCAL is read
+    // here, which alone tells the progress.
+    std::future<TMergeInput> base = std::async(std::launch::async, read, 1, nullptr);
+    std::future<TMergeInput> remote = std::async(std::launch::async, read, 2, nullptr);
     std::array<TMergeInput, 3> inputs;
-    for (size_t f = 0; f < 3; ++f) {
-        if (progress)
-            progress->Reading.store(static_cast<int>(f), std::memory_order_relaxed);
-        TDecodedLines read = LoadTextLines(names[f], cancel, progress ? &progress->Read : nullptr);
-        const bool binary = LooksBinary(read.Lines);
-        inputs[f] = {{names[f], read.Format, binary}, std::move(read.Lines)};
+    try {
+        inputs[0] = read(0, progress ? &progress->Read : nullptr);
+    } catch (...) {
+        base.wait();
+        remote.wait();
+        throw;
     }
+    inputs[1] = base.get();
+    inputs[2] = remote.get();
     if (progress)
         progress->Reading.store(3, std::memory_order_relaxed);
     return MergeInputs(std::move(inputs), options, style, cancel, progress ? &progress->Stage : nullptr);

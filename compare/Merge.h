@@ -46,8 +46,9 @@ public:
     using Exception::Exception;
 };
 
-// What a running merge has done so far, read by another thread: the file
-// being read (0 LOCAL, 1 BASE, 2 REMOTE, then 3) and the engine's stage.
+// What a running merge has done so far, read by another thread: LOCAL's
+// reading (the three files are read at once; 3 once all are read) and the
+// engine's stage.
 struct TMergeReadProgress {
     std::atomic<int> Reading{0};
     TReadProgress Read;

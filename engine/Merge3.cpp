@@ -4,6 +4,7 @@
 #include "base/Cancel.h"
 
 #include <algorithm>
+#include <future>
 
 namespace zw {
 
@@ -71,10 +72,19 @@ public:
 
     std::vector<TMergeChunk> Run()
     {
-        Stage(MergeAligningLocal);
-        FLocalHunks = Hunks(AlignForMerge(FBase, FLocal, FOptions.Cancel));
-        Stage(MergeAligningRemote);
-        const std::vector<THunk> remoteHunks = Hunks(AlignForMerge(FBase, FRemote, FOptions.Cancel));
+        // The two alignments are independent: REMOTE's runs on a thread of
+        // its own while LOCAL's runs here.
+        Stage(MergeAligning);
+        std::future<std::vector<THunk>> remote = std::async(std::launch::async, [this] {
+            return Hunks(AlignForMerge(FBase, FRemote, FOptions.Cancel));
+        });
+        try {
+            FLocalHunks = Hunks(AlignForMerge(FBase, FLocal, FOptions.Cancel));
+        } catch (...) {
+            remote.wait();
+            throw;
+        }
+        const std::vector<THunk> remoteHunks = remote.get();
         Stage(MergeResolving);
         Combine(FLocalHunks, remoteHunks);
         FOuter = FList;

@@ -53,7 +53,7 @@ struct TMergeChunk {
 };
 
 // How far a merge has come, for a display on another thread.
-enum TMergeStage : int { MergeStarting, MergeAligningLocal, MergeAligningRemote, MergeResolving, MergeDone };
+enum TMergeStage : int { MergeStarting, MergeAligning, MergeResolving, MergeDone };
 
 struct TMergeOptions {
     TMergeStyle Style = TMergeStyle::Merge;
