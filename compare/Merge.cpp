@@ -64,11 +64,17 @@ TMerge MergeInputs(std::array<TMergeInput, 3> inputs, const TMatchOptions& optio
     merge.Style = style;
     merge.Cancel = cancel;
     merge.Stage = stage;
+    merge.Placement = options.Placement;
     if (!options.IgnoreBlankLines) {
+        merge.Base = &inputs[1].Lines;
+        merge.Local = &local;
+        merge.Remote = &inputs[2].Lines;
         merge.LocalHasAlnum = [&](std::uint32_t line) { return HasAsciiAlnum(local[line]); };
         std::vector<TMergeChunk> chunks = MergeSequences(ids[1], ids[0], ids[2], merge);
         return TMerge(std::move(inputs), std::move(chunks), style);
     }
+    // Without its blank lines a file's ids stand for no lines of it that
+    // the readable placement could read the indentation of.
     TKeptLines kept[3];
     for (size_t f = 0; f < 3; ++f)
         kept[f] = WithoutBlankLines(std::move(ids[f]), *files[f], options);

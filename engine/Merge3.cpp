@@ -1,6 +1,7 @@
 #include "Merge3.h"
 
 #include "Aligner.h"
+#include "Placement.h"
 #include "base/Cancel.h"
 
 #include <algorithm>
@@ -11,16 +12,6 @@ namespace zw {
 namespace {
 
 using Pos = std::int64_t;
-
-// The alignment every merge uses: each side against BASE, and a conflict's
-// two sides against each other. The one place to choose another placement.
-EditScript AlignForMerge(std::span<const std::uint32_t> first, std::span<const std::uint32_t> second,
-                         const TCancelToken* cancel)
-{
-    AlignOptions options;
-    options.Cancel = cancel;
-    return AlignSequences(first, second, options);
-}
 
 // A run of steps that are not equal: first-side elements [B, B + BC) became
 // second-side elements [S, S + SC).
@@ -50,6 +41,55 @@ std::vector<THunk> Hunks(const EditScript& steps)
     return out;
 }
 
+// The same from each file's flags of lines in no equal pair (xdiff's
+// xdl_build_script): unflagged lines pair in order.
+std::vector<THunk> Hunks(const TChangedLines& changed)
+{
+    std::vector<THunk> out;
+    const Pos m = static_cast<Pos>(changed.First.size()), n = static_cast<Pos>(changed.Second.size());
+    Pos i = 0, j = 0;
+    while (i < m || j < n) {
+        if (i < m && j < n && !changed.First[i] && !changed.Second[j]) {
+            ++i, ++j;
+            continue;
+        }
+        THunk h{i, 0, j, 0};
+        for (; i < m && changed.First[i]; ++i)
+            ++h.BC;
+        for (; j < n && changed.Second[j]; ++j)
+            ++h.SC;
+        out.push_back(h);
+    }
+    return out;
+}
+
+// Lines first to first + count - 1 of a store, as a store of their own.
+TLineStore Slice(const TLineStore& lines, Pos first, Pos count)
+{
+    TLineStore out;
+    out.AddLines(lines, static_cast<size_t>(first), static_cast<size_t>(count));
+    return out;
+}
+
+// The alignment every merge uses: each side against BASE, and a conflict's
+// two sides against each other, as hunks. The one place that chooses how
+// blocks are placed.
+std::vector<THunk> AlignForMerge(std::span<const std::uint32_t> first, std::span<const std::uint32_t> second,
+                                 const TLineStore* firstLines, const TLineStore* secondLines,
+                                 const TMergeOptions& merge)
+{
+    AlignOptions options;
+    options.Cancel = merge.Cancel;
+    if (merge.Placement != TPlacement::Readable || !firstLines || !secondLines)
+        return Hunks(AlignSequences(first, second, options));
+    // As git's diff: a longest common subsequence, its blocks slid where
+    // the indentation says (Placement.h).
+    options.Longest = true;
+    TChangedLines changed = ChangedLinesOf(AlignSequences(first, second, options), first.size(), second.size());
+    PlaceBlocks(changed, first, second, *firstLines, *secondLines, merge.Cancel);
+    return Hunks(changed);
+}
+
 // One entry of xdiff's merge list (xmerge.c's xdmerge_t): base lines
 // [I0, I0 + C0) became LOCAL's [I1, I1 + C1) and REMOTE's [I2, I2 + C2).
 enum TMode : int { Conflict = 0, TakeLocal = 1, TakeRemote = 2, Alike = 4 };
@@ -76,10 +116,10 @@ public:
         // its own while LOCAL's runs here.
         Stage(MergeAligning);
         std::future<std::vector<THunk>> remote = std::async(std::launch::async, [this] {
-            return Hunks(AlignForMerge(FBase, FRemote, FOptions.Cancel));
+            return AlignForMerge(FBase, FRemote, FOptions.Base, FOptions.Remote, FOptions);
         });
         try {
-            FLocalHunks = Hunks(AlignForMerge(FBase, FLocal, FOptions.Cancel));
+            FLocalHunks = AlignForMerge(FBase, FLocal, FOptions.Base, FOptions.Local, FOptions);
         } catch (...) {
             remote.wait();
             throw;
@@ -206,8 +246,15 @@ private:
                 out.push_back(e);
                 continue;
             }
-            const std::vector<THunk> hunks = Hunks(AlignForMerge(
-                FLocal.subspan(e.I1, e.C1), FRemote.subspan(e.I2, e.C2), FOptions.Cancel));
+            std::vector<THunk> hunks;
+            const auto localIds = FLocal.subspan(e.I1, e.C1), remoteIds = FRemote.subspan(e.I2, e.C2);
+            if (FOptions.Local && FOptions.Remote) {
+                const TLineStore local = Slice(*FOptions.Local, e.I1, e.C1);
+                const TLineStore remote = Slice(*FOptions.Remote, e.I2, e.C2);
+                hunks = AlignForMerge(localIds, remoteIds, &local, &remote, FOptions);
+            } else {
+                hunks = AlignForMerge(localIds, remoteIds, nullptr, nullptr, FOptions);
+            }
             if (hunks.empty()) {
                 out.push_back(e);
                 out.back().Mode = Alike;

@@ -17,6 +17,9 @@
 // diff3 style keeps every overlap whole; zdiff3 only moves common lines at a
 // conflict's two ends out of it.
 
+#include "MatchOptions.h"
+#include "base/LineStore.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -57,6 +60,14 @@ enum TMergeStage : int { MergeStarting, MergeAligning, MergeResolving, MergeDone
 
 struct TMergeOptions {
     TMergeStyle Style = TMergeStyle::Merge;
+    // How each side is aligned with BASE, and a conflict's two sides with
+    // each other. Readable places blocks as git's diff does, by the lines'
+    // indentation, and needs the lines the ids stand for; without them the
+    // placement is the table walk's.
+    TPlacement Placement = TPlacement::Readable;
+    const TLineStore* Base = nullptr;
+    const TLineStore* Local = nullptr;
+    const TLineStore* Remote = nullptr;
     // Whether LOCAL's line has an ASCII letter or digit (conflicts apart
     // only by lines without are joined); null: every line has.
     std::function<bool(std::uint32_t line)> LocalHasAlnum;

@@ -258,6 +258,7 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
             return UsageError(u"--merge and -u exclude each other", program);
         if (args.size() != 3)
             return UsageError(u"--merge takes three names: LOCAL BASE REMOTE", program);
+        ReadableUnlessGiven(given, options);
         return run(TCommand::Merge);
     }
     if (merge.StyleGiven && !merge.Merge && option == args.end())
