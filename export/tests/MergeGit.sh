@@ -5,7 +5,8 @@
 # one-sided, alike, adjacent and overlapping changes, changes at the start
 # and the end, an empty BASE, all deleted, CR LF files, files without a last
 # line end, UTF-8 with a mark, and the same cases in UTF-16 (which git does
-# not merge: its result on the UTF-8 files is converted). Then -L labels,
+# not merge: its result on the UTF-8 files is converted). Then -b, -w and -Z
+# against git merge's -X options, git's merge driver, -L labels,
 # --marker-size, -o OUT (also over LOCAL), and bad command lines.
 #   MergeGit.sh ZWILIX [WRAPPER]
 # With WRAPPER (tools/wine-test), ZWILIX is zwilix.exe under Wine.
@@ -92,6 +93,56 @@ for ((k = 0; k < ${#cases[@]}; k += 4)); do
     cmp -s ours theirs || { bad "$name UTF-16 $style: the merge differs from git's"; diff <(od -c theirs) <(od -c ours) | head -10; }
   done
 done
+
+# The whitespace switches against git merge's -X options, which hand git's
+# merge the same switches: a scratch repository whose branch "theirs" holds
+# REMOTE, merged into LOCAL on the current branch.
+xmerge() {  # NAME OUR-SWITCH GIT-OPTION BASE LOCAL REMOTE
+  local name=$1 ours=$2 x=$3
+  rm -rf repo && git init -q repo && (
+    cd repo && git config user.email t@example.org && git config user.name t &&
+    printf "$4" > f && git add f && git commit -qm base && git checkout -qb theirs &&
+    printf "$6" > f && git commit -qam theirs && git checkout -q - &&
+    printf "$5" > f && git commit -qam local && git merge -q "-X$x" theirs -m merged > /dev/null 2>&1
+  )
+  local gitCode=$?
+  printf "$4" > b; printf "$5" > l; printf "$6" > r
+  "${run[@]}" --merge "$ours" -L HEAD -L base -L theirs l b r > ours 2> /dev/null
+  local code=$?
+  [ $code -eq $((gitCode > 0)) ] || bad "$name $ours: exit code $code, git merge's $gitCode"
+  cmp -s ours repo/f || { bad "$name $ours: the merge differs from git merge -X$x"; diff repo/f ours | head -10; }
+}
+for sw in "-b ignore-space-change" "-w ignore-all-space" "-Z ignore-space-at-eol"; do
+  set -- $sw
+  xmerge local-spaces "$1" "$2" 'a\n  b\nc\nd\ne\nf\n' 'a\n  b  \nc\nd\ne\nf\n' 'a\n  b\nc\nd\ne\nF\n'
+  xmerge spaces-vs-change "$1" "$2" 'a\nb x\nc\n' 'a\nb x \nc\n' 'a\nB y\nc\n'
+  xmerge alike-but-spaces "$1" "$2" 'a\nb\nc\nd\n' 'a\nx y \nc\nd\n' 'a\nx y\nc\nd\n'
+  xmerge crlf-one-line "$1" "$2" 'a\nb\nc\nd\ne\n' 'a\r\nb\nc\nd\ne\n' 'a\nb\nc\nD\ne\n'
+  xmerge conflict "$1" "$2" 'a\nb\nc\n' 'a\nx  y\nc\n' 'a\nz\nc\n'
+done
+
+# As git's merge driver: a conflicted merge leaves git's own markers, a clean
+# one git's own result, and git sees which by the exit code.
+driver() {  # NAME BASE LOCAL REMOTE
+  local name=$1 want
+  for kind in plain zw; do
+    rm -rf "repo-$kind" && git init -q "repo-$kind" && (
+      cd "repo-$kind" && git config user.email t@example.org && git config user.name t &&
+      if [ $kind = zw ]; then
+        printf '* merge=zw\n' > .git/info/attributes
+        git config merge.zw.driver "$(printf '%q ' "${run[@]}") --merge --marker-size %L -L HEAD -L base -L theirs -o %A %A %O %B"
+      fi
+      printf "$2" > f && git add f && git commit -qm base && git checkout -qb theirs &&
+      printf "$4" > f && git commit -qam theirs && git checkout -q - &&
+      printf "$3" > f && git commit -qam local && git merge -q theirs -m merged > /dev/null 2>&1
+      echo $? > ../code-$kind
+    )
+  done
+  [ "$(cat code-zw)" = "$(cat code-plain)" ] || bad "driver $name: git merge ended with $(cat code-zw), not $(cat code-plain)"
+  cmp -s repo-zw/f repo-plain/f || { bad "driver $name: the merged file is not git's"; diff repo-plain/f repo-zw/f | head; }
+}
+driver clean 'a\nb\nc\nd\ne\n' 'a\nB\nc\nd\ne\n' 'a\nb\nc\nd\nE\n'
+driver conflicted 'a\nb\nc\n' 'a\nL\nc\n' 'a\nR\nc\n'
 
 # Labels, the marker size, and an output file.
 printf 'a\nb\nc\n' > b; printf 'a\nL\nc\n' > l; printf 'a\nR\nc\n' > r
