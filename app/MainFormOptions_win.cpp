@@ -1,5 +1,6 @@
-// How lines match: the switches on the lists' menu, kept in the registry
-// under the form manager's Options key, and the caption that shows them.
+// How lines match and how matching lines are paired: the switches on the
+// lists' menu, kept in the registry under the form manager's Options key,
+// and the caption that shows the match switches.
 
 #include "MainForm_win.h"
 
@@ -20,6 +21,7 @@ namespace {
 constexpr std::u16string_view kWhitespaceValue = u"Whitespace";  // 0 compare, 1 trailing, 2 changes, 3 all
 constexpr std::u16string_view kCaseValue = u"IgnoreCase";
 constexpr std::u16string_view kBlankLinesValue = u"IgnoreBlankLines";
+constexpr std::u16string_view kPlaceAsGitValue = u"PlaceAsGit";  // the readable placement
 constexpr std::u16string_view kTabWidthValue = u"TabWidth";  // 1 to 16
 constexpr std::u16string_view kShowWhitespaceValue = u"ShowWhitespace";
 constexpr std::int32_t kMaxTabWidth = 16;
@@ -53,6 +55,7 @@ void TMainForm::ReadOptions()
         kWhitespaceValue, std::int32_t(TWhitespaceRule::Compare), 0, std::int32_t(TWhitespaceRule::IgnoreAll)));
     FOptions.IgnoreCase = FormManager1->ReadOption(kCaseValue, false);
     FOptions.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
+    FOptions.Placement = FormManager1->ReadOption(kPlaceAsGitValue, false) ? TPlacement::Readable : TPlacement::Documented;
 }
 
 void TMainForm::ReadTextLayout()
@@ -68,6 +71,7 @@ void TMainForm::WriteOptions() const
     FormManager1->WriteOption(kWhitespaceValue, static_cast<std::int32_t>(FOptions.Whitespace));
     FormManager1->WriteOption(kCaseValue, FOptions.IgnoreCase);
     FormManager1->WriteOption(kBlankLinesValue, FOptions.IgnoreBlankLines);
+    FormManager1->WriteOption(kPlaceAsGitValue, FOptions.Placement == TPlacement::Readable);
 }
 
 void TMainForm::UpdateOptionItems()
@@ -77,6 +81,7 @@ void TMainForm::UpdateOptionItems()
     IgnoreAllSpace1->SetChecked(FOptions.Whitespace == TWhitespaceRule::IgnoreAll);
     IgnoreCase1->SetChecked(FOptions.IgnoreCase);
     IgnoreBlankLines1->SetChecked(FOptions.IgnoreBlankLines);
+    PlaceAsGit1->SetChecked(FOptions.Placement == TPlacement::Readable);
     for (TMenuItem* item : TabWidths)
         item->SetChecked(item->Tag() == TextLayout().TabWidth);
     ShowWhitespace1->SetChecked(TextLayout().ShowWhitespace);
@@ -120,6 +125,8 @@ void TMainForm::ToggleOption(TMenuItem* item)
         o.IgnoreCase = !o.IgnoreCase;
     else if (item == IgnoreBlankLines1)
         o.IgnoreBlankLines = !o.IgnoreBlankLines;
+    else if (item == PlaceAsGit1)
+        o.Placement = o.Placement == TPlacement::Readable ? TPlacement::Documented : TPlacement::Readable;
     SetOptions(o);
 }
 

@@ -138,6 +138,7 @@ void TMainForm::BuildControls()
     IgnoreAllSpace1 = addSwitch(u"IgnoreAllSpace1", u"Ignore all whitespace");
     IgnoreCase1 = addSwitch(u"IgnoreCase1", u"Ignore case");
     IgnoreBlankLines1 = addSwitch(u"IgnoreBlankLines1", u"Ignore blank lines");
+    PlaceAsGit1 = addSwitch(u"PlaceAsGit1", u"Place blocks as git does");
     addSeparator();
     TabWidth1 = Make<TMenuItem>(this, nullptr, u"TabWidth1");
     TabWidth1->SetCaption(u"Tab width");

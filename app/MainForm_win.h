@@ -19,6 +19,7 @@
 //   NextDifference1, PreviousDifference1  the menu's steps between differences
 //   IgnoreTrailingSpace1, IgnoreSpaceChange1, IgnoreAllSpace1, IgnoreCase1,
 //   IgnoreBlankLines1           the menu's switches for how lines match
+//   PlaceAsGit1                 the menu's switch for how matching lines pair
 //   TabWidth1, ShowWhitespace1  the menu's switches for how lines are drawn
 //   OpenDialog1, SaveDialog1    picking a file to compare, naming the export
 //   FormManager1                the window placement in the registry
@@ -124,6 +125,7 @@ public:
     TMenuItem* IgnoreAllSpace1 = nullptr;
     TMenuItem* IgnoreCase1 = nullptr;
     TMenuItem* IgnoreBlankLines1 = nullptr;
+    TMenuItem* PlaceAsGit1 = nullptr;
     TMenuItem* TabWidth1 = nullptr;      // "Tab width", a submenu of the widths
     std::vector<TMenuItem*> TabWidths;   // its entries, one a width
     TMenuItem* ShowWhitespace1 = nullptr;

@@ -7,6 +7,7 @@
 #include "MainFormFixture_win.h"
 
 #include "compare/Comparison.h"
+#include "compare/DisplayRow.h"
 #include "compare/StatusColors.h"
 #include "formmanager/FormManager_win.h"
 #include "ui/ComCtrls_win.h"
@@ -121,6 +122,7 @@ TEST_F(OptionsTest, StoredValuesOutsideTheirRangeStartWithTheDefaults)
         store(L"Whitespace", wrong);
         store(L"IgnoreCase", wrong);
         store(L"IgnoreBlankLines", wrong);
+        store(L"PlaceAsGit", wrong);
         store(L"ShowWhitespace", wrong);
         store(L"TabWidth", wrong > 16 ? wrong : wrong + 13);  // 17 and more, or -1
         Open();
@@ -130,12 +132,60 @@ TEST_F(OptionsTest, StoredValuesOutsideTheirRangeStartWithTheDefaults)
         EXPECT_FALSE(Form->IgnoreAllSpace1->Checked());
         EXPECT_FALSE(Form->IgnoreCase1->Checked());
         EXPECT_FALSE(Form->IgnoreBlankLines1->Checked());
+        EXPECT_FALSE(Form->PlaceAsGit1->Checked());
         EXPECT_FALSE(Form->ShowWhitespace1->Checked());
         EXPECT_EQ(Form->Caption().find(u"ignoring"), std::u16string::npos);
         for (TMenuItem* item : Form->TabWidths)
             EXPECT_EQ(item->Checked(), item->Tag() == kDefaultTabWidth) << item->Tag();
         Close();
     }
+}
+
+// A comment and its call removed between two blank lines: the documented
+// placement removes the blank line above them, git's the one below.
+TEST_F(OptionsTest, PlacingBlocksAsGitDoesMovesTheRowsAndIsKept)
+{
+    const std::string left = "int main()\r\n{\r\n\tinit();\r\n\r\n\t/* first */\r\n\tf();\r\n\r\n"
+                             "\t/* then */\r\n\tg();\r\n}\r\n";
+    const std::string right = "int main()\r\n{\r\n\tinit();\r\n\r\n\t/* then */\r\n\tg();\r\n}\r\n";
+    // The left texts of the removed rows, in order.
+    const auto removed = [this] {
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < Form->ListBox1->Items().Count(); ++i) {
+            const TDisplayRow row = DecodeRow(Form->ListBox1->Items()[i]);
+            if (row.Own.Status() == csRemoved)
+                texts.emplace_back(row.Own.Text());
+        }
+        return texts;
+    };
+    using Texts = std::vector<std::u16string>;
+    Open();
+    Compare(Write("a.c", left), Write("b.c", right));
+    EXPECT_FALSE(Form->PlaceAsGit1->Checked()) << "the documented placement at first";
+    EXPECT_EQ(removed(), (Texts{u"", u"\t/* first */", u"\tf();"}));
+
+    Form->PlaceAsGit1->Click();
+    Form->WaitForComparison();
+    EXPECT_TRUE(Form->PlaceAsGit1->Checked());
+    EXPECT_EQ(removed(), (Texts{u"\t/* first */", u"\tf();", u""})) << "compared again, the block moved down";
+    EXPECT_EQ(Form->State().LAdd, 3) << "the same lines removed";
+
+    Close();
+    Open();
+    EXPECT_TRUE(Form->PlaceAsGit1->Checked()) << "restored at the next start";
+    EXPECT_EQ(Form->Options().Placement, TPlacement::Readable);
+
+    // --no-indent-heuristic on the command line holds for that run only.
+    Close();
+    Form = std::make_unique<TMainForm>(nullptr, std::vector<std::u16string>{Path("a.c"), Path("b.c")}, Path(""),
+                                       TMatchOptions{});
+    Form->DoCreate();
+    Form->WaitForComparison();
+    EXPECT_FALSE(Form->PlaceAsGit1->Checked());
+    EXPECT_EQ(removed(), (Texts{u"", u"\t/* first */", u"\tf();"}));
+    Close();
+    Open();
+    EXPECT_TRUE(Form->PlaceAsGit1->Checked());
 }
 
 TEST_F(OptionsTest, IgnoredDifferencesArePaintedMutedOnEqualRows)
