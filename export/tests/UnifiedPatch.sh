@@ -5,7 +5,9 @@
 #    line ends became CR LF or lone CRs, its last line feed went, or it got a
 #    UTF-8 byte-order mark, and with 0 and 8 lines of context;
 #  - as many lines are removed and added as diff --minimal -u removes and
-#    adds, without switches and with -w, -b, -Z, -i and -B;
+#    adds, without switches and with -w, -b, -Z, -i and -B (-u places blocks
+#    readably: a longest common subsequence; the documented placement is
+#    patched too);
 #  - the exit code is diff's: 1 for a difference, 0 for none.
 #   UnifiedPatch.sh ZWILIX FIXTURES
 set -uo pipefail
@@ -67,6 +69,7 @@ for left in "$fixtures"/*-1.txt; do
       apply "$name (back from $variant)" "$work/$variant" "$left"
     done
     apply "$name" "$left" "$right" -U 0
+    apply "$name (documented placement)" "$left" "$right" --no-indent-heuristic
     apply "$name" "$left" "$right" --unified=8
     for switch in -w -b -Z -i -B; do
       same_counts "$name" "$left" "$right" $switch
