@@ -173,18 +173,12 @@ void TMainForm::MeasurePutLines()
     const TTextLayout layout = FRowPainter->Layout();
     for (TScrollControl* list : {ListBox1, ListBox2}) {
         const TSide side = list == ListBox1 ? TSide::Left : TSide::Right;
-        const std::optional<TRowRange> put = FEdits->PutLines(side);
-        if (!put) {
-            UpdateContentWidths();
-            return;
-        }
-        if (put->First == put->Last)
-            continue;
         TTextMeasurer font(list->Font());
         const TLineStore& lines = rows.Lines(side);
         int widest = 0;
-        for (size_t i = put->First; i < put->Last && i < lines.Count(); ++i)
-            widest = std::max(widest, DrawnWidth(font, lines[i].Str(), layout));
+        for (const TRowRange& put : FEdits->PutLines(side))
+            for (size_t i = put.First; i < put.Last && i < lines.Count(); ++i)
+                widest = std::max(widest, DrawnWidth(font, lines[i].Str(), layout));
         // A list never narrows for a step: a line that went may come back.
         const int extent = FRowPainter->RowExtent(*list, widest);
         if (extent > list->CharCount())

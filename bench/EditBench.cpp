@@ -3,7 +3,8 @@
 // On a source-like file of LINES lines (a million by default) and a copy with
 // 1% of its lines edited: copying one difference across, editing, inserting
 // and deleting a line, undoing and redoing; then the same for a block of a
-// tenth of the lines copied across; then saving a side against reading it.
+// tenth of the lines copied across; then all differences copied across at
+// once; then saving a side against reading it.
 // Each time is the median of RUNS runs (5), wall and processor time in ms:
 // on a shared machine only the processor time means much.
 #include "SourceGen.h"
@@ -135,6 +136,19 @@ int main(int argc, char** argv)
     Report("copy a block of a tenth across", bigCopy);
     Report("undo it", bigUndo);
     Report("redo it", bigRedo);
+
+    // Every block at once: each side's lines copied once, however many blocks.
+    std::vector<TTimes> allCopy, allUndo, allRedo;
+    for (int i = 0; i < runs; ++i) {
+        TEditSession session(loaded);
+        allCopy.push_back(Time([&] { session.CopyAllDifferences(TSide::Right); }));
+        allUndo.push_back(Time([&] { session.Undo(); }));
+        allRedo.push_back(Time([&] { session.Redo(); }));
+    }
+    std::printf("blocks: %zu\n", loaded->Rows().Blocks().Count());
+    Report("copy all differences across", allCopy);
+    Report("undo it", allUndo);
+    Report("redo it", allRedo);
 
     std::vector<TTimes> read, save;
     for (int i = 0; i < runs; ++i) {

@@ -18,18 +18,66 @@ std::optional<TRowRange> DifferenceAt(const IRowSource& rows, size_t row)
 
 namespace {
 
-// old with its lines first to first + count - 1 replaced by inserted's.
-std::shared_ptr<const TLineStore> Replaced(const TLineStore& old, size_t first, size_t count,
-                                           const TLineStore& inserted)
+} // namespace
+
+// The runs of a step never overlap, and come from the bottom up (or,
+// undone, from the top down): each one's First is where it stands once the
+// runs before it are replaced. Either way every run's place in the lines
+// before any of them is known at once: these places, from the top down.
+std::vector<TEditSession::TRun> TEditSession::InOrder(std::vector<TRun> runs, bool topDown)
 {
+    if (!topDown) {
+        std::reverse(runs.begin(), runs.end());
+        return runs;
+    }
+    // From the top down each is moved by what the runs above it added.
+    std::ptrdiff_t moved = 0;
+    for (TRun& r : runs) {
+        r.First = static_cast<size_t>(static_cast<std::ptrdiff_t>(r.First) - moved);
+        moved += static_cast<std::ptrdiff_t>(r.In->Count()) - static_cast<std::ptrdiff_t>(r.Out->Count());
+    }
+    return runs;
+}
+
+// Where the runs' new lines stand among the new lines.
+std::vector<TRowRange> TEditSession::PutRanges(const std::vector<TRun>& ordered)
+{
+    std::vector<TRowRange> put;
+    std::ptrdiff_t moved = 0;
+    for (const TRun& r : ordered) {
+        const size_t first = static_cast<size_t>(static_cast<std::ptrdiff_t>(r.First) + moved);
+        if (r.In->Count() > 0)
+            put.push_back({first, first + r.In->Count()});
+        moved += static_cast<std::ptrdiff_t>(r.In->Count()) - static_cast<std::ptrdiff_t>(r.Out->Count());
+    }
+    return put;
+}
+
+// old with the runs (in order) replaced, made in one pass: copying all
+// differences costs a copy of the lines, not one for every block.
+std::shared_ptr<const TLineStore> TEditSession::Replaced(const TLineStore& old, const std::vector<TRun>& ordered)
+{
+    size_t count = old.Count(), bytes = old.TextBytes();
+    for (const TRun& r : ordered) {
+        count = count - r.Out->Count() + r.In->Count();
+        bytes += r.In->TextBytes();
+    }
     auto lines = std::make_shared<TLineStore>();
-    lines->Reserve(old.Count() - count + inserted.Count(), old.TextBytes() + inserted.TextBytes());
-    lines->AddLines(old, 0, first);
-    lines->AddLines(inserted, 0, inserted.Count());
-    lines->AddLines(old, first + count, old.Count() - first - count);
+    lines->Reserve(count, bytes);
+    size_t at = 0;
+    for (const TRun& r : ordered) {
+        if (r.First < at || r.First + r.Out->Count() > old.Count())
+            throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
+        lines->AddLines(old, at, r.First - at);
+        lines->AddLines(*r.In, 0, r.In->Count());
+        at = r.First + r.Out->Count();
+    }
+    lines->AddLines(old, at, old.Count() - at);
     lines->Trim();
     return lines;
 }
+
+namespace {
 
 // Lines first to first + count - 1 of a store with their own ends (the text
 // a step takes out, kept for undo), or without them (text copied into the
@@ -182,32 +230,53 @@ bool TEditSession::SettleNow()
     return Settle(FullAlignment()(never));
 }
 
-std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse)
+std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse, bool pairsEveryLine)
 {
     std::shared_ptr<const TLineStore> lines[2] = {FComparison->Rows().SharedLines(TSide::Left),
                                                   FComparison->Rows().SharedLines(TSide::Right)};
     const size_t n = step.Replaces.size();
-    FPut[0] = FPut[1] = TRowRange{};
+    std::vector<TRun> runs[2];
     for (size_t k = 0; k < n; ++k) {
         const TReplace& r = step.Replaces[inverse ? n - 1 - k : k];
-        const TLineStore& out = inverse ? *r.Inserted : *r.Removed;
-        const TLineStore& in = inverse ? *r.Removed : *r.Inserted;
-        std::shared_ptr<const TLineStore>& side = lines[Index(r.Side)];
-        if (r.First + out.Count() > side->Count())
-            throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
-        side = Replaced(*side, r.First, out.Count(), in);
-        // Later runs of the same step move the lines an earlier one put.
-        if (n == 1)
-            FPut[Index(r.Side)] = TRowRange{r.First, r.First + in.Count()};
-        else if (in.Count() > 0)
-            FPut[Index(r.Side)].reset();
+        runs[Index(r.Side)].push_back(
+            {r.First, inverse ? r.Inserted.get() : r.Removed.get(), inverse ? r.Removed.get() : r.Inserted.get()});
     }
+    for (size_t s = 0; s < 2; ++s) {
+        runs[s] = InOrder(std::move(runs[s]), inverse);
+        FPut[s] = PutRanges(runs[s]);
+    }
+    const std::shared_ptr<const TComparison>& kept = inverse ? step.Before : step.After;
+    if (kept && kept->Options() == FComparison->Options()) {
+        const TComparisonRows& rows = kept->Rows();
+        FComparison = std::make_shared<const TComparison>(
+            FFiles[0], FFiles[1],
+            TComparisonRows(rows.SharedLines(TSide::Left), rows.SharedLines(TSide::Right),
+                            TLineAlignment{rows.Steps(), rows.BlankFlags()}, rows.Options()));
+        FProvisional = false;
+        return TopRow(step);
+    }
+    for (size_t s = 0; s < 2; ++s)
+        if (!runs[s].empty())
+            lines[s] = Replaced(*lines[s], runs[s]);
     // One run of lines changed in a long comparison: only the rows around
     // it are aligned again now.
-    if (n == 1 && FComparison->Rows().Count() >= FLocalFrom)
+    if (pairsEveryLine && lines[0]->Count() == lines[1]->Count()) {
+        const TMatchOptions options = FComparison->Options();
+        FComparison = std::make_shared<const TComparison>(
+            FFiles[0], FFiles[1],
+            TComparisonRows(lines[0], lines[1], TLineAlignment{EditScript(lines[0]->Count(), EditOp::Equal), {}},
+                            options));
+        FProvisional = false;
+    } else if (n == 1 && FComparison->Rows().Count() >= FLocalFrom) {
         AlignAround(step.Replaces[0], inverse, lines[0], lines[1]);
-    else
+    } else {
         Recompare(lines[0], lines[1], FComparison->Options());
+    }
+    return TopRow(step);
+}
+
+std::optional<size_t> TEditSession::TopRow(const TStep& step) const
+{
     // Where the topmost change now stands: the replaces of one step never
     // overlap, so the topmost one's place is not moved by the others.
     const auto top = std::min_element(step.Replaces.begin(), step.Replaces.end(),
@@ -225,14 +294,19 @@ void TEditSession::CountChanges(const TStep& step, int by)
             FChanges[s] = by > 0 ? FChanges[s] + 1 : FChanges[s] - 1;
 }
 
-std::optional<size_t> TEditSession::Do(TStep step)
+std::optional<size_t> TEditSession::Do(TStep step, bool pairsEveryLine)
 {
     if (step.Replaces.empty())
         return std::nullopt;
     for (const TReplace& r : step.Replaces)
         if (ReadOnly(r.Side))
             return std::nullopt;
-    const std::optional<size_t> row = Apply(step, false);
+    const bool many = step.Replaces.size() > 1;
+    if (many && !FProvisional)
+        step.Before = FComparison;
+    const std::optional<size_t> row = Apply(step, false, pairsEveryLine);
+    if (many)
+        step.After = FComparison;
     // The steps that could be redone are gone, and with them a saved text
     // that only redoing could have brought back.
     for (size_t s = 0; s < 2; ++s)
@@ -295,7 +369,10 @@ std::optional<size_t> TEditSession::CopyAllDifferences(TSide to)
     // From the bottom up: each block's line numbers still hold when it is
     // replaced, the blocks below it having been done already.
     std::reverse(step.Replaces.begin(), step.Replaces.end());
-    return Do(std::move(step));
+    // Every row is then an equal row: lines that matched still do, and each
+    // block's lines are the same on both sides. (Blank lines set aside
+    // pair with nothing: those are aligned afresh.)
+    return Do(std::move(step), !FComparison->Options().IgnoreBlankLines);
 }
 
 std::optional<size_t> TEditSession::ReplaceLine(TSide side, size_t row, std::u16string_view text)

@@ -59,10 +59,9 @@ public:
     std::optional<size_t> DeleteLine(TSide side, size_t row);
 
     // Where the last step, undo or redo put lines into a side, as its lines
-    // now stand (First to Last - 1; empty when it put none there), so that
-    // only those need measuring; none when a step of several runs cannot
-    // say.
-    std::optional<TRowRange> PutLines(TSide side) const { return FPut[Index(side)]; }
+    // now stand (runs First to Last - 1, from the top; none when it put
+    // none there), so that only those need measuring.
+    const std::vector<TRowRange>& PutLines(TSide side) const { return FPut[Index(side)]; }
 
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < FSteps.size(); }
@@ -105,18 +104,37 @@ private:
     };
     struct TStep {
         std::vector<TReplace> Replaces;  // applied in order, undone in reverse
+        // A step of many runs (all differences copied) keeps the
+        // comparisons before and after it, so that undoing and redoing it
+        // take them back instead of aligning the whole texts again; they
+        // share the lines the step makes and takes out anyway.
+        std::shared_ptr<const TComparison> Before, After;
     };
     static size_t Index(TSide side) { return side == TSide::Left ? 0 : 1; }
+    // A run of lines as one application of a replace sees it.
+    struct TRun {
+        size_t First;
+        const TLineStore* Out;
+        const TLineStore* In;
+    };
+    static std::vector<TRun> InOrder(std::vector<TRun> runs, bool topDown);
+    static std::vector<TRowRange> PutRanges(const std::vector<TRun>& ordered);
+    static std::shared_ptr<const TLineStore> Replaced(const TLineStore& old, const std::vector<TRun>& ordered);
 
     // The block's lines on side `to` replaced by the other side's.
     TReplace CopyOf(const TRowRange& block, TSide to) const;
     // A step done or redone (by +1) or undone (by -1) counts for each side
     // it changed.
     void CountChanges(const TStep& step, int by);
-    std::optional<size_t> Do(TStep step);
+    std::optional<size_t> Do(TStep step, bool pairsEveryLine = false);
     // Applies the replaces (inverse: inserted and removed swapped, in
     // reverse order), compares again, and gives the row of the first.
-    std::optional<size_t> Apply(const TStep& step, bool inverse);
+    // pairsEveryLine: the step leaves each side's line paired with the
+    // other's at the same place (all differences copied, no blank line set
+    // aside), so the rows are known without aligning.
+    std::optional<size_t> Apply(const TStep& step, bool inverse, bool pairsEveryLine = false);
+    // The row where the step's topmost run now stands.
+    std::optional<size_t> TopRow(const TStep& step) const;
     void Recompare(std::shared_ptr<const TLineStore> left, std::shared_ptr<const TLineStore> right,
                    const TMatchOptions& options);
     // The rows of the new texts from the old rows, only the rows around the
@@ -131,7 +149,7 @@ private:
     TComparedFile FFiles[2];
     bool FSameBytes = false;
     bool FProvisional = false;
-    std::optional<TRowRange> FPut[2];
+    std::vector<TRowRange> FPut[2];
     size_t FLocalFrom = 20000;
     bool FReadOnly[2] = {false, false};
     std::vector<TStep> FSteps;

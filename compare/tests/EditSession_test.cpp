@@ -134,6 +134,79 @@ TEST(EditSession, CopyingEveryDifferenceMakesTheFilesEqualInOneStep)
     EXPECT_FALSE(session.Modified(TSide::Right));
 }
 
+// Many blocks of every kind (changed, added, removed, at both ends), under
+// each set of options: the one step, its undo and its redo each give the
+// rows of a fresh comparison, also once the options changed between them.
+TEST(EditSession, CopyingEveryDifferenceOfManyBlocksUndoesAndRedoesAsAFreshComparison)
+{
+    TLines left, right;
+    for (int i = 0; i < 200; ++i) {
+        const std::u16string n = std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        switch (i % 6) {
+        case 0: left.push_back(n); right.push_back(n + u"'"); break;  // changed
+        case 1: left.push_back(n); break;                             // removed
+        case 2: right.push_back(n); break;                            // added
+        case 3: left.push_back(u""); right.push_back(u" "); break;      // blank, or whitespace
+        default: left.push_back(n); right.push_back(n == u"e" ? u"E" : n); break;
+        }
+    }
+    left.insert(left.begin(), u"only left, first");
+    right.push_back(u"only right, last");
+    TMatchOptions blank, loose;
+    blank.IgnoreBlankLines = true;
+    loose.IgnoreCase = true;
+    loose.Whitespace = TWhitespaceRule::IgnoreAll;
+    for (const TMatchOptions& options : {TMatchOptions{}, blank, loose}) {
+        for (const TSide to : {TSide::Left, TSide::Right}) {
+            SCOPED_TRACE(::testing::Message() << "blank lines " << options.IgnoreBlankLines << ", to the "
+                                              << (to == TSide::Left ? "left" : "right"));
+            TEditSession session(Loaded(left, right, options));
+            // The blocks' lines of each side, from the top: what the step
+            // puts into `to` and what undoing it puts back.
+            TLines blockLines[2];
+            const TComparisonRows& loaded = session.Comparison()->Rows();
+            for (const TRowRange& block : loaded.Blocks().All())
+                for (size_t row = block.First; row < block.Last; ++row)
+                    for (const TSide side : {TSide::Left, TSide::Right})
+                        if (const TRowLine line = loaded.Line(side, row); line.Present)
+                            blockLines[side == TSide::Left ? 0 : 1].push_back(line.Text.Str());
+            const auto put = [&session, to] {
+                TLines out;
+                for (const TRowRange& range : session.PutLines(to))
+                    for (size_t i = range.First; i < range.Last; ++i)
+                        out.push_back(session.Comparison()->Rows().Lines(to)[i].Str());
+                return out;
+            };
+            const size_t into = to == TSide::Left ? 0 : 1;
+            ASSERT_GT(session.Comparison()->Rows().Blocks().Count(), 30u);
+            ASSERT_TRUE(session.CopyAllDifferences(to));
+            ExpectFresh(*session.Comparison());
+            EXPECT_EQ(session.Comparison()->Rows().Blocks().Count(), 0u);
+            EXPECT_EQ(put(), blockLines[1 - into]) << "the lines to measure";
+            const TLines copied = Text(*session.Comparison(), to);
+            session.Undo();
+            EXPECT_EQ(put(), blockLines[into]);
+            ExpectFresh(*session.Comparison());
+            EXPECT_EQ(Text(*session.Comparison(), TSide::Left), left);
+            EXPECT_EQ(Text(*session.Comparison(), TSide::Right), right);
+            session.Redo();
+            ExpectFresh(*session.Comparison());
+            EXPECT_EQ(Text(*session.Comparison(), to), copied);
+            // Other options between the steps: the texts come back, aligned
+            // under the options as they are now.
+            session.Realign(blank);
+            session.Undo();
+            ExpectFresh(*session.Comparison());
+            EXPECT_EQ(session.Comparison()->Options(), blank);
+            EXPECT_EQ(Text(*session.Comparison(), TSide::Left), left);
+            session.Realign(TMatchOptions{});
+            session.Redo();
+            ExpectFresh(*session.Comparison());
+            EXPECT_EQ(Text(*session.Comparison(), to), copied);
+        }
+    }
+}
+
 TEST(EditSession, EditsInsertsAndDeletesWorkOnRowsAndFillers)
 {
     // Rows: a|a, b|-, c|c, -|d
