@@ -13,6 +13,9 @@ namespace {
 
 using Pos = std::int64_t;
 
+// Lines of the three files from which a thread of its own pays for itself.
+constexpr size_t kParallelLines = 1 << 16;
+
 // A run of steps that are not equal: first-side elements [B, B + BC) became
 // second-side elements [S, S + SC).
 struct THunk {
@@ -112,19 +115,24 @@ public:
 
     std::vector<TMergeChunk> Run()
     {
-        // The two alignments are independent: REMOTE's runs on a thread of
-        // its own while LOCAL's runs here.
+        // The two alignments are independent: on long files REMOTE's runs on
+        // a thread of its own while LOCAL's runs here.
         Stage(MergeAligning);
-        std::future<std::vector<THunk>> remote = std::async(std::launch::async, [this] {
-            return AlignForMerge(FBase, FRemote, FOptions.Base, FOptions.Remote, FOptions);
-        });
-        try {
+        const auto alignRemote = [this] { return AlignForMerge(FBase, FRemote, FOptions.Base, FOptions.Remote, FOptions); };
+        std::vector<THunk> remoteHunks;
+        if (FBase.size() + FLocal.size() + FRemote.size() < kParallelLines) {
             FLocalHunks = AlignForMerge(FBase, FLocal, FOptions.Base, FOptions.Local, FOptions);
-        } catch (...) {
-            remote.wait();
-            throw;
+            remoteHunks = alignRemote();
+        } else {
+            std::future<std::vector<THunk>> remote = std::async(std::launch::async, alignRemote);
+            try {
+                FLocalHunks = AlignForMerge(FBase, FLocal, FOptions.Base, FOptions.Local, FOptions);
+            } catch (...) {
+                remote.wait();
+                throw;
+            }
+            remoteHunks = remote.get();
         }
-        const std::vector<THunk> remoteHunks = remote.get();
         Stage(MergeResolving);
         Combine(FLocalHunks, remoteHunks);
         FOuter = FList;

@@ -151,6 +151,25 @@ TEST(Merge3, PartitionOnRandomEdits)
     }
 }
 
+// Long enough that the two sides are aligned on two threads.
+TEST(Merge3, LongFiles)
+{
+    std::vector<std::uint32_t> base(70000);
+    for (std::uint32_t i = 0; i < base.size(); ++i)
+        base[i] = i;
+    std::vector<std::uint32_t> local = base, remote = base;
+    local[10] = 1u << 20, local[30000] = (1u << 20) + 1;
+    remote[60000] = (1u << 20) + 2, remote[30000] = (1u << 20) + 3;
+    const std::vector<TMergeChunk> chunks = MergeSequences(base, local, remote);
+    ASSERT_EQ(chunks.size(), 7u);
+    const TMergeKind kinds[] = {TMergeKind::Unchanged, TMergeKind::Local, TMergeKind::Unchanged, TMergeKind::Conflict,
+                                TMergeKind::Unchanged, TMergeKind::Remote, TMergeKind::Unchanged};
+    for (size_t k = 0; k < 7; ++k)
+        EXPECT_EQ(chunks[k].Kind, kinds[k]) << k;
+    EXPECT_EQ(chunks[3].Local, (TMergeRange{30000, 1}));
+    EXPECT_EQ(chunks[5].Remote, (TMergeRange{60000, 1}));
+}
+
 TEST(Merge3, CancelledAndStaged)
 {
     const std::vector<std::uint32_t> base(1000, 1), local(900, 1), remote(1100, 2);
