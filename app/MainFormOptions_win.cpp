@@ -55,7 +55,8 @@ void TMainForm::ReadOptions()
         kWhitespaceValue, std::int32_t(TWhitespaceRule::Compare), 0, std::int32_t(TWhitespaceRule::IgnoreAll)));
     FOptions.IgnoreCase = FormManager1->ReadOption(kCaseValue, false);
     FOptions.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
-    FOptions.Placement = FormManager1->ReadOption(kPlaceAsGitValue, false) ? TPlacement::Readable : TPlacement::Documented;
+    FOptions.Placement =
+        FormManager1->ReadOption(kPlaceAsGitValue, false) ? TPlacement::Readable : TPlacement::Documented;
 }
 
 void TMainForm::ReadTextLayout()

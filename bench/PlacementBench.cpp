@@ -72,7 +72,8 @@ int Main(int argc, char** argv)
         std::size_t Lines;
         unsigned Percent;
     };
-    const Pair pairs[] = {{"100k 1%", 100000, 1}, {"100k 20%", 100000, 20}, {"1M 1%", 1000000, 1}, {"1M 20%", 1000000, 20}};
+    const Pair pairs[] = {
+        {"100k 1%", 100000, 1}, {"100k 20%", 100000, 20}, {"1M 1%", 1000000, 1}, {"1M 20%", 1000000, 20}};
     const auto dir = std::filesystem::temp_directory_path() / ("zw-placement-bench-" + std::to_string(std::rand()));
     std::filesystem::create_directories(dir);
     std::printf("%d rounds; each aligns one pair in both placements, then git diff runs on it.\n"

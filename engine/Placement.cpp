@@ -47,6 +47,9 @@ constexpr int kOutdentWithBlankPenalty = 17;
 constexpr int kDedentPenalty = 23;     // shallower than above only: a block's end
 constexpr int kDedentWithBlankPenalty = 17;
 constexpr int kIndentWeight = 60;      // what a lower sum of indents is worth
+// Ours: cutting a construct apart right below its lead-in line costs what a
+// blank line next to the split gains.
+constexpr int kLeadInPenalty = -kTotalBlankWeight;
 
 // Columns of leading whitespace (a tab to the next multiple of 8, as git
 // counts them), or -1 for a line of only whitespace. git's whitespace is
@@ -66,6 +69,51 @@ int IndentOf(TLineText line)
             return kMaxIndent;
     }
     return -1;
+}
+
+// A line that leads into the next one and belongs with it, so that a block
+// edge right below it cuts a construct apart: a decorator or annotation
+// ("@test"), an attribute or section header ("#[test]", "[Test]",
+// "[section]"), an opening tag ("<li>") or "\begin{...}", a comment line or
+// an unclosed comment opener, a Markdown heading ("# Title"), or a line
+// ending in an opening bracket or a colon ("if (x) {", "case 1:", "else:").
+bool LeadsIntoNext(TLineText line)
+{
+    size_t first = 0, last = line.size();
+    while (first < last && (line[first] == u' ' || line[first] == u'\t'))
+        ++first;
+    while (last > first && (line[last - 1] == u' ' || line[last - 1] == u'\t' || line[last - 1] == u'\r'))
+        --last;
+    if (first == last)
+        return false;
+    const auto at = [&](size_t k) { return first + k < last ? line[first + k] : char16_t(0); };
+    const auto startsWith = [&](std::u16string_view text) {
+        for (size_t k = 0; k < text.size(); ++k)
+            if (at(k) != text[k])
+                return false;
+        return true;
+    };
+    const auto holds = [&](std::u16string_view text) {
+        for (size_t k = first; k + text.size() <= last; ++k) {
+            size_t m = 0;
+            while (m < text.size() && line[k + m] == text[m])
+                ++m;
+            if (m == text.size())
+                return true;
+        }
+        return false;
+    };
+    const char16_t front = at(0), back = line[last - 1];
+    if (back == u'{' || back == u'(' || back == u'[' || back == u':')
+        return true;
+    if (front == u'@' || startsWith(u"#[") || startsWith(u"//") || startsWith(u"# ") || startsWith(u"\\begin{"))
+        return true;
+    if (front == u'[' && back == u']')
+        return true;
+    if (startsWith(u"/*") && !holds(u"*/"))
+        return true;
+    // An opening tag alone: not a closing one, not one that closes itself.
+    return front == u'<' && back == u'>' && at(1) != u'/' && !holds(u"</") && line[last - 2] != u'/';
 }
 
 struct TSplitScore {
@@ -186,6 +234,13 @@ private:
     {
         return IndentOf(FLines[static_cast<size_t>(line)]);
     }
+    // The blank lines from line on in steps of step (+1 down, -1 up), and the
+    // indentation of the first other line (-1 when there is none).
+    struct TNearest {
+        int Blanks = 0;
+        int Indent = -1;
+    };
+    TNearest NearestFrom(std::int64_t line, std::int64_t step);
     // git's measure_split and score_add_split for the split above line split.
     void AddSplit(std::int64_t split, TSplitScore& s);
     std::int64_t BestEnd(const TGroup& g, std::int64_t earliestEnd);
@@ -198,32 +253,34 @@ private:
     std::uint64_t FWork = 0;
 };
 
+TCompactor::TNearest TCompactor::NearestFrom(std::int64_t line, std::int64_t step)
+{
+    TNearest out;
+    for (; line >= 0 && line < FOwn.Count(); line += step) {
+        out.Indent = Indent(line);
+        if (out.Indent != -1)
+            break;
+        if (++out.Blanks == kMaxBlanks) {
+            out.Indent = 0;
+            break;
+        }
+    }
+    return out;
+}
+
 void TCompactor::AddSplit(std::int64_t split, TSplitScore& s)
 {
     const std::int64_t n = FOwn.Count();
     const bool endOfFile = split >= n;
     const int indent = endOfFile ? -1 : Indent(split);
-    int preBlank = 0, preIndent = -1;
-    for (std::int64_t k = split - 1; k >= 0; --k) {
-        preIndent = Indent(k);
-        if (preIndent != -1)
-            break;
-        if (++preBlank == kMaxBlanks) {
-            preIndent = 0;
-            break;
-        }
-    }
-    int postBlank = 0, postIndent = -1;
-    for (std::int64_t k = split + 1; k < n; ++k) {
-        postIndent = Indent(k);
-        if (postIndent != -1)
-            break;
-        if (++postBlank == kMaxBlanks) {
-            postIndent = 0;
-            break;
-        }
-    }
+    const TNearest before = NearestFrom(split - 1, -1), after = NearestFrom(split + 1, 1);
+    const int preBlank = before.Blanks, preIndent = before.Indent, postBlank = after.Blanks,
+              postIndent = after.Indent;
 
+    // Ours, beyond git's weights: a split right below a line that leads
+    // into the next one cuts a construct apart.
+    if (split > 0 && LeadsIntoNext(FLines[static_cast<size_t>(split - 1)]))
+        s.Penalty += kLeadInPenalty;
     if (preIndent == -1 && preBlank == 0)
         s.Penalty += kStartOfFile;
     if (endOfFile)

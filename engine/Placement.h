@@ -5,7 +5,9 @@
 // the same lines equal, and a reader still sees the choice: the block goes
 // where blank lines and indentation say it belongs. This is git's way
 // (xdl_change_compact in git's xdiff/xdiffi.c and its indent heuristic),
-// so that `-u` places blocks as `git diff` does.
+// so that `-u` places blocks as `git diff` does, with one rule of ours on
+// top: a block edge does not cut a line from the line it leads into (a
+// decorator from its function, a comment from its code).
 
 #include "Aligner.h"
 #include "base/LineStore.h"
@@ -31,7 +33,7 @@ TChangedLines ChangedLinesOf(const EditScript& steps, size_t firstCount, size_t 
 // first file, then of the second, moves up and then down as far as equal
 // lines let it, joining the blocks it meets; it then stands level with a
 // block of the other file where one is in its range, else at the place of
-// the best indentation score, else as low as it goes. ids: equal exactly
+// the best score (git's, and ours for lead-in lines), the lowest of equals. ids: equal exactly
 // for lines that may pair; lines give the indentation. Throws ECancelled.
 void PlaceBlocks(TChangedLines& changed, std::span<const std::uint32_t> firstIds,
                  std::span<const std::uint32_t> secondIds, const TLineStore& first, const TLineStore& second,

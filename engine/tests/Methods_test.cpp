@@ -3,6 +3,7 @@
 // files of a few thousand lines.
 
 #include "ReferenceAligner.h"
+#include "TestLists.h"
 #include "engine/AlignOracles.h"
 #include "engine/Aligner.h"
 
@@ -56,26 +57,13 @@ std::string Show(const Seq& s)
     return out;
 }
 
-size_t LcsLength(const Seq& a, const Seq& b)
-{
-    std::vector<size_t> row(b.size() + 1, 0);
-    for (const auto x : a) {
-        size_t diagonal = 0;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
-}
-
 // Stops at the first differing config so one fault does not flood the log.
 ::testing::AssertionResult AllMethodsMatch(const Seq& a, const Seq& b)
 {
     for (const bool longest : {false, true}) {
         const EditScript expected = test::ReferenceAlign(a, b, longest);
-        if (longest && static_cast<size_t>(std::count(expected.begin(), expected.end(), EditOp::Equal)) != LcsLength(a, b))
+        const auto equal = static_cast<size_t>(std::count(expected.begin(), expected.end(), EditOp::Equal));
+        if (longest && equal != test::LcsLength(a, b))
             return ::testing::AssertionFailure() << "the longest walk misses a match on '" << Show(a) << "'";
         for (const Config& c : kConfigs) {
             AlignOptions options{c.Method, c.TrimEnds, c.DropUnmatched, c.Interval};

@@ -97,6 +97,26 @@ const Slider kSliders[] = {
      "def f(x):\n    if x:\n        a()\n        b()\n        a()\n        b()\n    return x\n",
      " def f(x):\n     if x:\n         a()\n         b()\n+        a()\n+        b()\n     return x\n",
      " def f(x):\n     if x:\n+        a()\n+        b()\n         a()\n         b()\n     return x\n"},
+    {"a Python function added with its decorator above it",
+     "@test\ndef a():\n    pass\n@test\ndef c():\n    pass\n",
+     "@test\ndef a():\n    pass\n@test\ndef b():\n    pass\n@test\ndef c():\n    pass\n",
+     " @test\n def a():\n     pass\n+@test\n+def b():\n+    pass\n @test\n def c():\n     pass\n",
+         " @test\n def a():\n+    pass\n+@test\n+def b():\n     pass\n @test\n def c():\n     pass\n"},
+    {"a C# method added with its attribute above it",
+     "[Test]\npublic void A() {}\n[Test]\npublic void C() {}\n",
+     "[Test]\npublic void A() {}\n[Test]\npublic void B() {}\n[Test]\npublic void C() {}\n",
+     " [Test]\n public void A() {}\n+[Test]\n+public void B() {}\n [Test]\n public void C() {}\n",
+         " [Test]\n public void A() {}\n+[Test]\n+public void B() {}\n [Test]\n public void C() {}\n"},
+    {"an HTML list item added with its opening tag",
+     "<ul>\n<li>\na\n</li>\n<li>\nc\n</li>\n</ul>\n",
+     "<ul>\n<li>\na\n</li>\n<li>\nb\n</li>\n<li>\nc\n</li>\n</ul>\n",
+     " <ul>\n <li>\n a\n </li>\n+<li>\n+b\n+</li>\n <li>\n c\n </li>\n </ul>\n",
+         " <ul>\n <li>\n a\n+</li>\n+<li>\n+b\n </li>\n <li>\n c\n </li>\n </ul>\n"},
+    {"a statement added with the comment that leads into it",
+     "// step\na();\n// step\nc();\n",
+     "// step\na();\n// step\nb();\n// step\nc();\n",
+     " // step\n a();\n+// step\n+b();\n // step\n c();\n",
+         " // step\n a();\n+// step\n+b();\n // step\n c();\n"},
     {"a removed line joins the added one it can face: one changed row",
      "s\nb\nb\nt\n", "s\nY\nb\nt\n",
      " s\n~b|Y\n b\n t\n",
@@ -136,20 +156,6 @@ TEST(Placement, MatchSwitchesHoldInBothPlacements)
     b.IgnoreBlankLines = true;
     EXPECT_EQ(Placed("a()\n\nb()\n", "a()\n\nc()\n\nb()\n", TPlacement::Readable, b),
               " a()\n \n+c()\n+\n b()\n");
-}
-
-size_t LcsLength(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
-{
-    std::vector<size_t> row(b.size() + 1, 0);
-    for (const auto x : a) {
-        size_t diagonal = 0;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t up = row[j];
-            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = up;
-        }
-    }
-    return row[b.size()];
 }
 
 // On random texts of a few kinds of line: the rows use every line once in
@@ -200,7 +206,8 @@ TEST(Placement, ReadableRowsKeepALongestCommonSubsequence)
                 if (!IsBlankLine(a[k], match)) ka.push_back(ids.First[k]);
             for (size_t k = 0; k < b.size(); ++k)
                 if (!IsBlankLine(b[k], match)) kb.push_back(ids.Second[k]);
-            const size_t expected = match.IgnoreBlankLines ? LcsLength(ka, kb) : LcsLength(ids.First, ids.Second);
+            const size_t expected =
+                match.IgnoreBlankLines ? test::LcsLength(ka, kb) : test::LcsLength(ids.First, ids.Second);
             if (!match.IgnoreBlankLines)
                 equal = static_cast<size_t>(std::count(rows.Steps.begin(), rows.Steps.end(), EditOp::Equal));
             ASSERT_EQ(equal, expected);

@@ -3,6 +3,8 @@
 #include "base/LineStore.h"
 #include "base/Strings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,21 @@ inline TLineStore MakeStore(const std::vector<std::u16string>& lines)
     for (const auto& s : lines)
         store.Add(s);
     return store;
+}
+
+// The length of a longest common subsequence, by the textbook recurrence.
+inline size_t LcsLength(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    std::vector<size_t> row(b.size() + 1, 0);
+    for (const auto x : a) {
+        size_t diagonal = 0;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t up = row[j];
+            row[j] = x == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
 }
 
 } // namespace zw::test
