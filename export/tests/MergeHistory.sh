@@ -6,6 +6,11 @@
 #    and, where both are clean, the same bytes;
 #  - with the merge commit's own version, where ours is clean: how many agree
 #    (a merge commit may hold a hand-made resolution, so this is reported).
+# Then merges three versions of each of the first files with a long history
+# (a later two over an earlier one, so they overlap and conflict) in all
+# three styles: byte for byte git merge-file's, wherever our diff of each
+# side against BASE is git diff's (where a change could stand elsewhere
+# git's diff and ours may differ, and the merges then differ with them).
 #   MergeHistory.sh ZWILIX [REPOSITORY]
 # Without merges to replay (a shallow clone) it says so and passes.
 set -uo pipefail
@@ -50,6 +55,30 @@ while read -r merge one two; do
   done < <(comm -12 <(g diff --name-only "$base" "$one" | sort) <(g diff --name-only "$base" "$two" | sort))
 done < <(g log --merges --format='%H %P')
 
+# hunks OLD NEW: where git diff and zwilix -u change OLD into NEW.
+hunks() { "$zwilix" -u -U0 "$work/$1" "$work/$2" | grep '^@@' | sed 's/ @@.*//'; }
+githunks() { git diff --no-index -U0 "$work/$1" "$work/$2" | grep '^@@' | sed 's/ @@.*//'; }
+triples=0 alike=0
+while IFS= read -r path; do
+  mapfile -t revs < <(g log --format=%h -- "$path" | head -9)
+  [ ${#revs[@]} -ge 6 ] || continue
+  for combo in "5 0 2" "4 0 3" "8 3 1"; do
+    set -- $combo
+    [ ${#revs[@]} -gt "$1" ] || continue
+    g show "${revs[$1]}:$path" > "$work/b" 2> /dev/null &&
+      g show "${revs[$2]}:$path" > "$work/l" 2> /dev/null &&
+      g show "${revs[$3]}:$path" > "$work/r" 2> /dev/null || continue
+    [ "$(hunks b l; hunks b r)" = "$(githunks b l; githunks b r)" ] || continue
+    triples=$((triples + 1))
+    for style in '' --diff3 --zdiff3; do
+      (cd "$work" && "$zwilix" --merge $style l b r > ours 2> /dev/null)
+      (cd "$work" && git merge-file -p $style l b r > theirs 2> /dev/null)
+      cmp -s "$work/ours" "$work/theirs" && alike=$((alike + 1)) || bad "$path ${combo// /,} $style: not git merge-file's merge"
+    done
+  done
+done < <(g ls-files '*.cpp' '*.h' | head -120)
+
 echo "merge history: $files files changed on both sides of a merge; the same exit code as git merge-file for $sameExit;" \
-  "$clean clean, $sameBytes of them byte for byte git's; $asCommitted clean results as committed (git merge-file: $gitAsCommitted)"
+  "$clean clean, $sameBytes of them byte for byte git's; $asCommitted clean results as committed (git merge-file: $gitAsCommitted);" \
+  "$alike of $((triples * 3)) merges of three versions git merge-file's byte for byte"
 exit $fail
