@@ -156,7 +156,7 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
             FLists->GoToRow(target, shown / 5);
     }
     UpdateCaption();
-    PaintTable1->Invalidate();
+    // The overview repainted what changed when the rows were attached.
     // The whole texts aligned behind the window; a step before it ends
     // cancels it.
     FSettleJob.reset();

@@ -84,8 +84,26 @@ void TOverview::UpdateMetrics(int roomWidth, int roomHeight)
     FFactor = m.Factor;
     FShowCount = m.ShowCount;
     FLists.SetTopLine(m.TopLine, m.TopLineEx);
+    const bool resized = m.OverviewWidth != FBar.Width() || m.OverviewHeight != FBar.Height();
     FBar.SetBounds(0, 0, m.OverviewWidth, m.OverviewHeight);
-    FBar.Invalidate();
+    // What the bar shows is FTicks once its pending paints are done: at the
+    // same size and factor only the pixel rows that differ from them change.
+    TOverviewTicks ticks = MakeTicks();
+    if (resized || FTicksFactor != FFactor || FTicksWidth != FBar.ClientWidth() || !FBar.HandleAllocated()) {
+        FBar.Invalidate();
+    } else if (const auto changed = ChangedTicks(FTicks, ticks)) {
+        RECT r{0, changed->First, FBar.ClientWidth(), changed->Last + 1};
+        InvalidateRect(FBar.Handle(), &r, TRUE);
+    }
+    FTicks = std::move(ticks);
+    FTicksFactor = FFactor;
+    FTicksWidth = FBar.ClientWidth();
+    FTicksStale = false;
+}
+
+TOverviewTicks TOverview::MakeTicks() const
+{
+    return FRows ? OverviewTicks(*FRows, FFactor, FPalette) : TOverviewTicks{};
 }
 
 void TOverview::ToggleFrame(int topLine)
@@ -113,46 +131,30 @@ void TOverview::Paint()
     canvas.FillRect(clip);
 
     const int width = FBar.ClientWidth();
+    if (FTicksStale || FTicksFactor != FFactor || FTicksWidth != width) {
+        FTicks = MakeTicks();
+        FTicksFactor = FFactor;
+        FTicksWidth = width;
+        FTicksStale = false;
+        // What lies outside the clip still shows the earlier ticks.
+        if (clip.Top > 0 || clip.Bottom < FBar.ClientHeight() || clip.Left > 0 || clip.Right < width)
+            FBar.Invalidate();
+    }
     const TSpan leftSpan = OverviewLeftSpan(width, FScale(5));
     const TSpan rightSpan = OverviewRightSpan(width, FScale(5));
-    const int count = FRows ? static_cast<int>(FRows->RowCount()) : 0;
-    const TClipRows range = OverviewRowsInClip(count, FFactor, clip.Top, clip.Bottom);
-    // On a long comparison many rows share a pixel row: a line just drawn
-    // there in the same colour is not drawn again (the pixels would not
-    // change), which spares tens of thousands of lines per paint.
-    struct TLast {
-        int Y = -1;
-        TColor Color{};
-    } last[2];
-    const auto draw = [&](TLast& drawn, const TSpan& span, int y, TColor color) {
-        if (drawn.Y == y && drawn.Color == color)
-            return;
-        drawn = TLast{y, color};
+    const auto draw = [&](const TSpan& span, int y, TColor color) {
         canvas.Pen().SetColor(color);
         canvas.MoveTo(span.From, y);
         canvas.LineTo(span.To, y);
     };
-    // Only rows that differ have a colour: the blocks in the clip are read,
-    // the equal stretches between them not at all.
-    const TDifferenceBlocks* blocks = FRows ? &FRows->Blocks() : nullptr;
-    const std::optional<size_t> firstBlock =
-        blocks && range.First < range.Last ? blocks->FirstFrom(static_cast<size_t>(range.First)) : std::nullopt;
-    for (size_t b = firstBlock.value_or(SIZE_MAX); b < (blocks ? blocks->Count() : 0); ++b) {
-        const TRowRange& block = (*blocks)[b];
-        if (block.First >= static_cast<size_t>(range.Last))
-            break;
-        const size_t end = std::min(block.Last, static_cast<size_t>(range.Last));
-        for (size_t row = std::max(block.First, static_cast<size_t>(range.First)); row < end; ++row) {
-            const int y = OverviewRowY(static_cast<int>(row), FFactor);
-            if (y < clip.Top || y > clip.Bottom)
-                continue;
-            const EditOp step = FRows->Step(row);
-            const bool blank = FRows->Blank(row);
-            if (const auto color = OverviewLineColor(step, step != EditOp::Added, blank, FPalette))
-                draw(last[0], leftSpan, y, *color);
-            if (const auto color = OverviewLineColor(step, step != EditOp::Removed, blank, FPalette))
-                draw(last[1], rightSpan, y, *color);
-        }
+    // A line per pixel row and side at most, whatever the number of rows.
+    const int last = std::min(clip.Bottom, static_cast<int>(FTicks.Left.size()) - 1);
+    for (int y = std::max(0, clip.Top); y <= last; ++y) {
+        const auto at = static_cast<size_t>(y);
+        if (FTicks.Left[at] != kNoTick)
+            draw(leftSpan, y, FTicks.Left[at]);
+        if (FTicks.Right[at] != kNoTick)
+            draw(rightSpan, y, FTicks.Right[at]);
     }
     if (ListsOverflow())
         DrawReversibleFrame(canvas, FrameRect(FLists.TopLine()), clBlack);

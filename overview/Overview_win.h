@@ -5,6 +5,7 @@
 
 #include "base/Dpi.h"
 #include "compare/Palette.h"
+#include "overview/OverviewTicks.h"
 #include "ui/Controls_win.h"
 #include "ui/Graphics_win.h"
 
@@ -33,18 +34,29 @@ public:
     int ShowCount() const { return FShowCount; }
     bool Dragging() const { return FDragging; }
     // The rows whose differences the bar shows; null for none. They must
-    // stay alive while they are set.
-    void SetRows(const IRowSource* rows) { FRows = rows; }
+    // stay alive while they are set. The bar shows them from the next
+    // UpdateMetrics on (or its next paint).
+    void SetRows(const IRowSource* rows)
+    {
+        FRows = rows;
+        FTicksStale = true;
+    }
     // The display scale of the ticks' gap and the frame's smallest height.
     void SetScale(const TScale& scale) { FScale = scale; }
-    void SetPalette(const TPalette& palette) { FPalette = palette; }
+    void SetPalette(const TPalette& palette)
+    {
+        FPalette = palette;
+        FTicksStale = true;
+    }
 
     // The rows in view as a screen reader hears them: "rows 1,201 to 1,233
     // of 50,000".
     std::u16string ViewText() const;
 
     // Recomputes the view metrics for the lists' rows and the room the bar
-    // has, takes the left list's top row, and sizes the bar.
+    // has, takes the left list's top row, and sizes the bar. Of a bar that
+    // keeps its size and scale only the pixel rows whose ticks changed are
+    // painted again.
     void UpdateMetrics(int roomWidth, int roomHeight);
 
     // The bar's event handlers.
@@ -60,6 +72,8 @@ private:
     TRect FrameRect(int topLine) const;
     void ToggleFrame(int topLine);
     void MoveView(int y);
+    // The ticks of the rows as they are now, at the current factor.
+    TOverviewTicks MakeTicks() const;
 
     TPaintTable& FBar;
     TListPair& FLists;
@@ -72,6 +86,12 @@ private:
     // What screen readers are told about the bar: its name and ViewText.
     TValueAccessible* FAccessible = nullptr;
     int FToldTop = 0;  // the top row readers last heard of
+    // What the bar shows, and of which factor and width; stale once the
+    // rows or the palette are set.
+    TOverviewTicks FTicks;
+    long double FTicksFactor = 0;
+    int FTicksWidth = -1;
+    bool FTicksStale = true;
 };
 
 } // namespace zw
