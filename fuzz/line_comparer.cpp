@@ -1,6 +1,9 @@
 // The line comparer, with its own choice of method and with each method the
 // fuzzer picks, gives exactly the full-table reference's records; lines
-// held in line stores (as files are read) give exactly the same steps.
+// held in line stores (as files are read) give exactly the same steps. The
+// longest walk is the reference's longest walk, and the readable rows keep
+// as many equal rows, use every line once and pair only different lines as
+// changed.
 
 #include "ComparerInput.h"
 #include "FuzzCheck.h"
@@ -11,6 +14,7 @@
 #include "base/Strings.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace zw;
 
@@ -74,5 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TLineDiff& record : expected)
         steps.push_back(Step(record));
     ZW_FUZZ_CHECK(AlignLines(fuzz::Store(a), fuzz::Store(b), fuzz::OptionsFrom(data[1])) == steps);
+
+    std::map<std::u16string, std::uint32_t> idOf;
+    std::vector<std::uint32_t> ia, ib;
+    for (const auto& line : a)
+        ia.push_back(idOf.try_emplace(line, static_cast<std::uint32_t>(idOf.size())).first->second);
+    for (const auto& line : b)
+        ib.push_back(idOf.try_emplace(line, static_cast<std::uint32_t>(idOf.size())).first->second);
+    AlignOptions longest = fuzz::OptionsFrom(data[1]);
+    longest.Longest = true;
+    ZW_FUZZ_CHECK(AlignSequences(ia, ib, longest) == test::ReferenceAlign(ia, ib, true));
+
+    TMatchOptions readable;
+    readable.Placement = TPlacement::Readable;
+    const TLineAlignment rows = AlignLines(fuzz::Store(a), fuzz::Store(b), readable, fuzz::OptionsFrom(data[1]));
+    std::size_t i = 0, j = 0, equal = 0;
+    for (const EditOp op : rows.Steps) {
+        ZW_FUZZ_CHECK(op == EditOp::Added || i < a.size());
+        ZW_FUZZ_CHECK(op == EditOp::Removed || j < b.size());
+        if (op == EditOp::Equal || op == EditOp::Changed)
+            ZW_FUZZ_CHECK((a[i] == b[j]) == (op == EditOp::Equal));
+        equal += op == EditOp::Equal;
+        i += op != EditOp::Added;
+        j += op != EditOp::Removed;
+    }
+    ZW_FUZZ_CHECK(i == a.size() && j == b.size());
+    ZW_FUZZ_CHECK(equal == test::LcsLength(ia, ib));
     return 0;
 }
