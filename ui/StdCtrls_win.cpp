@@ -26,17 +26,39 @@ HWND TComboBoxStrings::Window() const
     return static_cast<const TComboBox&>(FOwner).Handle();
 }
 
+void TComboBoxStrings::Mirror()
+{
+    HWND h = Window();
+    if (!h || UpdateCount() > 0)
+        return;
+    const std::u16string text = FOwner.Text();
+    ::SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(h, CB_RESETCONTENT, 0, 0);
+    for (int i = Shown(); i < Count(); ++i) {
+        const LRESULT r = ::SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(FList.Get(i))));
+        if (r == CB_ERR || r == CB_ERRSPACE) {
+            ::SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+            throw EOutOfMemory();
+        }
+    }
+    ::SetWindowTextW(h, W(text));
+    ::SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(h, nullptr, TRUE);
+}
+
 void TComboBoxStrings::Put(int index, std::u16string s)
 {
     const std::u16string copy = s;
     Changing();
     FList.Put(index, std::move(s));
-    if (HWND h = Window()) {
-        bool selected = ::SendMessageW(h, CB_GETCURSEL, 0, 0) == index;
-        ::SendMessageW(h, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
-        ::SendMessageW(h, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(W(copy)));
+    HWND h = Window();
+    if (h && UpdateCount() == 0 && index >= Shown()) {
+        const WPARAM at = static_cast<WPARAM>(index - Shown());
+        bool selected = ::SendMessageW(h, CB_GETCURSEL, 0, 0) == static_cast<LRESULT>(at);
+        ::SendMessageW(h, CB_DELETESTRING, at, 0);
+        ::SendMessageW(h, CB_INSERTSTRING, at, reinterpret_cast<LPARAM>(W(copy)));
         if (selected)
-            ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            ::SendMessageW(h, CB_SETCURSEL, at, 0);
     }
     Changed();
 }
@@ -46,11 +68,19 @@ void TComboBoxStrings::Insert(int index, std::u16string s)
     const std::u16string copy = s;
     Changing();
     FList.Insert(index, std::move(s));
-    if (HWND h = Window()) {
-        LRESULT r = ::SendMessageW(h, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(W(copy)));
-        if (r == CB_ERR || r == CB_ERRSPACE) {
-            FList.Delete(index);
-            throw EOutOfMemory();
+    HWND h = Window();
+    if (h && UpdateCount() == 0) {
+        if (index + 1 == Count()) {
+            // Added at the end, as names are: the window's oldest entry makes room.
+            const LRESULT r = ::SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(copy)));
+            if (r == CB_ERR || r == CB_ERRSPACE) {
+                FList.Delete(index);
+                throw EOutOfMemory();
+            }
+            if (Count() > kShown)
+                ::SendMessageW(h, CB_DELETESTRING, 0, 0);
+        } else {
+            Mirror();
         }
     }
     Changed();
@@ -60,8 +90,7 @@ void TComboBoxStrings::Delete(int index)
 {
     Changing();
     FList.Delete(index);
-    if (HWND h = Window())
-        ::SendMessageW(h, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    Mirror();
     Changed();
 }
 
@@ -71,12 +100,7 @@ void TComboBoxStrings::Clear()
         return;
     Changing();
     FList.Clear();
-    if (HWND h = Window()) {
-        // Emptying the list empties the edit field too; the text is not the list's.
-        std::u16string text = FOwner.Text();
-        ::SendMessageW(h, CB_RESETCONTENT, 0, 0);
-        ::SetWindowTextW(h, W(text));
-    }
+    Mirror();
     Changed();
 }
 
@@ -87,10 +111,13 @@ void TComboBoxStrings::SetUpdateState(bool updating)
         if (!updating)
             ::InvalidateRect(h, nullptr, TRUE);
     }
-    if (updating)
+    if (updating) {
         Changing();
-    else
+    } else {
+        // What changed while updating reaches the window now, at once.
+        Mirror();
         Changed();
+    }
 }
 
 // --- TComboBox -----------------------------------------------------------------
@@ -121,10 +148,10 @@ void TComboBox::CreateWnd()
 {
     TWinControl::CreateWnd();
     HWND h = Handle();
-    for (int i = 0; i < FItems.Count(); ++i)
+    for (int i = FItems.Shown(); i < FItems.Count(); ++i)
         ::SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(FItems.Get(i))));
-    if (FItemIndex >= 0 && FItemIndex < FItems.Count())
-        ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(FItemIndex), 0);
+    if (FItemIndex >= FItems.Shown() && FItemIndex < FItems.Count())
+        ::SendMessageW(h, CB_SETCURSEL, static_cast<WPARAM>(FItemIndex - FItems.Shown()), 0);
     ::SetWindowTextW(h, W(CaptionText()));
     HookEdit();
     ApplyHeight();
@@ -133,7 +160,7 @@ void TComboBox::CreateWnd()
 void TComboBox::DestroyWnd()
 {
     if (HandleAllocated())
-        FItemIndex = static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+        FItemIndex = ItemIndex();
     UnhookEdit();
     TWinControl::DestroyWnd();
 }
@@ -214,7 +241,7 @@ void TComboBox::WndProc(TMessage& m)
             break;
         case CBN_SELCHANGE: {
             // The box copies the item into the field only after this notification.
-            int i = static_cast<int>(::SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+            const int i = ItemIndex();
             if (i >= 0 && i < FItems.Count())
                 ::SetWindowTextW(Handle(), W(FItems.Get(i)));
             Change();
@@ -265,7 +292,7 @@ int TComboBox::ItemIndex() const
     if (!HandleAllocated())
         return FItemIndex;
     LRESULT r = ::SendMessageW(Handle(), CB_GETCURSEL, 0, 0);
-    return r == CB_ERR ? -1 : static_cast<int>(r);
+    return r == CB_ERR ? -1 : static_cast<int>(r) + FItems.Shown();
 }
 
 void TComboBox::SetItemIndex(int index)
@@ -275,9 +302,13 @@ void TComboBox::SetItemIndex(int index)
     if (index == ItemIndex())
         return;
     FItemIndex = index;
-    if (HandleAllocated())
-        ::SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    else
+    if (HandleAllocated()) {
+        // An item older than the window's entries is only its text there.
+        const bool shown = index >= FItems.Shown();
+        ::SendMessageW(Handle(), CB_SETCURSEL, shown ? static_cast<WPARAM>(index - FItems.Shown()) : WPARAM(-1), 0);
+        if (index >= 0 && !shown)
+            SetText(FItems.Get(index));
+    } else
         SetCaptionText(index >= 0 ? FItems.Get(index) : std::u16string());
 }
 

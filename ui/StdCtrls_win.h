@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // Standard controls: the editable combo box, the speed button (paints itself,
 // never takes the focus), the push button and the label.
 
@@ -15,10 +17,16 @@ namespace zw {
 class TComboBox;
 
 // The combo box's item list: kept here and mirrored into the window, so it
-// survives the window being recreated. Lines carry no objects.
+// survives the window being recreated. Lines carry no objects. The window
+// holds only the last kShown items (the newest, as items are added at the
+// end): a list of any length is held whole and opens the box at once, while
+// a system list box takes a good part of a millisecond an item.
 class TComboBoxStrings : public TStrings {
 public:
+    static constexpr int kShown = 500;
     explicit TComboBoxStrings(TComboBox& owner) : FOwner(owner) {}
+    // The item of the window's first entry.
+    int Shown() const { return std::max(0, Count() - kShown); }
 
     int Count() const override { return FList.Count(); }
     const std::u16string& Get(int index) const override { return FList.Get(index); }
@@ -33,6 +41,8 @@ protected:
 private:
     friend class TComboBox;
     HWND Window() const;
+    // The window's entries made again from the items (the edit field's text kept).
+    void Mirror();
     TComboBox& FOwner;
     TStringList FList;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Decimal.h"
+
 #include "MainFormFixture_win.h"
 
 #include "compare/DisplayRow.h"
@@ -264,6 +266,43 @@ TEST_F(MainFormTest, LayoutAtDesignSizeAndOneWider)
     for (TControl* c : std::initializer_list<TControl*>{Form->ComboBox1, Form->ListBox1, Form->ListBox2,
                                                          Form->ScrollBox1, Form->PaintTable1})
         EXPECT_GE(std::min(c->Width(), c->Height()), 0) << "no negative size: " << c->Name().size();
+}
+
+// A history of any length: the box's list holds the newest names, so the
+// window opens at once; every name is kept and written back, and a name
+// compared joins the list at its end.
+TEST_F(MainFormTest, AHistoryOfAHundredThousandNamesLosesNothing)
+{
+    std::string names;
+    for (int i = 0; i < 100000; ++i)
+        names += "C:\\data\\file " + std::to_string(i) + ".txt\r\n";
+    Write("left.dat", names);
+    Open();
+    const TComboBox& box = *Form->ComboBox1;
+    ASSERT_EQ(box.Items().Count(), 100000);
+    const auto entries = [&box] { return static_cast<int>(SendMessageW(box.Handle(), CB_GETCOUNT, 0, 0)); };
+    const auto entry = [&box](int i) {
+        wchar_t text[256] = {};
+        SendMessageW(box.Handle(), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        return std::u16string(reinterpret_cast<const char16_t*>(text));
+    };
+    ASSERT_EQ(entries(), TComboBoxStrings::kShown);
+    EXPECT_EQ(entry(entries() - 1), u"C:\\data\\file 99999.txt") << "the newest name last";
+    EXPECT_EQ(entry(0), u"C:\\data\\file " + Decimal(100000 - TComboBoxStrings::kShown) + u".txt");
+
+    // Choosing the last entry puts its name in the field.
+    Form->ComboBox1->SetItemIndex(99999);
+    EXPECT_EQ(box.Text(), u"C:\\data\\file 99999.txt");
+    EXPECT_EQ(box.ItemIndex(), 99999);
+
+    const std::u16string a = Write("a.txt", "x\r\n"), b = Write("b.txt", "y\r\n");
+    Compare(a, b);
+    ASSERT_EQ(box.Items().Count(), 100001);
+    EXPECT_EQ(entries(), TComboBoxStrings::kShown);
+    EXPECT_EQ(entry(entries() - 1), a);
+    Close();
+    std::string upper(a.begin(), a.end());
+    EXPECT_EQ(Read(Path("left.dat")), names + upper + "\r\n") << "every name written back";
 }
 
 TEST_F(MainFormTest, HistoriesRoundTrip)
