@@ -29,44 +29,69 @@ bool MarkersEndInCrLf(const TMerge& merge, const TMergeChunk& c)
 
 class TWriter {
 public:
-    TWriter(const TMerge& merge, const TMergeMarkers& markers) : FMerge(merge), FMarkers(markers) {}
+    TWriter(const TMerge& merge, const TMergeMarkers& markers, std::span<const TConflictChoice> choices)
+        : FMerge(merge), FMarkers(markers), FChoices(choices)
+    {
+    }
 
     TMergedFile Make()
     {
         const TTextFormat& local = FMerge.File(TMergeFile::Local).Format;
         TMergedFile out;
         out.Format = local;
-        bool localLast = false;
+        size_t conflict = 0;
         for (const TMergeChunk& c : FMerge.Chunks()) {
-            if (c.Kind == TMergeKind::Conflict) {
-                Conflict(c);
-                ++out.Conflicts;
-                localLast = false;
+            if (c.Kind != TMergeKind::Conflict) {
+                const bool fromLocal = c.Kind == TMergeKind::Local ||
+                                       (c.Kind != TMergeKind::Remote && c.Text == TMergeSide::Local);
+                Copy(fromLocal ? TMergeFile::Local : TMergeFile::Remote, fromLocal ? c.Local : c.Remote);
                 continue;
             }
-            const bool fromLocal = c.Kind == TMergeKind::Local ||
-                                   (c.Kind != TMergeKind::Remote && c.Text == TMergeSide::Local);
-            const TMergeFile file = fromLocal ? TMergeFile::Local : TMergeFile::Remote;
-            const TMergeRange& r = fromLocal ? c.Local : c.Remote;
-            FLines.AddLines(FMerge.Lines(file), r.First, r.Count);
-            if (r.Count > 0)
-                localLast = fromLocal && r.End() == FMerge.Lines(file).Count();
+            const TConflictChoice choice = conflict < FChoices.size() ? FChoices[conflict] : TConflictChoice::Open;
+            ++conflict;
+            FEnd = MarkersEndInCrLf(FMerge, c) ? TLineEnd::CrLf : TLineEnd::Lf;
+            switch (choice) {
+            case TConflictChoice::Open:
+                Conflict(c);
+                ++out.Conflicts;
+                break;
+            case TConflictChoice::Local: Copy(TMergeFile::Local, c.Local); break;
+            case TConflictChoice::Remote: Copy(TMergeFile::Remote, c.Remote); break;
+            case TConflictChoice::Base: Copy(TMergeFile::Base, c.Base); break;
+            case TConflictChoice::LocalThenRemote:
+                Part(TMergeFile::Local, c.Local);
+                Copy(TMergeFile::Remote, c.Remote);
+                break;
+            case TConflictChoice::RemoteThenLocal:
+                Part(TMergeFile::Remote, c.Remote);
+                Copy(TMergeFile::Local, c.Local);
+                break;
+            }
         }
         const size_t n = FLines.Count();
         out.Format.FinalLineEnd = n > 0 && FLines.End(n - 1) != TLineEnd::None;
         // UTF-16's odd last byte is LOCAL's last line's, and only there.
-        out.Format.OddLastByte = local.OddLastByte && localLast;
+        out.Format.OddLastByte = local.OddLastByte && FLocalLast;
         out.Lines = std::move(FLines);
         return out;
     }
 
 private:
+    // Lines as they are.
+    void Copy(TMergeFile file, const TMergeRange& r)
+    {
+        FLines.AddLines(FMerge.Lines(file), r.First, r.Count);
+        if (r.Count > 0)
+            FLocalLast = file == TMergeFile::Local && r.End() == FMerge.Lines(file).Count();
+    }
+
     void Marker(char16_t c, const std::u16string* label)
     {
         std::u16string line(static_cast<size_t>(FMarkers.Size), c);
         if (label)
             line += u" " + *label;
         FLines.Add(line, FEnd);
+        FLocalLast = false;
     }
 
     void Part(TMergeFile file, const TMergeRange& r)
@@ -78,11 +103,11 @@ private:
         const size_t last = r.End() - 1;
         const TLineEnd end = lines.End(last);
         FLines.AddLine(lines[last], end == TLineEnd::None ? FEnd : end);
+        FLocalLast = false;
     }
 
     void Conflict(const TMergeChunk& c)
     {
-        FEnd = MarkersEndInCrLf(FMerge, c) ? TLineEnd::CrLf : TLineEnd::Lf;
         Marker(u'<', &FMarkers.Labels[0]);
         Part(TMergeFile::Local, c.Local);
         if (FMerge.Style() != TMergeStyle::Merge) {
@@ -96,15 +121,17 @@ private:
 
     const TMerge& FMerge;
     const TMergeMarkers& FMarkers;
+    std::span<const TConflictChoice> FChoices;
     TLineStore FLines;
-    TLineEnd FEnd = TLineEnd::Lf;
+    TLineEnd FEnd = TLineEnd::Lf;  // of the markers and a part's last line
+    bool FLocalLast = false;       // the last line written is LOCAL's last line
 };
 
 } // namespace
 
-TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers)
+TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers, std::span<const TConflictChoice> choices)
 {
-    return TWriter(merge, markers).Make();
+    return TWriter(merge, markers, choices).Make();
 }
 
 } // namespace zw

@@ -18,6 +18,7 @@
 
 #include "Merge.h"
 
+#include <span>
 #include <string>
 
 namespace zw {
@@ -29,12 +30,19 @@ struct TMergeMarkers {
     int Size = kDefaultMarkerSize;
 };
 
+// How a conflict is settled: left open (written with markers), or taken
+// from LOCAL, REMOTE, both (in either order) or BASE. Both sides, as git's
+// --union: the first side's last line gets a line end when it has none.
+enum class TConflictChoice : std::uint8_t { Open, Local, Remote, LocalThenRemote, RemoteThenLocal, Base };
+
 struct TMergedFile {
     TLineStore Lines;    // each with the end it is written with
     TTextFormat Format;  // LOCAL's, but for the final line end
-    size_t Conflicts = 0;
+    size_t Conflicts = 0;  // left open
 };
 
-TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers);
+// choices: one for each conflict in order; conflicts beyond them stay open.
+TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers,
+                           std::span<const TConflictChoice> choices = {});
 
 } // namespace zw

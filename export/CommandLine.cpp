@@ -23,11 +23,12 @@ constexpr std::u16string_view kCommonUsage =
     u"                                  write the unified diff of LEFT and RIGHT\n"
     u"                                  (to standard output without --output)\n"
     u"  zwilix --merge [--diff3 | --zdiff3] [--marker-size N] [-o OUT]\n"
-    u"         [-L L1 [-L L2 [-L L3]]] LOCAL BASE REMOTE\n"
+    u"         [--ours | --theirs | --union] [-L L1 [-L L2 [-L L3]]] LOCAL BASE REMOTE\n"
     u"                                  merge the changes from BASE to LOCAL and to\n"
     u"                                  REMOTE, as git merge-file -p does (to\n"
     u"                                  standard output without -o); L1 to L3 name\n"
-    u"                                  LOCAL, BASE and REMOTE on the markers\n"
+    u"                                  LOCAL, BASE and REMOTE on the markers;\n"
+    u"                                  --ours, --theirs, --union settle conflicts\n"
     u"  zwilix --help | -h | /?         show this text\n"
     u"  zwilix --version                show the version\n"
     u"\n"
@@ -159,12 +160,13 @@ bool TakeUnifiedSwitches(std::vector<std::u16string>& args, TUnifiedSwitches& u,
 }
 
 // What --merge needs, taken out of args: --merge, --diff3, --zdiff3,
-// --marker-size N and --marker-size=N.
+// --marker-size N and --marker-size=N, --ours, --theirs and --union.
 struct TMergeSwitches {
     bool Merge = false;
     bool StyleGiven = false;  // or a marker size
     TMergeStyle Style = TMergeStyle::Merge;
     int MarkerSize = 7;
+    TCommandLine::TFavor Favor = TCommandLine::TFavor::None;
 };
 
 bool TakeMergeSwitches(std::vector<std::u16string>& args, TMergeSwitches& m, std::u16string& error)
@@ -178,6 +180,10 @@ bool TakeMergeSwitches(std::vector<std::u16string>& args, TMergeSwitches& m, std
             m.Merge = true;
         } else if (a == u"--diff3" || a == u"--zdiff3") {
             m.Style = a == u"--diff3" ? TMergeStyle::Diff3 : TMergeStyle::ZDiff3;
+            m.StyleGiven = true;
+        } else if (a == u"--ours" || a == u"--theirs" || a == u"--union") {
+            using enum TCommandLine::TFavor;
+            m.Favor = a == u"--ours" ? Ours : a == u"--theirs" ? Theirs : Union;
             m.StyleGiven = true;
         } else if (a == u"--marker-size" || a.starts_with(u"--marker-size=")) {
             const bool joined = a != u"--marker-size";
@@ -239,6 +245,7 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         c.ReadOnly[1] = unified.ReadOnly[1];
         c.MergeStyle = merge.Style;
         c.MarkerSize = merge.MarkerSize;
+        c.Favor = merge.Favor;
         return c;
     };
     // The three names after --export are taken as given, even if they look
@@ -262,7 +269,7 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         return run(TCommand::Merge);
     }
     if (merge.StyleGiven && !merge.Merge && option == args.end())
-        return UsageError(u"--diff3, --zdiff3 and --marker-size go with --merge", program);
+        return UsageError(u"--diff3, --zdiff3, --marker-size, --ours, --theirs and --union go with --merge", program);
     if (option == args.end() && (unified.Unified || unified.OutputGiven)) {
         if (!unified.Unified)
             return UsageError(u"--output goes with -u: -u --output FILE LEFT RIGHT", program);

@@ -8,7 +8,8 @@
 //                                   to --output FILE (-U N: N lines of context)
 //   zwilix --merge LOCAL BASE REMOTE
 //                                   the three-way merge, on standard output or
-//                                   to -o OUT (--diff3, --zdiff3, --marker-size N)
+//                                   to -o OUT (--diff3, --zdiff3, --marker-size N,
+//                                   --ours, --theirs, --union)
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
 // Match switches (-w, -b, -Z, -i, -B and their long forms, and the placement
@@ -61,6 +62,9 @@ struct TCommandLine {
     // length of their markers (--marker-size N).
     TMergeStyle MergeStyle = TMergeStyle::Merge;
     int MarkerSize = 7;
+    // --ours, --theirs, --union: every conflict settled so, as git's
+    // merge-file settles it.
+    enum class TFavor { None, Ours, Theirs, Union } Favor = TFavor::None;
     // --readonly-left, --readonly-right: the window keeps that side's file
     // as it is.
     bool ReadOnly[2] = {false, false};

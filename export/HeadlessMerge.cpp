@@ -58,7 +58,13 @@ int RunHeadlessMerge(const TCommandLine& command, const TByteWriter& toStandardO
         for (size_t f = 0; f < 3; ++f)
             markers.Labels[f] = f < command.Labels.size() ? command.Labels[f] : names[f];
         markers.Size = command.MarkerSize;
-        const TMergedFile merged = MakeMergedFile(merge, markers);
+        using enum TCommandLine::TFavor;
+        const TConflictChoice favor = command.Favor == Ours     ? TConflictChoice::Local
+                                      : command.Favor == Theirs ? TConflictChoice::Remote
+                                      : command.Favor == Union  ? TConflictChoice::LocalThenRemote
+                                                                : TConflictChoice::Open;
+        const std::vector<TConflictChoice> choices(merge.Conflicts(), favor);
+        const TMergedFile merged = MakeMergedFile(merge, markers, choices);
         CheckEncodable(merge, merged, markers);
         TFileEncoder encoder(TLineSource(merged.Lines), merged.Format);
         if (!command.Output.empty()) {

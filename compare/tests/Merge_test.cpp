@@ -71,6 +71,39 @@ TEST(Merge, BytesOfEveryLineAndTheSwitches)
     }
 }
 
+// Each conflict settled its own way; those without a choice stay open. The
+// first of both sides gets a line end where its last line has none.
+TEST(Merge, ConflictsSettled)
+{
+    TTempDir dir;
+    const std::array<std::u16string, 3> names{dir.File(u"l"), dir.File(u"b"), dir.File(u"r")};
+    WriteBytes(names[0], "L1\r\nk\r\nl\r\nm\r\nn\r\nL2");
+    WriteBytes(names[1], "b1\r\nk\r\nl\r\nm\r\nn\r\nb2\r\n");
+    WriteBytes(names[2], "R1\r\nk\r\nl\r\nm\r\nn\r\nR2\r\n");
+    const TMerge merge = MergeFiles(names, {}, TMergeStyle::Merge);
+    ASSERT_EQ(merge.Conflicts(), 2u);
+    TMergeMarkers markers;
+    markers.Labels[0] = u"L", markers.Labels[1] = u"B", markers.Labels[2] = u"R";
+    using enum TConflictChoice;
+    const std::string middle = "k\r\nl\r\nm\r\nn\r\n";
+    const struct {
+        std::vector<TConflictChoice> Choices;
+        std::string Expected;
+        size_t Open;
+    } cases[] = {
+        {{Base, Base}, "b1\r\n" + middle + "b2\r\n", 0},
+        {{RemoteThenLocal, RemoteThenLocal}, "R1\r\nL1\r\n" + middle + "R2\r\nL2", 0},
+        {{LocalThenRemote, LocalThenRemote}, "L1\r\nR1\r\n" + middle + "L2\r\nR2\r\n", 0},
+        {{Local}, "L1\r\n" + middle + "<<<<<<< L\r\nL2\r\n=======\r\nR2\r\n>>>>>>> R\r\n", 1},
+        {{Open, Remote}, "<<<<<<< L\r\nL1\r\n=======\r\nR1\r\n>>>>>>> R\r\n" + middle + "R2\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        const TMergedFile merged = MakeMergedFile(merge, markers, c.Choices);
+        EXPECT_EQ(EncodeFile(TLineSource(merged.Lines), merged.Format).value_or(""), c.Expected);
+        EXPECT_EQ(merged.Conflicts, c.Open);
+    }
+}
+
 TEST(Merge, BinaryRefusedAndCancelled)
 {
     TTempDir dir;

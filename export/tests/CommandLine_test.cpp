@@ -161,11 +161,12 @@ TEST(CommandLine, MergeSwitches)
         EXPECT_EQ(got.Labels, c.labels);
     }
     EXPECT_EQ(ParseCommandLine({u"--merge", u"-w", u"l", u"b", u"r"}, E).Options.Whitespace, TWhitespaceRule::IgnoreAll);
+    EXPECT_EQ(ParseCommandLine({u"--merge", u"--union", u"l", u"b", u"r"}, E).Favor, TCommandLine::TFavor::Union);
 
     const std::pair<Args, const char*> errors[] = {
         {{u"--merge", u"l", u"b"}, "zwilix: --merge takes three names: LOCAL BASE REMOTE\n"},
         {{u"--merge", u"l", u"b", u"r", u"x"}, "zwilix: --merge takes three names: LOCAL BASE REMOTE\n"},
-        {{u"--diff3", u"l", u"b", u"r"}, "zwilix: --diff3, --zdiff3 and --marker-size go with --merge\n"},
+        {{u"--diff3", u"l", u"b", u"r"}, "zwilix: --diff3, --zdiff3, --marker-size, --ours, --theirs and --union go with --merge\n"},
         {{u"--merge", u"--marker-size", u"x", u"l", u"b", u"r"}, "zwilix: a marker size is a number: \"x\"\n"},
         {{u"--merge", u"-u", u"l", u"b", u"r"}, "zwilix: --merge and -u exclude each other\n"},
         {{u"--merge", u"-L", u"1", u"-L", u"2", u"-L", u"3", u"-L", u"4", u"l", u"b", u"r"},

@@ -76,6 +76,9 @@ for ((k = 0; k < ${#cases[@]}; k += 4)); do
   for style in '' --diff3 --zdiff3; do
     compare "$name" $style
   done
+  for favor in --ours --theirs --union; do
+    compare "$name" $favor
+  done
   # The same in UTF-16 with its mark: the mark is the file's, not its first
   # line's, so the result is the mark and git's merge of the unmarked text
   # (git merges no UTF-16 file), converted.
