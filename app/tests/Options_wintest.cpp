@@ -164,7 +164,11 @@ TEST_F(OptionsTest, PlacingBlocksAsGitDoesMovesTheRowsAndIsKept)
     EXPECT_FALSE(Form->PlaceAsGit1->Checked()) << "the documented placement at first";
     EXPECT_EQ(removed(), (Texts{u"", u"\t/* first */", u"\tf();"}));
 
-    Form->PlaceAsGit1->Click();
+    // Chosen as Windows delivers a menu choice: the item's command to the
+    // window that owns the lists' menu, which runs it only when it is shown.
+    ASSERT_EQ(Form->PlaceAsGit1->Caption(), u"Place blocks as git does");
+    Form->PopupMenu1->OnPopup(Form->PopupMenu1);
+    SendMessageW(Form->PopupMenu1->WindowHandle(), WM_COMMAND, Form->PlaceAsGit1->Command(), 0);
     Form->WaitForComparison();
     EXPECT_TRUE(Form->PlaceAsGit1->Checked());
     EXPECT_EQ(removed(), (Texts{u"\t/* first */", u"\tf();", u""})) << "compared again, the block moved down";
