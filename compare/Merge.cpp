@@ -99,8 +99,8 @@ TMerge MergeInputs(std::array<TMergeInput, 3> inputs, const TMatchOptions& optio
 TMerge MergeFiles(const std::array<std::u16string, 3>& names, const TMatchOptions& options, TMergeStyle style,
                   const TCancelToken* cancel, TMergeReadProgress* progress)
 {
-    const auto read = [&](size_t f, TReadProgress* read) {
-        TDecodedLines lines = LoadTextLines(names[f], cancel, read);
+    const auto read = [&](size_t f, TReadProgress* told) {
+        TDecodedLines lines = LoadTextLines(names[f], cancel, told);
         const bool binary = LooksBinary(lines.Lines);
         return TMergeInput{{names[f], lines.Format, binary}, std::move(lines.Lines)};
     };
