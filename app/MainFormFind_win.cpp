@@ -88,6 +88,7 @@ void TMainForm::FindNext(bool forward)
     FRowPainter->SetFound(TRowPainter::TFoundText{hit->Row, hit->Side, hit->Start, hit->Length});
     const int row = static_cast<int>(hit->Row);
     FLists->GoToRow(row);
+    KeepFoundRowClear(row);
     ListBox1->Invalidate();
     ListBox2->Invalidate();
     std::u16string note = quoted + u" in line " + Decimal(rows.Line(hit->Side, hit->Row).Number) +
@@ -95,6 +96,84 @@ void TMainForm::FindNext(bool forward)
     if (hit->Wrapped)
         note += forward ? u", went on from the top" : u", went on from the bottom";
     SetNote(note);
+}
+
+namespace {
+
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+RECT Moved(const RECT& r, LONG x, LONG y) { return RECT{x, y, x + r.right - r.left, y + r.bottom - r.top}; }
+
+} // namespace
+
+RECT TMainForm::RowOnScreen(int row) const
+{
+    // Across both lists: the row is found in either.
+    RECT left, right;
+    GetWindowRect(ListBox1->Handle(), &left);
+    GetWindowRect(ListBox2->Handle(), &right);
+    POINT top{0, (row - ListBox1->TopIndex()) * ListBox1->ItemHeight()};
+    ClientToScreen(ListBox1->Handle(), &top);
+    return RECT{left.left, top.y, right.right, top.y + ListBox1->ItemHeight()};
+}
+
+void TMainForm::KeepFoundRowClear(int row)
+{
+    // The find box stays open over the window; the row it found must not
+    // lie under it.
+    if (!FFindDialog || !IsWindowVisible(FFindDialog))
+        return;
+    RECT box;
+    GetWindowRect(FFindDialog, &box);
+    if (!Overlap(box, RowOnScreen(row)))
+        return;
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromWindow(Handle(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT work = monitor.rcWork;
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const auto place = [&](const RECT& at) {
+        SetWindowPos(FFindDialog, nullptr, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    // Beside the window where the screen has room: then it covers nothing.
+    const LONG width = box.right - box.left, height = box.bottom - box.top;
+    const LONG y = std::clamp(box.top, work.top, std::max(work.top, work.bottom - height));
+    for (const RECT& at : {Moved(box, window.right, y), Moved(box, window.left - width, y)})
+        if (Inside(at, work)) {
+            place(at);
+            return;
+        }
+    // Otherwise the row goes just below the box, or above it when the box
+    // reaches down to the lists' end, as F7 places a block when the box
+    // covers their whole height.
+    RECT lists;
+    GetWindowRect(ListBox1->Handle(), &lists);
+    const int h = std::max(1, ListBox1->ItemHeight());
+    const int rows = std::max(1, ListBox1->ShowItems());
+    const int below = static_cast<int>((box.bottom - lists.top + h - 1) / h);
+    const int above = static_cast<int>((box.top - lists.top) / h) - 1;
+    const int context = below < rows ? below : above >= 0 ? above : rows / 5;
+    FLists->GoToRow(row, context);
+    // Near the first rows the lists cannot scroll far enough: the box moves
+    // off the row instead, below it or above it.
+    const RECT at = RowOnScreen(row);
+    if (!Overlap(box, at))
+        return;
+    for (const RECT& moved : {Moved(box, box.left, at.bottom), Moved(box, box.left, at.top - height)})
+        if (Inside(moved, work)) {
+            place(moved);
+            return;
+        }
 }
 
 void TMainForm::GoToLine(TSide side, std::uint32_t line)

@@ -376,6 +376,11 @@ private:
     void SetNote(std::u16string text);
     // The find box's message, and what it asks for.
     bool IsFindMessage(UINT message) const;
+    // Where a row of the lists lies on the screen, across both lists.
+    RECT RowOnScreen(int row) const;
+    // The found row is never left under the open find box: the box moves
+    // beside the window where the screen allows, else the row below it.
+    void KeepFoundRowClear(int row);
     void FindBoxMessage(const FINDREPLACEW& box);
     void ReadOptions();
     void ReadTextLayout();

@@ -240,6 +240,12 @@ void TScrollControl::WndProc(TMessage& m)
         // processes (accessibility tools, the tests that drive the window).
         m.Result = FTopIndex;
         return;
+    case LB_GETCURSEL:
+        m.Result = FItemIndex;
+        return;
+    case LB_GETITEMHEIGHT:
+        m.Result = FItemHeight;
+        return;
     case WM_GETDLGCODE:
         DefaultHandler(m);
         m.Result = DLGC_WANTARROWS;

@@ -249,8 +249,23 @@ HWND FindBox()
     return found;
 }
 
-TEST_F(GettingAroundTest, CtrlFAndEnterBringTheFoundRowToTheTop)
+TEST_F(GettingAroundTest, CtrlFAndEnterBringTheFoundRowIntoViewNeverUnderTheBox)
 {
+    // While the box is open: the row selected and in view in both lists, and
+    // no part of it under the box.
+    const auto expectClear = [&](int row, HWND box, const std::string& what) {
+        EXPECT_EQ(Top1(), Top2()) << what;
+        EXPECT_EQ(Form->ListBox1->ItemIndex(), row) << what;
+        EXPECT_GE(row, Top1()) << what;
+        EXPECT_LT(row, Top1() + Form->ListBox1->ShowItems()) << what;
+        RECT b, list, both;
+        GetWindowRect(box, &b);
+        GetWindowRect(Form->ListBox1->Handle(), &list);
+        POINT top{0, (row - Top1()) * Form->ListBox1->ItemHeight()};
+        ClientToScreen(Form->ListBox1->Handle(), &top);
+        const RECT at{list.left, top.y, list.right + 2000, top.y + Form->ListBox1->ItemHeight()};
+        EXPECT_FALSE(IntersectRect(&both, &b, &at)) << what;
+    };
     CompareWithChanges(500, {300});
     Key(Form->ListBox1->Handle(), 'F', VK_CONTROL);
     const HWND box = FindBox();
@@ -259,18 +274,19 @@ TEST_F(GettingAroundTest, CtrlFAndEnterBringTheFoundRowToTheTop)
     SetWindowTextW(edit, L"line 300");
     SetFocus(edit);
     Key(edit, VK_RETURN);
-    ExpectAt(300, 300, "Enter in the find box");
+    expectClear(300, box, "Enter in the find box");
     EXPECT_NE(Narrow(Form->Caption()).find("\"line 300\" in line 301 of the left file"), std::string::npos)
         << Narrow(Form->Caption());
     // The only match: F3 goes round to it again, and says so.
     Key(Form->ListBox1->Handle(), VK_F3);
-    ExpectAt(300, 300, "F3 round the end");
+    expectClear(300, box, "F3 round the end");
     EXPECT_NE(Narrow(Form->Caption()).find("went on from the top"), std::string::npos) << Narrow(Form->Caption());
     SetFocus(edit);
     Key(edit, VK_ESCAPE);
     EXPECT_FALSE(FindBox()) << "Esc closes the find box";
     EXPECT_EQ(Narrow(Form->FindQuery().Text), "line 300") << "the box keeps its last text";
 
+    // Without the box the found row goes to the top.
     Form->SetFindQuery(TFindQuery{u"LINE 300", true, false});
     Key(Form->ListBox1->Handle(), VK_F3, VK_SHIFT);
     ExpectAt(300, 300, "matching case: the right side's changed line");

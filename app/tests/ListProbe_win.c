@@ -1,8 +1,9 @@
 /* Reads the main window's two line lists from another process, as a test
    driving the real window with real input needs it: prints the top row of
    each list ("left right"), or the screen rectangle of
-   each list with "rects" ("left top right bottom" per list), one line each
-   call. The lists are the children of the list control's class, ordered
+   each list with "rects" ("left top right bottom" per list), or with "found"
+   the open find box's rectangle and the selected row's, across both lists
+   (a line each, "none" for no box), one line each call. The lists are the children of the list control's class, ordered
    left to right. */
 #include <windows.h>
 #include <stdio.h>
@@ -50,6 +51,20 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && strcmp(argv[1], "rects") == 0) {
         printf("%ld %ld %ld %ld\n%ld %ld %ld %ld\n", a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "found") == 0) {
+        HWND box = FindWindowW(L"#32770", L"Find");
+        RECT f;
+        if (box && IsWindowVisible(box) && GetWindowRect(box, &f))
+            printf("%ld %ld %ld %ld\n", f.left, f.top, f.right, f.bottom);
+        else
+            printf("none\n");
+        const int h = (int)SendMessageW(lists[0], LB_GETITEMHEIGHT, 0, 0);
+        const int row = (int)SendMessageW(lists[0], LB_GETCURSEL, 0, 0) - (int)SendMessageW(lists[0], LB_GETTOPINDEX, 0, 0);
+        POINT top = {0, row * h};
+        ClientToScreen(lists[0], &top);
+        printf("%ld %ld %ld %ld\n", a.left, top.y, b.right, top.y + h);
         return 0;
     }
     /* Scroll information is not readable across processes; the lists tell

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Real keys in the real window: Ctrl+F, a text typed into the find box and
-# Enter bring the found row to the top of both lists; a click, Shift+Down and
-# Ctrl+C put the selected lines on X's clipboard (read with xclip).
+# Enter bring the found row into view in both lists, never under the box
+# (in a window that fills the screen and in one with room beside it); a
+# click, Shift+Down and Ctrl+C put the selected lines on X's clipboard (read
+# with xclip).
 #   find_copy_keys.sh ZWILIX_EXE LIST_PROBE_EXE
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one or without xclip.
@@ -31,16 +33,47 @@ sleep 1.5
 xdotool type --delay 40 "needle"
 xdotool key Return
 sleep 1.5
-tops=$(probe)
 caption=$(xdotool getwindowname "$id")
-echo "after Ctrl+F, needle, Enter: top rows $tops; caption: $caption"
-[ "$tops" = "249 249" ] || fail "the found row (249) is not at the top of both lists"
+echo "after Ctrl+F, needle, Enter: caption: $caption"
 case "$caption" in *'"needle" in line 250 of the left file'*) ;; *) fail "the caption does not say what was found" ;; esac
+# The found row is in view in both lists, and the box covers no part of it.
+found_clear() {
+  local tops box row a b bl bt br bb rl rt rr rb
+  tops=$(probe)
+  read -r a b <<<"$tops"
+  { read -r box; read -r row; } < <(probe found)
+  echo "$1: top rows $tops, find box $box, found row $row"
+  [ "$a" = "$b" ] || fail "$1: the lists are not on the same row"
+  [ "$a" -le 249 ] && [ "$a" -gt 200 ] || fail "$1: the found row (249) is not in view"
+  [ "$box" != none ] || { fail "$1: the find box closed"; return; }
+  read -r bl bt br bb <<<"$box"
+  read -r rl rt rr rb <<<"$row"
+  [ "$rt" -ge "$l_top" ] && [ "$rb" -le "$l_bottom" ] || fail "$1: the found row lies outside the list"
+  if [ "$bl" -lt "$rr" ] && [ "$rl" -lt "$br" ] && [ "$bt" -lt "$rb" ] && [ "$rt" -lt "$bb" ]; then
+    fail "$1: the find box covers the found row"
+  fi
+}
+found_clear "the window filling the screen"
+# A window with room beside it: the box can move off the lists.
+xdotool windowsize "$id" 700 600
+sleep 1
+xdotool key --clearmodifiers Escape
+sleep 0.5
+xdotool mousemove $((l_left + 60)) $((l_top + 10)) click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+Home ctrl+f
+sleep 1.5
+xdotool key Return
+sleep 1.5
+zw_left_list_at "$probe"
+found_clear "a window with room beside it"
+{ read -r _; read -r row; } < <(probe found)
+read -r _ found_top _ _ <<<"$row"
 xdotool key Escape   # closes the find box
 sleep 1
 
-# The found row is the top one: click it, take two more, copy.
-xdotool mousemove $((l_left + 60)) $((l_top + 10)) click 1
+# Click the found row, take two more, copy.
+xdotool mousemove $((l_left + 60)) $((found_top + 5)) click 1
 sleep 0.3
 xdotool key --clearmodifiers shift+Down shift+Down
 sleep 0.3
