@@ -7,6 +7,7 @@
 
 #include "compare/CompareJob.h"
 #include "compare/Comparison.h"
+#include "compare/ViewAnchor.h"
 #include "compare/EditSession.h"
 #include "compare/ComparisonModel.h"
 #include "base/Exception.h"
@@ -311,12 +312,16 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     // that were in view.
     const bool again = FComparison && FComparison->File(TSide::Left).Name == comparison->File(TSide::Left).Name &&
                        FComparison->File(TSide::Right).Name == comparison->File(TSide::Right).Name;
-    std::uint32_t topLine = 0;
-    if (again && FComparison->Rows().Count() > 0) {
-        const size_t top = std::min<size_t>(static_cast<size_t>(std::max(0, ListBox1->TopIndex())),
-                                            FComparison->Rows().Count() - 1);
-        topLine = FComparison->Rows().Line(TSide::Left, top).Number;
+    const bool keepView = again && !FComparison->Binary() && FComparison->Rows().Count() > 0;
+    const int selected = ListBox1->ItemIndex();
+    TViewAnchor top, selection;
+    if (keepView) {
+        top = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, ListBox1->TopIndex())));
+        selection = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, selected)));
     }
+    // A file that changed on disk may have its lines moved: the other one's
+    // lines hold the view then.
+    const bool changed[2] = {!(FStamps[0] == FJobStamps[0]), !(FStamps[1] == FJobStamps[1])};
 
     DetachRows();
     FComparison = std::move(comparison);
@@ -331,9 +336,15 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
     FollowFiles();
     SetNote({});
     AttachRows();
-    if (again && topLine > 0 && !FComparison->Binary()) {
-        const int row = static_cast<int>(FComparison->Rows().RowOfLine(TSide::Left, topLine));
+    if (keepView && !FComparison->Binary() && FComparison->Rows().Count() > 0) {
+        const TComparisonRows& rows = FComparison->Rows();
+        const int row = static_cast<int>(RowOfAnchor(rows, top, changed[0], changed[1]));
         FLists->ShowRow(row, row);
+        if (selected >= 0) {
+            const int at = static_cast<int>(RowOfAnchor(rows, selection, changed[0], changed[1]));
+            ListBox1->SetItemIndex(at);
+            ListBox2->SetItemIndex(at);
+        }
     }
     PaintTable1->Invalidate();
 }

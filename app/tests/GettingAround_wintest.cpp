@@ -6,6 +6,8 @@
 
 #include "MainFormFixture_win.h"
 
+#include "compare/Comparison.h"
+
 #include "overview/PaintTable_win.h"
 #include "ui/Forms_win.h"
 #include "ui/Menus_win.h"
@@ -228,6 +230,46 @@ TEST_F(GettingAroundTest, F5KeepsTheTopRow)
     EXPECT_EQ(Top1(), 200);
     EXPECT_EQ(Top2(), 200);
     EXPECT_EQ(Form->State().TopLine, 200);
+}
+
+// With a block of 200 lines only in the right file, the top row is a filler
+// on the left: F5 keeps that row and the selected one, also when the right
+// file gained lines above them meanwhile (the left file's lines hold).
+TEST_F(GettingAroundTest, F5KeepsTheRowsInViewWhenTheTopRowIsAFiller)
+{
+    const auto files = [](int atTop) {
+        std::string left, right;
+        for (int i = 0; i < atTop; ++i)
+            right += "top " + std::to_string(i) + "\r\n";
+        for (int i = 1; i <= 300; ++i) {
+            left += "line " + std::to_string(i) + "\r\n";
+            right += "line " + std::to_string(i) + "\r\n";
+            if (i == 49)
+                for (int k = 0; k < 200; ++k)
+                    right += "new " + std::to_string(k) + "\r\n";
+        }
+        return std::pair{left, right};
+    };
+    for (const int atTop : {0, 3}) {
+        SCOPED_TRACE(atTop);
+        Open();
+        Form->SetClientWidth(999);
+        Form->SetClientHeight(434);
+        const auto [left, right] = files(0);
+        Compare(Write("a.txt", left), Write("b.txt", right));
+        SendMessageW(Form->ListBox1->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 99), 0);
+        ASSERT_EQ(Top1(), 99);
+        ASSERT_FALSE(Form->Comparison()->Rows().Line(TSide::Left, 99).Present);
+        Form->ListBox1->SetItemIndex(105);
+        Form->ListBox2->SetItemIndex(105);
+        Write("b.txt", files(atTop).second);
+        Key(Form->ListBox1->Handle(), VK_F5);
+        Form->WaitForComparison();
+        ExpectAt(99 + atTop, 105 + atTop, "after F5");
+        const TRowLine shown = Form->Comparison()->Rows().Line(TSide::Right, static_cast<size_t>(Top1()));
+        EXPECT_EQ(shown.Number, 100u + atTop) << "the right line that was at the top";
+        Close();
+    }
 }
 
 // The system's find box of the window, while it is open.
