@@ -16,6 +16,7 @@
 #include "text/FileAccess.h"
 #include "text/FileEncoder.h"
 #include "text/TextFile.h"
+#include "ui/ComCtrls_win.h"
 #include "ui/Dialogs_win.h"
 #include "ui/Menus_win.h"
 #include "ui/StdCtrls_win.h"
@@ -89,6 +90,9 @@ void TMainForm::UpdateEditItems()
     Save1->SetEnabled(can && (Modified(TSide::Left) || Modified(TSide::Right)));
     SaveLeftAs1->SetEnabled(can);
     SaveRightAs1->SetEnabled(can);
+    // The name panels' mark of changes not saved may have come or gone.
+    StatusBar1->PanelNameChanged(0);
+    StatusBar1->PanelNameChanged(6);
 }
 
 bool TMainForm::Modified(TSide side) const { return FEdits && FEdits->Modified(side); }

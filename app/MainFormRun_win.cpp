@@ -71,6 +71,7 @@ void TMainForm::SetFileProblem(TSide side, TFileProblem problem)
         return;
     shown = std::move(problem);
     StatusBar1->Invalidate();
+    StatusBar1->PanelNameChanged(side == TSide::Left ? 0 : 6);
 }
 
 std::u16string TMainForm::FileProblemText(TSide side) const
@@ -118,7 +119,9 @@ void TMainForm::FormCreate(TObject*)
     UpdateOptionItems();
     UpdateCaption();
 
-    if (FArgs.size() == 2 && FileExists(FArgs[0]) && FileExists(FArgs[1])) {
+    // Two names are kept in their boxes even when one cannot be compared:
+    // its name panel says why, and the name is there to be corrected.
+    if (FArgs.size() == 2) {
         ComboBox1->SetText(ShownNameOf(0, FArgs[0]));
         ComboBox2->SetText(ShownNameOf(1, FArgs[1]));
         Compare();

@@ -61,6 +61,15 @@ void TMainForm::CreateMarks()
 
 std::u16string TMainForm::StatusPanelName(int index) const
 {
+    if (index == 0 || index == 6) {
+        // As drawn: what is wrong with the named file, or the compared name
+        // with the mark of changes not saved.
+        const TSide side = index == 0 ? TSide::Left : TSide::Right;
+        const std::u16string problem = FileProblemText(side);
+        if (!problem.empty())
+            return problem;
+        return (Modified(side) ? u"* " : u"") + StatusBar1->Panels()[index]->Text();
+    }
     if (index != 3)
         return StatusBar1->Panels()[index]->Text();
     if (LAdd < 0 || LChange < 0 || RAdd < 0 || RChange < 0)

@@ -161,6 +161,13 @@ int RunWindow(const zw::TCommandLine& command)
     auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options, command.Labels,
                                             TReadOnlySides{command.ReadOnly[0], command.ReadOnly[1]});
     main->DoCreate();
+    // A name of the command line that cannot be compared is said where the
+    // command was typed too, not only in the window.
+    for (const TSide side : {TSide::Left, TSide::Right}) {
+        const std::u16string problem = main->FileProblemText(side);
+        if (!problem.empty())
+            WriteText(STD_ERROR_HANDLE, u"zwilix: " + problem + u"\n");
+    }
     main->FormManager1->ReadPlacement(*main);
     main->KeepOnScreen();
     app.Run(*main);

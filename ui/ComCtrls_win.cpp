@@ -315,10 +315,17 @@ void TStatusBar::UpdatePanels()
         UpdatePanelText(i);
 }
 
+void TStatusBar::PanelNameChanged(int index)
+{
+    if (HandleAllocated() && index >= 0 && index < FPanels.Count())
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT, index + 1);
+}
+
 void TStatusBar::UpdatePanelText(int index)
 {
     if (!HandleAllocated() || index < 0 || index >= FPanels.Count())
         return;
+    PanelNameChanged(index);
     const TStatusPanel& p = *FPanels[index];
     if (p.Style() == psOwnerDraw) {
         // Sending it again makes the status window repaint the part.

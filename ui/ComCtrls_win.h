@@ -80,6 +80,9 @@ public:
     // object has nothing to say of owner-drawn panels.
     std::function<std::u16string(int index)> OnPanelName;
     std::u16string PanelName(int index);
+    // Tells screen readers that what a panel says changed (its text does
+    // that by itself; a name made by OnPanelName changes behind its back).
+    void PanelNameChanged(int index);
 
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     void WndProc(TMessage& Message) override;

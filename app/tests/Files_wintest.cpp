@@ -12,9 +12,11 @@
 #include "ui/ComCtrls_win.h"
 #include "ui/Forms_win.h"
 #include "ui/Menus_win.h"
+#include "ui/StdCtrls_win.h"
 #include "ui/TextMeasure_win.h"
 #include "view/ScrollControl_win.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -79,6 +81,45 @@ protected:
         return count;
     }
 };
+
+// Which status bar panels a screen reader was told had a new name.
+std::vector<LONG> gNamedPanels;
+HWND gStatusBar = nullptr;
+void CALLBACK NameChanged(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (window == gStatusBar && object == OBJID_CLIENT)
+        gNamedPanels.push_back(child);
+}
+
+TEST_F(FilesTest, AMistypedNameOfTheCommandLineStaysInItsBoxAndItsPanelSaysWhy)
+{
+    const std::u16string a = Write("a.txt", "one\r\n"), typo = Path("a.txtt");
+    Open({a, typo});
+    EXPECT_EQ(Form->ComboBox1->Text(), a) << "the good name stays too";
+    EXPECT_EQ(Form->ComboBox2->Text(), typo);
+    EXPECT_EQ(Narrow(Form->FileProblemText(TSide::Right)), "Not found: " + Narrow(typo));
+    EXPECT_TRUE(Form->FileProblemText(TSide::Left).empty());
+    EXPECT_EQ(Form->StatusBar1->PanelName(6), Form->FileProblemText(TSide::Right)) << "what a reader hears";
+
+    // The name corrected, then mistyped again in the box: each change of the
+    // panel is told to screen readers, and the panel's name follows.
+    gStatusBar = Form->StatusBar1->Handle();
+    gNamedPanels.clear();
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, NameChanged,
+                                               GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    Compare(a, Write("b.txt", "two\r\n"));
+    EXPECT_EQ(Narrow(Form->StatusBar1->PanelName(6)), Narrow(Path("b.txt")));
+    WaitUntil([] { return !gNamedPanels.empty(); }, std::chrono::milliseconds(1000));
+    const auto told = [](LONG child) { return std::count(gNamedPanels.begin(), gNamedPanels.end(), child) > 0; };
+    EXPECT_TRUE(told(7)) << "the right name panel";
+    gNamedPanels.clear();
+    Compare(a, typo);
+    WaitUntil([] { return !gNamedPanels.empty(); }, std::chrono::milliseconds(1000));
+    EXPECT_TRUE(told(7)) << "the right name panel, saying what is wrong";
+    EXPECT_EQ(Form->StatusBar1->PanelName(6), Form->FileProblemText(TSide::Right));
+    UnhookWinEvent(hook);
+}
 
 TEST_F(FilesTest, ANameThatCannotBeComparedIsSaidInItsPanelAndTheRowsStay)
 {

@@ -3,7 +3,8 @@
    each list ("left right"), or the screen rectangle of
    each list with "rects" ("left top right bottom" per list), or with "found"
    the open find box's rectangle and the selected row's, across both lists
-   (a line each, "none" for no box), one line each call. The lists are the children of the list control's class, ordered
+   (a line each, "none" for no box), or with "boxes" the texts of the file
+   name boxes, left to right, one line each call. The lists are the children of the list control's class, ordered
    left to right. */
 #include <windows.h>
 #include <stdio.h>
@@ -25,6 +26,41 @@ static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
     return TRUE;
 }
 
+static HWND boxes[2];
+static int boxCount;
+
+static BOOL CALLBACK Box(HWND wnd, LPARAM unused)
+{
+    (void)unused;
+    wchar_t cls[64];
+    GetClassNameW(wnd, cls, 64);
+    if (_wcsicmp(cls, L"ComboBox") == 0 && boxCount < 2)
+        boxes[boxCount++] = wnd;
+    return TRUE;
+}
+
+static void PrintBoxes(HWND main)
+{
+    EnumChildWindows(main, Box, 0);
+    if (boxCount == 2) {
+        RECT a, b;
+        GetWindowRect(boxes[0], &a);
+        GetWindowRect(boxes[1], &b);
+        if (a.left > b.left) {
+            HWND t = boxes[0];
+            boxes[0] = boxes[1];
+            boxes[1] = t;
+        }
+    }
+    for (int i = 0; i < boxCount; ++i) {
+        wchar_t text[1024] = L"";
+        SendMessageW(boxes[i], WM_GETTEXT, 1024, (LPARAM)text);
+        char utf8[4096];
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, NULL, NULL);
+        printf("%s\n", utf8);
+    }
+}
+
 int main(int argc, char** argv)
 {
     /* By its class: the caption says more than the name at times. */
@@ -32,6 +68,10 @@ int main(int argc, char** argv)
     if (!main) {
         fprintf(stderr, "no window\n");
         return 1;
+    }
+    if (argc > 1 && strcmp(argv[1], "boxes") == 0) {
+        PrintBoxes(main);
+        return 0;
     }
     EnumChildWindows(main, Child, 0);
     if (found != 2) {

@@ -128,13 +128,23 @@ TEST_F(MainFormTest, CommandLineShapes)
 {
     const auto a = Write("a.txt", "1\r\n");
     const auto b = Write("b.txt", "2\r\n");
-    const std::vector<std::vector<std::u16string>> ignored = {
-        {}, {a}, {a, b, a}, {a, Path("missing.txt")}, {a, Path("")}};
+    const std::vector<std::vector<std::u16string>> ignored = {{}, {a}, {a, b, a}};
     for (const auto& args : ignored) {
         Open(args);
         EXPECT_EQ(Form->ListBox1->Items().Count(), 0);
         EXPECT_TRUE(Form->ComboBox1->Text().empty());
         EXPECT_EQ(Form->State().LAdd, -1);
+        Close();
+    }
+    // Two names of which one cannot be compared: nothing compared, both
+    // names kept in their boxes to be corrected.
+    for (const std::u16string& other : {Path("missing.txt"), std::u16string()}) {
+        Open({a, other});
+        EXPECT_EQ(Form->ListBox1->Items().Count(), 0);
+        EXPECT_EQ(Form->ComboBox1->Text(), a);
+        EXPECT_EQ(Form->ComboBox2->Text(), other);
+        EXPECT_EQ(Form->State().LAdd, -1);
+        EXPECT_FALSE(Form->FileProblemText(TSide::Right).empty());
         Close();
     }
     Open({a, b});
