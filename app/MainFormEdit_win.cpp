@@ -431,7 +431,7 @@ void TMainForm::SaveSideAsAsked(TSide side)
     TSaveDialog dialog(nullptr);
     dialog.SetFilter(u"All files (*.*)|*.*");
     dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
-    dialog.SetFileName(FComparison->File(side).Name);
+    StartInFolderOf(dialog, side, FComparison->File(side).Name);
     if (dialog.Execute())
         SaveSideAs(side, dialog.FileName());
 }

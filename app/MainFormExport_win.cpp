@@ -14,6 +14,7 @@ namespace zw {
 
 void TMainForm::Export1Click(TObject*)
 {
+    StartInFolderOf(*SaveDialog1, TSide::Right, SaveDialog1->FileName());
     if (!SaveDialog1->Execute())
         return;
     ExportTo(ExportFileName(SaveDialog1->FileName()));

@@ -4,6 +4,9 @@
 
 #include "app/MainForm_win.h"
 
+#include "app/FileWatch_win.h"
+#include "app/RelativeName.h"
+
 #include "compare/Comparison.h"
 #include "export/UnifiedDiff.h"
 #include "text/FileAccess.h"
@@ -21,7 +24,31 @@ std::u16string NamePart(const std::u16string& path)
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+// The full name of a file named relative to the working directory.
+std::u16string FullFileName(const std::u16string& name)
+{
+    const auto* w = reinterpret_cast<const wchar_t*>(name.c_str());
+    const DWORD n = GetFullPathNameW(w, 0, nullptr, nullptr);
+    if (n == 0)
+        return name;
+    std::u16string full(n, u'\0');
+    const DWORD got = GetFullPathNameW(w, n, reinterpret_cast<wchar_t*>(full.data()), nullptr);
+    if (got == 0 || got >= n)
+        return name;
+    full.resize(got);
+    return full;
+}
+
 } // namespace
+
+void TMainForm::StartInFolderOf(TSaveDialog& dialog, TSide side, const std::u16string& fileName) const
+{
+    // The last-used folder (even one of an earlier run) is not where this
+    // side's files are.
+    if (FComparison)
+        dialog.SetInitialDir(FolderOf(FullFileName(FComparison->File(side).Name)));
+    dialog.SetFileName(NamePart(fileName));
+}
 
 void TMainForm::BuildPatchItem()
 {
@@ -52,7 +79,9 @@ void TMainForm::SaveAsPatch1Click(TObject*)
     if (!CanSavePatch())
         return;
     const TComparedFile& left = FComparison->File(TSide::Left);
-    SaveDialog2->SetFileName(NamePart(ShownNameOf(0, left.Name)) + u".patch");
+    // Beside the right file, where patch finds both files by the names the
+    // patch gives them.
+    StartInFolderOf(*SaveDialog2, TSide::Right, NamePart(ShownNameOf(0, left.Name)) + u".patch");
     if (!SaveDialog2->Execute())
         return;
     SavePatchTo(SaveDialog2->FileName());
@@ -66,11 +95,18 @@ void TMainForm::SavePatchTo(const std::u16string& path)
     const std::u16string& right = FComparison->File(TSide::Right).Name;
     // Neither compared file is replaced, by whatever name the dialog gave.
     CheckWriteTarget(path, {left, right});
-    // A labelled side is named by its label, as the window shows it.
-    const std::u16string leftShown = ShownNameOf(0, left), rightShown = ShownNameOf(1, right);
+    // A labelled side is named by its label, as the window shows it; a file
+    // in the patch's folder or below it by its name from there, so that
+    // patch run in that folder finds it.
+    const std::u16string folder = FolderOf(FullFileName(path));
+    const auto name = [&](const std::u16string& file, const std::u16string& shown) {
+        TPatchName n = PatchNameOf(file, shown != file ? &shown : nullptr);
+        if (shown == file)
+            n.Name = NameRelativeTo(FullFileName(file), folder);
+        return n;
+    };
     const TUnifiedDiff diff =
-        MakeUnifiedDiff(*FComparison, PatchNameOf(left, leftShown != left ? &leftShown : nullptr),
-                        PatchNameOf(right, rightShown != right ? &rightShown : nullptr));
+        MakeUnifiedDiff(*FComparison, name(left, ShownNameOf(0, left)), name(right, ShownNameOf(1, right)));
     WriteFileSafely(path, diff.Bytes);
 }
 

@@ -428,6 +428,9 @@ private:
     std::vector<TLabel> FLabels;  // left, then right, as given
     TReadOnlySides FReadOnly;
     void BuildPatchItem();  // "Save as patch..." below "Export..."
+    // A save dialog starts in the folder of the side's file, with the name
+    // part of fileName.
+    void StartInFolderOf(TSaveDialog& dialog, TSide side, const std::u16string& fileName) const;
     // The file a box's text names: the real file behind a label.
     std::u16string FileOf(int side, const std::u16string& boxText) const;
     // The name shown for a compared file.

@@ -42,6 +42,26 @@ TEST_F(MainFormTest, PatchOfTheShownComparisonWithItsSwitchesAndLabels)
     Form->SetOptions({});
 }
 
+// Names from the folder the patch is saved into, so that patch run there
+// finds the files; a file outside it keeps its full name.
+TEST_F(MainFormTest, APatchNamesTheFilesFromTheFolderItIsSavedInto)
+{
+    Open();
+    std::filesystem::create_directories(Dir / "sub");
+    std::filesystem::create_directories(Dir / "other");
+    const auto left = Write("sub/a.txt", "one\r\n"), right = Write("b.txt", "two\r\n");
+    Compare(left, right);
+    const auto header = [&](const std::u16string& out) {
+        Form->SavePatchTo(out);
+        const std::string bytes = Read(out);
+        const auto name = [&](size_t at) { return bytes.substr(at + 4, bytes.find('\t', at) - at - 4); };
+        return std::pair{name(0), name(bytes.find("\n+++ ") + 1)};
+    };
+    EXPECT_EQ(header(Path("x.patch")), (std::pair<std::string, std::string>{"sub/a.txt", "b.txt"}));
+    const std::string full(right.begin(), right.end());
+    EXPECT_EQ(header(Path("sub/x.patch")), (std::pair<std::string, std::string>{"a.txt", full}));
+}
+
 TEST_F(MainFormTest, PatchItemFollowsTheComparisonAndKeepsTheComparedFiles)
 {
     Open();
