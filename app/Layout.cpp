@@ -33,6 +33,19 @@ TLayout ComputeLayout(const TLayoutInput& in)
     p[2] = in.Panel2Width;
     p[4] = in.Panel4Width;
     p[5] = in.Panel5Width;
+    // Too narrow for the counters and the name's minimum (a small screen at
+    // a large scale): the name keeps a third of its half, at least its
+    // minimum, and the counters share the rest.
+    const auto giveWay = [&](int half, int& a, int& b) {
+        if (!in.CountersGiveWay || half - a - b >= in.MinNamePanelWidth || a + b <= 0)
+            return;
+        const int room = std::max(0, half - std::max(in.MinNamePanelWidth, half / 3));
+        const int total = a + b;
+        a = static_cast<int>(static_cast<long long>(room) * a / total);
+        b = room - a;
+    };
+    giveWay(l.LeftList.Width() - S(15), p[1], p[2]);
+    giveWay(l.RightList.Width() - S(15), p[4], p[5]);
     p[0] = l.LeftList.Width() - S(15) - p[1] - p[2];
     p[6] = l.RightList.Width() - S(15) - p[4] - p[5];
     p[3] = W - 2 * (p[0] + p[1] + p[2]);
@@ -72,12 +85,13 @@ bool Usable(const TLayout& l, const TLayoutInput& in)
 
 } // namespace
 
-TPoint MinimumClientSize(const TLayoutInput& in)
+TPoint MinimumClientSize(const TLayoutInput& in, bool counterWidthsKept)
 {
     // Every size grows with the client size, so the first size that works
     // is the minimum; widths and heights are independent of each other.
     constexpr int kLimit = 1 << 16;
     TLayoutInput probe = in;
+    probe.CountersGiveWay = !counterWidthsKept;
     probe.ClientHeight = kLimit;
     int w = 0;
     for (probe.ClientWidth = 0; probe.ClientWidth < kLimit; ++probe.ClientWidth)

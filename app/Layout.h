@@ -35,6 +35,10 @@ struct TLayoutInput {
     // (0 and 6); 0 asks only that nothing be negative.
     int MinListHeight = 0;
     int MinNamePanelWidth = 0;
+    // Whether the counters (panels 1, 2, 4, 5) give up room when the client
+    // is too narrow for them and the name panels' minimum, so that every
+    // panel still lies inside the window.
+    bool CountersGiveWay = true;
 };
 
 struct TLayout {
@@ -58,6 +62,9 @@ TLayoutInput DesignLayoutInput(int dpi);
 // The smallest client size at which no width or height of the layout is
 // negative (726 x 62 with the form's sizes) and the lists and the name
 // panels have their minimum sizes: the window's minimum track size.
-TPoint MinimumClientSize(const TLayoutInput& in);
+// With counterWidthsKept the counters keep their widths (the size the window
+// asks to be at least); without, they give way (the size below which some
+// width would be negative whatever gives way).
+TPoint MinimumClientSize(const TLayoutInput& in, bool counterWidthsKept = true);
 
 } // namespace zw

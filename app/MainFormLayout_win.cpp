@@ -50,9 +50,11 @@ void TMainForm::FormResize(TObject*)
     in.Panel4Width = StatusBar1->Panels()[4]->Width();
     in.Panel5Width = StatusBar1->Panels()[5]->Width();
     SetLayoutMinimums(in);
-    // Below the smallest size the layout would give negative widths: the
-    // controls keep the smallest layout and the window clips them.
-    const TPoint minimum = MinimumClientSize(in);
+    // A window smaller than it asks to be (on a monitor smaller than that)
+    // still shows every control inside it: the counters give way. Only below
+    // the size where some width would be negative whatever gives way do the
+    // controls keep that layout and the window clips them.
+    const TPoint minimum = MinimumClientSize(in, false);
     in.ClientWidth = std::max(in.ClientWidth, minimum.X);
     in.ClientHeight = std::max(in.ClientHeight, minimum.Y);
     const TLayout l = ComputeLayout(in);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace zw {
 namespace {
@@ -108,6 +109,43 @@ TEST(Layout, MinimumKeepsThreeRowsAndTheNamePanels)
     EXPECT_LT(std::min(l.PanelWidths[0], l.PanelWidths[6]), 42) << "and not wider than needed";
     --in.ClientHeight;
     EXPECT_LT(ComputeLayout(in).LeftList.Height(), in.MinListHeight);
+}
+
+// A window smaller than it asks to be (1280 x 1024 at 200%): every control
+// and panel still inside the client area, the counters giving way; at the
+// asked size and above they keep their widths.
+TEST(Layout, ANarrowWindowAtAnyScaleKeepsEveryControlAndPanelInside)
+{
+    for (const int dpi : {96, 144, 192}) {
+        TLayoutInput in = DesignLayoutInput(dpi);
+        in.MinListHeight = 3 * TScale{dpi}(19);
+        in.MinNamePanelWidth = TScale{dpi}(16);
+        const TPoint asked = MinimumClientSize(in), floor = MinimumClientSize(in, false);
+        ASSERT_LT(floor.X, asked.X) << dpi;
+        in.ClientHeight = asked.Y;
+        for (in.ClientWidth = floor.X; in.ClientWidth <= asked.X + 40; in.ClientWidth += 3) {
+            SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(in.ClientWidth) + " wide");
+            const TLayout l = ComputeLayout(in);
+            for (const TRect& r : {l.LeftBox, l.LeftBrowse, l.Compare, l.RightBox, l.RightBrowse, l.LeftList,
+                                   l.Overview, l.RightList}) {
+                EXPECT_GE(r.Left, 0);
+                EXPECT_LE(r.Left, r.Right);
+                EXPECT_LE(r.Right, in.ClientWidth);
+                EXPECT_LE(r.Bottom, in.ClientHeight - in.StatusBarHeight);
+            }
+            int sum = 0;
+            for (const int w : l.PanelWidths) {
+                EXPECT_GE(w, 0);
+                sum += w;
+            }
+            EXPECT_EQ(sum, in.ClientWidth) << "the panels fill the status bar and no more";
+            EXPECT_GE(std::min(l.PanelWidths[0], l.PanelWidths[6]), in.MinNamePanelWidth);
+            if (in.ClientWidth >= asked.X) {
+                EXPECT_EQ(l.PanelWidths[1], in.Panel1Width);
+                EXPECT_EQ(l.PanelWidths[5], in.Panel5Width);
+            }
+        }
+    }
 }
 
 } // namespace
