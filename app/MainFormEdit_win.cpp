@@ -137,6 +137,9 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
     DetachRows(false);
     FComparison = FEdits->Comparison();
     FSteppedRow = -1;
+    // What the caption said of the last step or find described the rows
+    // before this step.
+    SetNote({});
     // Only the lines a step put in are measured: a million rows' widths
     // take far longer than the step.
     AttachRows(false);

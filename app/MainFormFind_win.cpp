@@ -182,6 +182,8 @@ void TMainForm::GoToLine(TSide side, std::uint32_t line)
         return;
     const int row = static_cast<int>(FComparison->Rows().RowOfLine(side, line));
     FRowPainter->SetFound(std::nullopt);
+    // The view is no longer where a find or a step put it.
+    SetNote({});
     FLists->GoToRow(row);
     ListBox1->Invalidate();
     ListBox2->Invalidate();

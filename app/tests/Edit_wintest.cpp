@@ -97,6 +97,24 @@ TEST_F(EditTest, ACopiedDifferenceIsSavedInTheFilesOwnFormatAndTheOtherFileStays
     EXPECT_FALSE(Form->Modified(TSide::Right));
 }
 
+// The caption's note of a step or a find ends with the state it describes.
+TEST_F(EditTest, TheCaptionNeverTellsAStateThatHasEnded)
+{
+    Compare(Write("left.txt", "one\ntwo\nthree\n"), Write("right.txt", "one\nTWO\nthree\n"));
+    const auto says = [&](const char16_t* text) { return Form->Caption().find(text) != std::u16string::npos; };
+    Form->GoToDifference(true);
+    ASSERT_TRUE(says(u"Difference 1 of 1"));
+    Form->CopyDifference(TSide::Right);
+    ASSERT_TRUE(Form->SaveChanges());
+    EXPECT_EQ(Form->State().LChange, 0);
+    EXPECT_FALSE(says(u"Difference")) << "the only difference is gone: " << std::string(Form->Caption().begin(), Form->Caption().end());
+    Form->SetFindQuery(TFindQuery{u"three"});
+    Form->FindNext(true);
+    ASSERT_TRUE(says(u"\"three\" in line 3"));
+    Form->GoToLine(TSide::Left, 1);
+    EXPECT_FALSE(says(u"three")) << "Ctrl+G went elsewhere";
+}
+
 TEST_F(EditTest, ALineIsEditedInPlaceEnterKeepsAndEscDrops)
 {
     const std::u16string l = Write("left.txt", "alpha\r\nbeta\r\n"), r = Write("right.txt", "alpha\r\nbeta\r\n");
