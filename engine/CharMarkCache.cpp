@@ -35,21 +35,16 @@ TCharMarkCache::Entries::iterator TCharMarkCache::Find(std::uint64_t key, std::u
     return FEntries.end();
 }
 
-const std::vector<TCharMark>& TCharMarkCache::Own(std::u16string_view own, std::u16string_view other,
-                                                  const TMatchOptions& options)
+const TCharMarkCache::Entry& TCharMarkCache::Insert(std::uint64_t key, std::u16string_view first,
+                                                    std::u16string_view second, const TMatchOptions& options,
+                                                    std::vector<TCharMark> firstMarks,
+                                                    std::vector<TCharMark> secondMarks)
 {
-    const std::uint64_t key = PairKey(own, other, options);
-    if (auto it = Find(key, own, other, options); it != FEntries.end()) {
-        FEntries.splice(FEntries.begin(), FEntries, it);
-        return it->First == own ? it->FirstMarks : it->SecondMarks;
-    }
-    std::vector<TCharMark> ownMarks, otherMarks;
-    MarkCharacters(own, other, options, ownMarks, otherMarks);
-    ++FMarkings;
-    const std::size_t bytes = sizeof(Entry) + 64 + (own.size() + other.size()) * (sizeof(char16_t) + sizeof(TCharMark));
+    const std::size_t bytes =
+        sizeof(Entry) + 64 + (first.size() + second.size()) * (sizeof(char16_t) + sizeof(TCharMark));
     try {
-        FEntries.push_front({std::u16string(own), std::u16string(other), options, key, bytes, std::move(ownMarks),
-                             std::move(otherMarks)});
+        FEntries.push_front({std::u16string(first), std::u16string(second), options, key, bytes,
+                             std::move(firstMarks), std::move(secondMarks)});
         try {
             FIndex.emplace(key, FEntries.begin());
         } catch (...) {
@@ -61,8 +56,83 @@ const std::vector<TCharMark>& TCharMarkCache::Own(std::u16string_view own, std::
     }
     FBytes += bytes;
     Evict(1);
-    return FEntries.front().FirstMarks;
+    return FEntries.front();
 }
+
+const std::vector<TCharMark>& TCharMarkCache::Own(std::u16string_view own, std::u16string_view other,
+                                                  const TMatchOptions& options)
+{
+    const std::uint64_t key = PairKey(own, other, options);
+    if (auto it = Find(key, own, other, options); it != FEntries.end()) {
+        FEntries.splice(FEntries.begin(), FEntries, it);
+        return it->First == own ? it->FirstMarks : it->SecondMarks;
+    }
+    std::vector<TCharMark> ownMarks, otherMarks;
+    MarkCharacters(own, other, options, ownMarks, otherMarks);
+    ++FMarkings;
+    return Insert(key, own, other, options, std::move(ownMarks), std::move(otherMarks)).FirstMarks;
+}
+
+const std::vector<TCharMark>* TCharMarkCache::OwnSoon(std::u16string_view own, std::u16string_view other,
+                                                      const TMatchOptions& options,
+                                                      const std::function<void()>& ready)
+{
+    const std::uint64_t cells = std::uint64_t(own.size()) * other.size();
+    if (cells <= kAtOnceCells)
+        return &Own(own, other, options);
+    Collect();
+    const std::uint64_t key = PairKey(own, other, options);
+    if (auto it = Find(key, own, other, options); it != FEntries.end()) {
+        FEntries.splice(FEntries.begin(), FEntries, it);
+        return it->First == own ? &it->FirstMarks : &it->SecondMarks;
+    }
+    if (cells > kMostCells || FUnmarkable.count(key) || FJob)
+        return nullptr;
+    auto job = std::make_unique<Job>();
+    job->First = own;
+    job->Second = other;
+    job->Options = options;
+    job->Key = key;
+    Job& j = *job;
+    j.Thread = std::thread([&j, ready] {
+        try {
+            MarkCharacters(j.First, j.Second, j.Options, j.FirstMarks, j.SecondMarks, &j.Cancel);
+            j.State = Job::Done;
+        } catch (...) {
+            // Out of memory or cancelled: no marks.
+            j.State = Job::Failed;
+        }
+        if (ready && !j.Cancel.Cancelled())
+            ready();
+    });
+    FJob = std::move(job);
+    return nullptr;
+}
+
+void TCharMarkCache::Collect()
+{
+    if (!FJob || FJob->State == Job::Running)
+        return;
+    FJob->Thread.join();
+    std::unique_ptr<Job> job = std::move(FJob);
+    if (job->State == Job::Failed) {
+        FUnmarkable.insert(job->Key);
+        return;
+    }
+    ++FMarkings;
+    Insert(job->Key, job->First, job->Second, job->Options, std::move(job->FirstMarks), std::move(job->SecondMarks));
+}
+
+void TCharMarkCache::StopJob()
+{
+    if (!FJob)
+        return;
+    FJob->Cancel.Cancel();
+    FJob->Thread.join();
+    FJob.reset();
+}
+
+TCharMarkCache::~TCharMarkCache() { StopJob(); }
 
 void TCharMarkCache::Evict(std::size_t keep)
 {
@@ -87,6 +157,8 @@ void TCharMarkCache::SetMaxBytes(std::size_t maxBytes)
 
 void TCharMarkCache::Clear()
 {
+    StopJob();
+    FUnmarkable.clear();
     FIndex.clear();
     FEntries.clear();
     FBytes = 0;

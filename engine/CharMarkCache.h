@@ -8,9 +8,16 @@
 #include "CharMarks.h"
 #include "MatchOptions.h"
 
+#include "base/Cancel.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
+#include <thread>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +30,7 @@ public:
     static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
 
     explicit TCharMarkCache(std::size_t maxBytes = kDefaultMaxBytes) : FMaxBytes(maxBytes) {}
+    ~TCharMarkCache();  // a marking under way is cancelled and waited for
     TCharMarkCache(const TCharMarkCache&) = delete;
     TCharMarkCache& operator=(const TCharMarkCache&) = delete;
 
@@ -31,7 +39,23 @@ public:
     // EOutOfMemory like MarkCharacters; the cache is unchanged then.
     const std::vector<TCharMark>& Own(std::u16string_view own, std::u16string_view other, const TMatchOptions& options);
 
-    // Forgets everything; for when a new comparison replaces the rows.
+    // The same for a window that must not wait. A pair whose table is small
+    // (at most kAtOnceCells units of one line times units of the other: a
+    // few milliseconds) is marked at once. A larger one is marked on a
+    // thread of its own, one pair at a time, and null comes back until it is
+    // done (ready is told on that thread then, to have the rows painted
+    // again): the row is drawn as wholly changed meanwhile. A pair beyond
+    // kMostCells, or one whose marking ran out of memory, stays null, and is
+    // never tried again: nothing loops on it.
+    static constexpr std::uint64_t kAtOnceCells = std::uint64_t(1) << 26;
+    static constexpr std::uint64_t kMostCells = std::uint64_t(1) << 38;
+    const std::vector<TCharMark>* OwnSoon(std::u16string_view own, std::u16string_view other,
+                                          const TMatchOptions& options, const std::function<void()>& ready);
+    // A marking is under way on its thread.
+    bool Marking() const { return FJob != nullptr; }
+
+    // Forgets everything, and cancels a marking under way; for when a new
+    // comparison replaces the rows.
     void Clear();
 
     // The least recently used pairs go once the total passes the limit; the
@@ -57,12 +81,31 @@ private:
     Entries::iterator Find(std::uint64_t key, std::u16string_view first, std::u16string_view second,
                            const TMatchOptions& options);
     void Evict(std::size_t keep);
+    const Entry& Insert(std::uint64_t key, std::u16string_view first, std::u16string_view second,
+                        const TMatchOptions& options, std::vector<TCharMark> firstMarks,
+                        std::vector<TCharMark> secondMarks);
+    // Takes the marking's result into the cache once it has ended.
+    void Collect();
+    void StopJob();
+
+    struct Job {
+        std::u16string First, Second;
+        TMatchOptions Options;
+        std::uint64_t Key = 0;
+        std::vector<TCharMark> FirstMarks, SecondMarks;
+        TCancelToken Cancel;
+        enum : int { Running, Done, Failed };
+        std::atomic<int> State{Running};
+        std::thread Thread;  // last: started once the rest exists
+    };
 
     std::size_t FMaxBytes;
     std::size_t FBytes = 0;
     std::size_t FMarkings = 0;
     Entries FEntries;  // most recently used first
     std::unordered_multimap<std::uint64_t, Entries::iterator> FIndex;
+    std::unique_ptr<Job> FJob;
+    std::unordered_set<std::uint64_t> FUnmarkable;  // pairs (by key) never to be tried again
 };
 
 } // namespace zw

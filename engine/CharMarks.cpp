@@ -15,12 +15,12 @@ namespace {
 // The walk over code units, as TCharComparer takes it: a unit is Same
 // exactly when the walk pairs it as equal.
 void MarkExactly(std::u16string_view first, std::u16string_view second, std::vector<TCharMark>& firstMarks,
-                 std::vector<TCharMark>& secondMarks)
+                 std::vector<TCharMark>& secondMarks, const AlignOptions& align)
 {
     const std::vector<std::uint32_t> a(first.begin(), first.end()), b(second.begin(), second.end());
     firstMarks.reserve(first.size());
     secondMarks.reserve(second.size());
-    for (EditOp op : AlignSequences(a, b)) {
+    for (EditOp op : AlignSequences(a, b, align)) {
         const TCharMark mark = op == EditOp::Equal ? TCharMark::Same : TCharMark::Differs;
         if (op != EditOp::Added)
             firstMarks.push_back(mark);
@@ -104,11 +104,12 @@ void MarkSide(std::u16string_view own, const Key& ownKey, std::u16string_view ot
 }
 
 void MarkUnderOptions(std::u16string_view first, std::u16string_view second, const TMatchOptions& options,
-                      std::vector<TCharMark>& firstMarks, std::vector<TCharMark>& secondMarks)
+                      std::vector<TCharMark>& firstMarks, std::vector<TCharMark>& secondMarks,
+                      const AlignOptions& align)
 {
     Key a = KeyOf(first, options), b = KeyOf(second, options);
     std::size_t i = 0, j = 0;
-    for (EditOp op : AlignSequences(a.Units, b.Units)) {
+    for (EditOp op : AlignSequences(a.Units, b.Units, align)) {
         if (op == EditOp::Equal) {
             a.Partner[i] = static_cast<std::int32_t>(j);
             b.Partner[j] = static_cast<std::int32_t>(i);
@@ -123,15 +124,18 @@ void MarkUnderOptions(std::u16string_view first, std::u16string_view second, con
 } // namespace
 
 void MarkCharacters(std::u16string_view first, std::u16string_view second, const TMatchOptions& options,
-                    std::vector<TCharMark>& firstMarks, std::vector<TCharMark>& secondMarks)
+                    std::vector<TCharMark>& firstMarks, std::vector<TCharMark>& secondMarks,
+                    const TCancelToken* cancel)
 {
     firstMarks.clear();
     secondMarks.clear();
+    AlignOptions align;
+    align.Cancel = cancel;
     try {
         if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
-            MarkExactly(first, second, firstMarks, secondMarks);
+            MarkExactly(first, second, firstMarks, secondMarks, align);
         else
-            MarkUnderOptions(first, second, options, firstMarks, secondMarks);
+            MarkUnderOptions(first, second, options, firstMarks, secondMarks, align);
     } catch (const std::bad_alloc&) {
         firstMarks.clear();
         secondMarks.clear();

@@ -58,8 +58,9 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         }
         if (byCharacter || (FLayout.ShowWhitespace && NeedsLayout(ownText, FLayout))) {
             canvas.FillRect(text);
-            PaintCharacters(list, text, ownText, byCharacter ? std::optional<std::u16string_view>(otherText)
-                                                             : std::nullopt);
+            PaintCharacters(list, text, ownText,
+                            byCharacter ? std::optional<std::u16string_view>(otherText) : std::nullopt,
+                            step == EditOp::Changed ? TCharMark::Differs : TCharMark::Ignored);
         } else {
             canvas.TextRect(text, text.Left + S(2), text.Top + S(2), DrawnText(ownText, FLayout));
         }
@@ -151,11 +152,18 @@ int TRowPainter::RowExtent(TScrollControl& list, int textWidth)
 }
 
 void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                                  std::optional<std::u16string_view> other)
+                                  std::optional<std::u16string_view> other, TCharMark whole)
 {
     TCanvas& canvas = list.Canvas();
     static const std::vector<TCharMark> kNoMarks;
-    const std::vector<TCharMark>& marks = other ? FMarks.Own(own, *other, FRows->Options()) : kNoMarks;
+    // A long pair is marked behind the window: until then the row shows as
+    // wholly changed, and the window paints again once its marks are there.
+    const HWND window = GetAncestor(list.Handle(), GA_ROOT);
+    const std::vector<TCharMark>* found =
+        other ? FMarks.OwnSoon(own, *other, FRows->Options(),
+                               [window] { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); })
+              : &kNoMarks;
+    const std::vector<TCharMark>& marks = found ? *found : kNoMarks;
     LayOutText(own, FLayout, FDrawn);
     const std::u16string_view drawn = FDrawn.Text;
     // What colours a drawn character: its mark, whether it stands for
@@ -169,7 +177,7 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
     };
     const auto lookAt = [&](size_t i) {
         const size_t source = FDrawn.Source[i];
-        const TCharMark mark = source < marks.size() ? marks[source] : TCharMark::Same;
+        const TCharMark mark = !found ? whole : source < marks.size() ? marks[source] : TCharMark::Same;
         const bool shown = FLayout.ShowWhitespace && (own[source] == u' ' || own[source] == u'\t');
         return TLook{mark, shown && mark == TCharMark::Same, !shown && mark != TCharMark::Same && DrawnAsNothing(own[source])};
     };
@@ -180,8 +188,12 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
     int x = textRect.Left + FScale(2);
     for (size_t start = 0; start < drawn.size() && x <= clipRight;) {
         const TLook look = lookAt(start);
+        // A run of one look is cut where it is sure to reach past the list's
+        // edge: a wholly changed line of millions of characters is one run,
+        // which the font would otherwise measure and draw whole.
+        constexpr size_t kLongRun = 4096;
         size_t end = start + 1;
-        while (end < drawn.size() && lookAt(end) == look)
+        while (end < drawn.size() && end - start < kLongRun && lookAt(end) == look)
             ++end;
         // A run never splits a surrogate pair.
         if (end < drawn.size() && drawn[end] >= 0xDC00 && drawn[end] <= 0xDFFF)

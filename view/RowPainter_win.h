@@ -9,6 +9,7 @@
 #include "compare/DrawnText.h"
 #include "compare/Palette.h"
 #include "compare/RowSource.h"
+#include "engine/MatchOptions.h"
 #include "ui/Graphics_win.h"
 
 #include <cstdint>
@@ -60,9 +61,10 @@ public:
 private:
     void PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step);
     // other: the other side's line for a row drawn with character marks;
-    // none for a plain row drawn run by run (whitespace shown).
+    // none for a plain row drawn run by run (whitespace shown). whole: the
+    // mark of every character while a long pair's marks are not there yet.
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                         std::optional<std::u16string_view> other);
+                         std::optional<std::u16string_view> other, TCharMark whole);
     int GutterWidth(TCanvas& canvas) const;
     void PaintActiveSelection(TCanvas& canvas, const TRect& gutterRect, const TRect& frame,
                               const std::u16string& number);

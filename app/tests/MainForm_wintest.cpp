@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "base/Decimal.h"
 
 #include "MainFormFixture_win.h"
 
 #include "compare/DisplayRow.h"
+#include "compare/Palette.h"
+#include "compare/StatusColors.h"
 #include "compare/RowSource.h"
 #include "ui/TextMeasure_win.h"
 #include "formmanager/FormManager_win.h"
@@ -276,6 +280,54 @@ TEST_F(MainFormTest, LayoutAtDesignSizeAndOneWider)
     for (TControl* c : std::initializer_list<TControl*>{Form->ComboBox1, Form->ListBox1, Form->ListBox2,
                                                          Form->ScrollBox1, Form->PaintTable1})
         EXPECT_GE(std::min(c->Width(), c->Height()), 0) << "no negative size: " << c->Name().size();
+}
+
+// Two long lines that have little in common: the rows paint at once, wholly
+// changed, and the exact marks of a pair that can be marked follow from a
+// thread of their own; a pair too long for that stays wholly changed.
+TEST_F(MainFormTest, LongUnlikeLinesNeverKeepTheWindowWaiting)
+{
+    const auto unlike = [](size_t n, unsigned seed) {
+        std::string s(n, 'a');
+        std::uint32_t x = seed;
+        for (char& c : s) {
+            x = x * 1664525u + 1013904223u;
+            c = static_cast<char>('a' + (x >> 24) % 26);
+        }
+        return s;
+    };
+    const std::u16string l = Write("l.txt", unlike(10000000, 1) + "\n" + unlike(20000, 3) + "\n");
+    const std::u16string r = Write("r.txt", unlike(10000000, 2) + "\n" + unlike(20000, 4) + "\n");
+    Open();
+    Form->SetClientWidth(999);
+    Form->SetClientHeight(434);
+    Compare(l, r);
+    ASSERT_EQ(Form->State().LChange, 2);
+    const int h = Form->ListBox1->ItemHeight(), w = Form->ListBox1->ClientWidth();
+    const TRect first{w / 2, 0, w, h}, second{w / 2, h, w, 2 * h};
+    for (TScrollControl* list : {Form->ListBox1, Form->ListBox2}) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto picture = Picture(*list);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(500)) << "painting two rows of unlike lines";
+        for (const TRect& row : {first, second}) {
+            EXPECT_TRUE(picture->Has(row, kDifferingCharColor));
+            // (The shorter pair's marks may be there by the second list.)
+            if (list == Form->ListBox1 || row == first)
+                EXPECT_FALSE(picture->Has(row, kLightPalette.Text)) << "wholly changed at first";
+        }
+    }
+    // The shorter pair's marks come: some of its letters are the same.
+    bool marked = false;
+    for (int i = 0; i < 200 && !marked; ++i) {
+        Sleep(25);
+        Application().ProcessMessages();
+        marked = Picture(*Form->ListBox1)->Has(second, kLightPalette.Text);
+    }
+    EXPECT_TRUE(marked) << "the exact marks of the shorter pair";
+    const auto picture = Picture(*Form->ListBox2);
+    EXPECT_TRUE(picture->Has(second, kLightPalette.Text)) << "both sides of the pair";
+    EXPECT_FALSE(picture->Has(first, kLightPalette.Text)) << "the long pair stays wholly changed";
 }
 
 // A history of any length: the box's list holds the newest names, so the

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include <chrono>
+
+#include <atomic>
+
 #include <random>
 #include <string>
 
@@ -158,4 +164,53 @@ TEST(CharMarkCache, DropsTheLeastRecentlyUsedPairsBeyondTheLimit)
 }
 
 } // namespace
+
+// Long pairs are marked on a thread of their own: null until then, the
+// exact marks after, and a pair too long to mark never tried.
+TEST(CharMarkCache, MarksLongPairsBehindTheCaller)
+{
+    TCharMarkCache cache;
+    const auto letters = [](size_t n, std::uint32_t x) {
+        std::u16string s(n, u'a');
+        for (char16_t& c : s) {
+            x = x * 1664525u + 1013904223u;
+            c = static_cast<char16_t>(u'a' + (x >> 24) % 26);
+        }
+        return s;
+    };
+    // A short pair comes at once.
+    EXPECT_NE(cache.OwnSoon(u"abc", u"abd", TMatchOptions{}, nullptr), nullptr);
+
+    const std::u16string a = letters(12000, 1), b = letters(12000, 2);
+    ASSERT_GT(std::uint64_t(a.size()) * b.size(), TCharMarkCache::kAtOnceCells);
+    std::atomic<int> told{0};
+    const auto ready = [&told] { ++told; };
+    EXPECT_EQ(cache.OwnSoon(a, b, TMatchOptions{}, ready), nullptr);
+    EXPECT_TRUE(cache.Marking());
+    for (int i = 0; i < 2000 && told == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(told, 1);
+    std::vector<TCharMark> ma, mb;
+    MarkCharacters(a, b, TMatchOptions{}, ma, mb);
+    const std::vector<TCharMark>* own = cache.OwnSoon(a, b, TMatchOptions{}, ready);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(*own, ma);
+    ASSERT_NE(cache.OwnSoon(b, a, TMatchOptions{}, ready), nullptr);
+    EXPECT_EQ(*cache.OwnSoon(b, a, TMatchOptions{}, ready), mb) << "the other side's row";
+    EXPECT_FALSE(cache.Marking());
+    EXPECT_EQ(cache.Markings(), 2u) << "the long pair marked once";
+
+    // Beyond what can be marked: null, no thread, ever.
+    const std::u16string huge(size_t(1) << 20, u'x'), other(size_t(1) << 19, u'y');
+    EXPECT_EQ(cache.OwnSoon(huge, other, TMatchOptions{}, ready), nullptr);
+    EXPECT_FALSE(cache.Marking());
+
+    // A marking under way is cancelled by Clear, and told nothing.
+    const std::u16string c = letters(300000, 5), d = letters(300000, 6);
+    EXPECT_EQ(cache.OwnSoon(c, d, TMatchOptions{}, ready), nullptr);
+    cache.Clear();
+    EXPECT_FALSE(cache.Marking());
+    EXPECT_EQ(told, 1);
+}
+
 } // namespace zw
