@@ -50,6 +50,21 @@ void UseDarkTitleBar(HWND window, bool dark)
     set(window, kDwmDarkTitleBar, &value, sizeof value);
 }
 
+// The system's dark themes of its common controls (scroll bars, the boxes'
+// drop-down buttons and lists), where Windows has them; elsewhere the call
+// is missing or the theme unknown, and the controls keep their look.
+void UseDarkControlTheme(HWND control, bool dark, const wchar_t* darkTheme)
+{
+    using TSetWindowTheme = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+    if (!uxtheme || !control)
+        return;
+    const auto set = reinterpret_cast<TSetWindowTheme>(
+        reinterpret_cast<void (*)()>(GetProcAddress(uxtheme, "SetWindowTheme")));
+    if (set)
+        set(control, dark ? darkTheme : nullptr, nullptr);
+}
+
 } // namespace
 
 TPalette TMainForm::ChosenPalette()
@@ -65,9 +80,17 @@ void TMainForm::ApplyPalette()
     SetColor(FPalette.Face);
     ScrollBox1->SetColor(FPalette.Face);
     for (TSpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3}) {
+        button->SetColor(FPalette.Face);
         button->Font().SetColor(FPalette.FaceText);
         button->Invalidate();
     }
+    // The name boxes and their lists: the lists' colours.
+    for (TComboBox* box : {ComboBox1, ComboBox2}) {
+        box->SetColor(FPalette.Window);
+        box->Font().SetColor(FPalette.Text);
+    }
+    const bool dark = FPalette.Kind == TPaletteKind::Dark;
+    StatusBar1->SetColors(dark ? FPalette.Face : clBtnFace, dark ? FPalette.FaceText : clBtnText);
     for (TScrollControl* list : {ListBox1, ListBox2}) {
         list->SetColor(FPalette.Window);
         list->Font().SetColor(FPalette.Text);
@@ -79,7 +102,15 @@ void TMainForm::ApplyPalette()
     PaintTable1->Invalidate();
     StatusBar1->Invalidate();
     if (HandleAllocated()) {
-        UseDarkTitleBar(Handle(), FPalette.Kind == TPaletteKind::Dark);
+        UseDarkTitleBar(Handle(), dark);
+        for (TWinControl* control : {static_cast<TWinControl*>(ListBox1), static_cast<TWinControl*>(ListBox2),
+                                     static_cast<TWinControl*>(ScrollBox1)})
+            UseDarkControlTheme(control->Handle(), dark, L"DarkMode_Explorer");
+        for (TComboBox* box : {ComboBox1, ComboBox2}) {
+            UseDarkControlTheme(box->Handle(), dark, L"DarkMode_CFD");
+            // The field is a window of its own: it paints anew too.
+            RedrawWindow(box->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        }
         Invalidate();
     }
 }

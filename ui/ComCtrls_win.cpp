@@ -225,6 +225,8 @@ void TStatusBar::CreateParams(TCreateParams& Params)
 void TStatusBar::CreateHandleDone()
 {
     TWinControl::CreateHandleDone();
+    if (OwnColors())
+        ::SendMessageW(Handle(), SB_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(FBackColor)));
     UpdatePanels();
     HookParent();
     Dock();
@@ -327,7 +329,7 @@ void TStatusBar::UpdatePanelText(int index)
         return;
     PanelNameChanged(index);
     const TStatusPanel& p = *FPanels[index];
-    if (p.Style() == psOwnerDraw) {
+    if (p.Style() == psOwnerDraw || OwnColors()) {
         // Sending it again makes the status window repaint the part.
         ::SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(index) | SBT_OWNERDRAW, static_cast<LPARAM>(index));
         return;
@@ -355,7 +357,7 @@ void TStatusBar::PaintTo(HDC dc)
     // Wine's status window paints nothing while it is hidden; the owner-drawn
     // panels are drawn all the same, as the window would ask for them.
     for (int i = 0; i < FPanels.Count(); ++i) {
-        if (FPanels[i]->Style() != psOwnerDraw)
+        if (FPanels[i]->Style() != psOwnerDraw && !OwnColors())
             continue;
         DRAWITEMSTRUCT d{};
         d.CtlType = ODT_STATIC;
@@ -367,6 +369,33 @@ void TStatusBar::PaintTo(HDC dc)
         d.itemData = static_cast<ULONG_PTR>(i);
         Perform(CN_DRAWITEM, 0, reinterpret_cast<LPARAM>(&d));
     }
+}
+
+void TStatusBar::SetColors(TColor back, TColor text)
+{
+    if (back == FBackColor && text == FTextColor)
+        return;
+    FBackColor = back;
+    FTextColor = text;
+    if (!HandleAllocated())
+        return;
+    ::SendMessageW(Handle(), SB_SETBKCOLOR, 0, OwnColors() ? static_cast<LPARAM>(ColorToRGB(back)) : CLR_DEFAULT);
+    UpdatePanels();
+    Invalidate();
+}
+
+void TStatusBar::DrawTextPanel(const TStatusPanel& panel, const TRect& rect)
+{
+    // As the status window draws a text panel: a small margin, aligned as
+    // the panel asks.
+    FCanvas.FillRect(rect);
+    const int width = FCanvas.TextWidth(panel.Text());
+    const int margin = ::GetSystemMetrics(SM_CXEDGE) * 2;
+    const int x = panel.Alignment() == taCenter         ? rect.Left + (rect.Width() - width) / 2
+                  : panel.Alignment() == taRightJustify ? rect.Right - margin - width
+                                                        : rect.Left + margin;
+    const int y = rect.Top + (rect.Height() - FCanvas.TextHeight(panel.Text())) / 2;
+    FCanvas.TextRect(rect, x, y, panel.Text());
 }
 
 void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect)
@@ -394,9 +423,16 @@ void TStatusBar::WndProc(TMessage& m)
             FCanvas.Font().Assign(Font());
             FCanvas.Brush().SetBitmap(nullptr);
             FCanvas.Brush().SetStyle(bsSolid);
-            FCanvas.Brush().SetColor(clBtnFace);
+            FCanvas.Brush().SetColor(FBackColor);
+            FCanvas.Font().SetColor(FTextColor);
             FCanvas.Pen().SetMode(pmCopy);
-            DrawPanel(FPanels[index], FromRECT(d->rcItem));
+            // In colours of its own the panel's background is ours too.
+            if (OwnColors())
+                FCanvas.FillRect(FromRECT(d->rcItem));
+            if (FPanels[index]->Style() == psOwnerDraw)
+                DrawPanel(FPanels[index], FromRECT(d->rcItem));
+            else
+                DrawTextPanel(*FPanels[index], FromRECT(d->rcItem));
         }
         m.Result = TRUE;
         return;

@@ -73,6 +73,12 @@ public:
     TRect PanelRect(int index);
     // Paints the whole status bar into dc as WM_PAINT does, owner-drawn panels included.
     void PaintTo(HDC dc);
+    // The background and the text colour of every panel (dark mode): the
+    // status window paints the background, and the text panels are drawn
+    // by the status bar itself in that colour. clBtnFace and clBtnText: the
+    // system's own look.
+    void SetColors(TColor back, TColor text);
+    TColor BackColor() const { return FBackColor; }
 
     TDrawPanelEvent OnDrawPanel;
     // What a screen reader hears of a panel; unassigned: the panel's text.
@@ -108,6 +114,10 @@ private:
     bool FSizeGrip = true;
     HWND FHookedParent = nullptr;
     unsigned FDrawCount = 0; // owner-drawn panels painted so far
+    TColor FBackColor = clBtnFace, FTextColor = clBtnText;
+    // Whether the status bar draws every panel (colours of its own).
+    bool OwnColors() const { return FBackColor != clBtnFace || FTextColor != clBtnText; }
+    void DrawTextPanel(const TStatusPanel& panel, const TRect& rect);
     class TPanelsAccessible;
     TPanelsAccessible* FAccessible = nullptr;
 };

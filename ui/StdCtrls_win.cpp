@@ -231,9 +231,33 @@ LRESULT CALLBACK TComboBox::EditProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, U
     return ::DefSubclassProc(wnd, msg, wp, lp);
 }
 
+void TComboBox::ColorChanged()
+{
+    FBackground.reset();
+    TWinControl::ColorChanged();
+    if (HandleAllocated())
+        ::InvalidateRect(Handle(), nullptr, TRUE);
+    if (FEdit)
+        ::InvalidateRect(FEdit, nullptr, TRUE);
+}
+
 void TComboBox::WndProc(TMessage& m)
 {
     switch (m.Msg) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        // The field and the dropped list ask the box for their colours; in
+        // a colour of the program's own they get it and the font's.
+        if (Color() != clWindow) {
+            HDC dc = reinterpret_cast<HDC>(m.WParam);
+            ::SetTextColor(dc, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
+            ::SetBkColor(dc, ColorToRGB(Color()));
+            if (!FBackground)
+                FBackground.reset(::CreateSolidBrush(ColorToRGB(Color())));
+            m.Result = reinterpret_cast<LRESULT>(FBackground.get());
+            return;
+        }
+        break;
     case CN_COMMAND:
         switch (HIWORD(m.WParam)) {
         case CBN_EDITCHANGE:

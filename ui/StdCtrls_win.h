@@ -80,6 +80,7 @@ protected:
     void CreateWnd() override;
     void DestroyWnd() override;
     void FontChanged() override;
+    void ColorChanged() override;
     virtual void Change();
 
 private:
@@ -96,6 +97,9 @@ private:
     int FItemIndex = -1;
     int FDropDownCount = 8;
     int FRequestedHeight;
+    // The field's and the list's background in a colour of the program's
+    // own (dark mode); the system's colours otherwise.
+    TBrushHandle FBackground;
 };
 
 // A flat button that paints itself; OnClick fires when the left button is

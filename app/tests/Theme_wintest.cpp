@@ -9,6 +9,8 @@
 
 #include "compare/Comparison.h"
 #include "overview/PaintTable_win.h"
+#include "ui/ComCtrls_win.h"
+#include "ui/StdCtrls_win.h"
 #include "view/ScrollControl_win.h"
 
 #include <optional>
@@ -184,6 +186,58 @@ TEST_F(ThemeTest, HighContrastShowsEachStatusWithoutColour)
         return w;
     };
     EXPECT_LT(leftInk(changed), leftInk(equal));
+}
+
+// Dark apps: the name boxes (their field and their list) and the status
+// bar are dark with light text too; the light choice leaves them as the
+// system draws them.
+TEST_F(ThemeTest, DarkModeReachesTheNameBoxesAndTheStatusBar)
+{
+    for (const DWORD light : {DWORD(0), DWORD(1)}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        SetAppsUseLightTheme(light);
+        CompareAllKinds();
+        const TPalette& p = Form->Palette();
+        ASSERT_EQ(p.Kind, light ? TPaletteKind::Light : TPaletteKind::Dark);
+        // What the field and the dropped list are given to paint with.
+        for (const UINT message : {UINT(WM_CTLCOLOREDIT), UINT(WM_CTLCOLORLISTBOX)}) {
+            TPicture dc(4, 4);
+            const auto brush = reinterpret_cast<HBRUSH>(
+                SendMessageW(Form->ComboBox1->Handle(), message, reinterpret_cast<WPARAM>(dc.DC()),
+                             reinterpret_cast<LPARAM>(Form->ComboBox1->EditHandle())));
+            LOGBRUSH b{};
+            ASSERT_TRUE(brush && GetObjectW(brush, sizeof b, &b));
+            EXPECT_EQ(b.lbColor, light ? GetSysColor(COLOR_WINDOW) : ColorToRGB(p.Window)) << message;
+            EXPECT_EQ(GetTextColor(dc.DC()), light ? GetSysColor(COLOR_WINDOWTEXT) : ColorToRGB(p.Text)) << message;
+        }
+        // The field as it paints itself, asking the box for its colours.
+        {
+            const HWND edit = Form->ComboBox1->EditHandle();
+            RECT r;
+            GetClientRect(edit, &r);
+            TPicture field(r.right, r.bottom);
+            SendMessageW(edit, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(field.DC()), PRF_CLIENT | PRF_ERASEBKGND);
+            EXPECT_EQ(field.At(r.right - 2, r.bottom / 2), light ? GetSysColor(COLOR_WINDOW) : ColorToRGB(p.Window));
+        }
+        // The status bar's pixels: the counters' panel and the name panel.
+        TStatusBar& bar = *Form->StatusBar1;
+        TPicture picture(bar.Width(), bar.Height());
+        bar.PaintTo(picture.DC());
+        const TRect counter = bar.PanelRect(1), name = bar.PanelRect(0);
+        if (light) {
+            // The system's own look: nothing of the dark face.
+            EXPECT_EQ(bar.BackColor(), clBtnFace);
+            EXPECT_FALSE(picture.Has(TRect{0, 0, bar.Width(), bar.Height()}, ColorToRGB(kDarkPalette.Face)));
+        } else {
+            EXPECT_EQ(picture.At(counter.Right - 3, counter.Top + 2), ColorToRGB(p.Face));
+            EXPECT_EQ(picture.At(name.Right - 3, name.Top + 2), ColorToRGB(p.Face));
+            EXPECT_TRUE(picture.Has(counter, ColorToRGB(p.FaceText))) << "the counter's text";
+            EXPECT_TRUE(picture.Has(name, ColorToRGB(p.FaceText))) << "the file's name";
+            const TRect mark = bar.PanelRect(3);
+            EXPECT_EQ(picture.At(mark.Left + 2, mark.Top + 2), ColorToRGB(p.Face)) << "around the mark";
+        }
+        Close();
+    }
 }
 
 // A difference in whitespace draws nothing in the font: a cell of the
