@@ -88,14 +88,14 @@ void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, 
         if (problem.What.empty()) {
             // A side with changes not yet saved is marked before its name.
             const std::u16string mark = Modified(index == 0 ? TSide::Left : TSide::Right) ? u"* " : u"";
-            text = mark + FitPath(measure, Panel->Text(), Rect.Width() - measure(mark));
+            text = mark + FitPathToName(measure, Panel->Text(), Rect.Width() - measure(mark));
         } else {
             // What is wrong first; the name gets what room is left.
             const std::u16string full = FileProblemText(index == 0 ? TSide::Left : TSide::Right);
             const std::u16string head = problem.What + (problem.Name.empty() ? u"" : u": ");
             const std::u16string tail = full.substr(head.size() + problem.Name.size());
             const int room = Rect.Width() - measure(head) - measure(tail);
-            text = head + FitPath(measure, problem.Name, std::max(0, room)) + tail;
+            text = head + FitPathToName(measure, problem.Name, std::max(0, room)) + tail;
         }
         canvas.TextRect(Rect, Rect.Left + FScale(2), Rect.Top, text);
     } else if (index == 3) {

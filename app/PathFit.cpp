@@ -52,4 +52,13 @@ std::u16string FitPath(const TMeasure& measure, std::u16string_view path, int ma
     return s;
 }
 
+std::u16string FitPathToName(const TMeasure& measure, std::u16string_view path, int maxWidth)
+{
+    std::u16string fitted = FitPath(measure, path, maxWidth);
+    if (measure(fitted) <= maxWidth)
+        return fitted;
+    const size_t slash = fitted.find_last_of(u"\\/");
+    return slash == std::u16string::npos || slash + 1 == fitted.size() ? fitted : fitted.substr(slash + 1);
+}
+
 } // namespace zw

@@ -11,6 +11,10 @@ namespace zw {
 
 std::u16string FitPath(const TMeasure& measure, std::u16string_view path, int maxWidth);
 
+// FitPath's text, or the file name alone when even that is wider than
+// maxWidth: the room goes to the name, not to a row of "..".
+std::u16string FitPathToName(const TMeasure& measure, std::u16string_view path, int maxWidth);
+
 // Without one trailing backslash, except for a drive root ("C:\") and "\\".
 std::u16string TrimTrailingBackslash(std::u16string_view text);
 

@@ -42,6 +42,22 @@ TEST(PathFit, ReplacesFolderNamesFromTheLeftUntilTheTextFits)
         EXPECT_EQ(FitPath(Chars, c.Path, c.MaxWidth), c.Expected) << c.MaxWidth;
 }
 
+// Where even every folder as ".." is too wide, the name alone keeps the
+// room; where FitPath's text fits, it stays.
+TEST(PathFit, TooNarrowForTheFoldersTheFileNameAloneIsShown)
+{
+    const FitCase cases[] = {
+        {u"C:\\Projekte\\alt\\Version2\\readme.txt", 22, u"C:\\..\\..\\..\\readme.txt"},
+        {u"C:\\Projekte\\alt\\Version2\\readme.txt", 21, u"readme.txt"},
+        {u"C:\\Projekte\\alt\\Version2\\readme.txt", 3, u"readme.txt"},
+        {u"C:/Users/ana/repo/src/main.c", 19, u"main.c"},
+        {u"readme-without-folders.txt", 3, u"readme-without-folders.txt"},
+        {u"C:\\", 1, u"C:\\"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitPathToName(Chars, c.Path, c.MaxWidth), c.Expected) << c.MaxWidth;
+}
+
 TEST(PathFit, TrimsOneTrailingBackslashExceptForRoots)
 {
     EXPECT_EQ(TrimTrailingBackslash(u"C:\\dir\\"), u"C:\\dir");
