@@ -7,6 +7,7 @@
 # build/bench-release), writes the pair once under it (huge-MB/), then:
 #   - one huge file against a 10-line file, and the huge file against its
 #     edited copy (1% of lines), each with its peak against the input;
+#   - the huge file's lines joined into one line, against the 10-line file;
 #   - the pair again under an address-space limit of half that peak, which
 #     must end with exit 2 and "Zu wenig Arbeitsspeicher", OUT untouched.
 set -euo pipefail
@@ -59,6 +60,13 @@ row "zwilix, huge vs 10 lines" "$left" "$ten" -- "$zwilix" --export "$work/out1"
 row "zwilix, huge vs edited" "$left" "$right" -- "$zwilix" --export "$work/out2" "$left" "$right"
 pair_peak=$(cat "$work/last-peak")
 row "diff, huge vs edited" "$left" "$right" -- diff "$left" "$right"
+
+# One line of the whole size (its lines joined) against a 10-line file: a
+# line is held once, in its narrowest form, and written out in pieces.
+line=$pairs/one-line.txt
+[ -f "$line" ] || tr -d '\n' <"$left" >"$line"
+row "zwilix, one line vs 10" "$line" "$ten" -- "$zwilix" --export "$work/out4" "$line" "$ten"
+row "diff, one line vs 10" "$line" "$ten" -- diff "$line" "$ten"
 
 # Short of memory: the export must end cleanly and leave OUT as it was.
 limit_kb=$((pair_peak * 1024 / 2))

@@ -16,10 +16,12 @@ bool LooksBinary(const TLineStore& lines)
 {
     size_t seen = 0;
     for (size_t i = 0; i < lines.Count() && seen < kBinaryProbe; ++i) {
-        const std::u16string text = lines[i].Str();
+        // Only the probe's part of a line is looked at: a line may be huge.
+        const TLineText text = lines[i];
         const size_t look = std::min(text.size(), kBinaryProbe - seen);
-        if (std::u16string_view(text).substr(0, look).find(u'\0') != std::u16string_view::npos)
-            return true;
+        for (size_t k = 0; k < look; ++k)
+            if (text[k] == u'\0')
+                return true;
         seen += look + 1;  // the line end
     }
     return false;

@@ -21,13 +21,72 @@ namespace {
 
 constexpr char16_t kHex[] = u"0123456789ABCDEF";
 
-void AppendHex(std::u16string& out, size_t value, int digits)
+// Row lines on their way into a file's bytes: the text is turned into the
+// code page a mebibyte of units at a time, so that a line of any length is
+// never held as UTF-16 as well as in the line store and as bytes.
+class TAnsiSink {
+public:
+    TAnsiSink& operator+=(char16_t c)
+    {
+        FText += c;
+        return *this;
+    }
+    TAnsiSink& operator+=(std::u16string_view s)
+    {
+        FText += s;
+        Spill();
+        return *this;
+    }
+    void Append(TLineText text)
+    {
+        // Room for the bytes of a long line at once (and for the encoder's
+        // slack): grown by doubling, it would be held twice for a moment.
+        if (text.size() > kSpillAt)
+            FBytes.reserve(FBytes.size() + FText.size() + text.size() + 2 * kSpillAt);
+        for (size_t at = 0; at < text.size();) {
+            size_t n = std::min(text.size() - at, kSpillAt);
+            // A surrogate pair stays in one chunk: apart, its halves would
+            // be encoded one by one.
+            if (at + n < text.size() && text[at + n - 1] >= 0xD800 && text[at + n - 1] < 0xDC00)
+                ++n;
+            for (size_t i = at; i < at + n; ++i)
+                FText += text[i];
+            at += n;
+            Spill();
+        }
+    }
+    // The bytes so far; the sink starts again empty.
+    std::string Take()
+    {
+        Spill(true);
+        return std::move(FBytes);
+    }
+
+private:
+    static constexpr size_t kSpillAt = size_t(1) << 20;
+    void Spill(bool all = false)
+    {
+        if (FText.size() < kSpillAt && !all)
+            return;
+        EncodeAnsi(FText, FBytes);
+        FText.clear();
+    }
+    std::u16string FText;
+    std::string FBytes;
+};
+
+void AppendText(std::u16string& out, TLineText text) { text.AppendTo(out); }
+void AppendText(TAnsiSink& out, TLineText text) { out.Append(text); }
+
+template <class Out>
+void AppendHex(Out& out, size_t value, int digits)
 {
     for (int k = digits - 1; k >= 0; --k)
         out += kHex[(value >> (4 * k)) & 0xF];
 }
 
-void AppendField(std::u16string& out, TEntry entry)
+template <class Out>
+void AppendField(Out& out, TEntry entry)
 {
     if (entry.Status == csFiller)
         return;
@@ -39,11 +98,12 @@ void AppendField(std::u16string& out, TEntry entry)
         AppendHex(out, text.size(), 4);
     }
     out += u'"';
-    text.AppendTo(out);
+    AppendText(out, text);
     out += u'"';
 }
 
-void AppendRowLine(std::u16string& out, TEntry left, TEntry right)
+template <class Out>
+void AppendRowLine(Out& out, TEntry left, TEntry right)
 {
     const char16_t l = left.Status, r = right.Status;
     AppendField(out, left);
@@ -51,7 +111,8 @@ void AppendRowLine(std::u16string& out, TEntry left, TEntry right)
     AppendField(out, right);
 }
 
-void AppendRowLine(std::u16string& out, std::u16string_view leftRow)
+template <class Out>
+void AppendRowLine(Out& out, std::u16string_view leftRow)
 {
     const TDisplayRow row = DecodeRow(leftRow);
     AppendRowLine(out, TEntry{row.Own.Status(), row.Own.Text()}, TEntry{row.Other.Status(), row.Other.Text()});
@@ -170,17 +231,20 @@ void WriteInPieces(const std::u16string& path, size_t count, std::u16string_view
                    std::u16string_view leftName, std::u16string_view rightName, AppendRows appendRows)
 {
     constexpr size_t kRowsPerPiece = 4096;
-    std::u16string text;
-    AppendHeader(text, dateTime, leftName, rightName);
+    std::u16string header;
+    AppendHeader(header, dateTime, leftName, rightName);
+    TAnsiSink text;
+    text += header;
+    bool started = false;
     size_t next = 0;
     const auto make = [&](std::string& piece) {
-        if (next >= count && text.empty())
+        if (next >= count && started)
             return false;
+        started = true;
         const size_t last = std::min(count, next + kRowsPerPiece);
         appendRows(text, next, last);
         next = last;
-        piece = Utf16ToAnsi(text);
-        text.clear();
+        piece = text.Take();
         return true;
     };
     if (count < kRowsAhead) {
@@ -195,7 +259,7 @@ template <class Rows>
 void WriteRows(const std::u16string& path, const Rows& rows, size_t count, std::u16string_view dateTime,
                std::u16string_view leftName, std::u16string_view rightName)
 {
-    WriteInPieces(path, count, dateTime, leftName, rightName, [&](std::u16string& text, size_t first, size_t last) {
+    WriteInPieces(path, count, dateTime, leftName, rightName, [&](TAnsiSink& text, size_t first, size_t last) {
         for (size_t i = first; i < last; ++i) {
             AppendRowLine(text, rows[i]);
             text += u"\r\n";
@@ -250,7 +314,7 @@ void WriteExport(const std::u16string& path, const TComparisonRows& rows, std::u
                  std::u16string_view rightName, const TClock& clock)
 {
     WriteInPieces(path, rows.Count(), FormatExportDateTime(clock()), leftName, rightName,
-                  [&](std::u16string& text, size_t first, size_t last) {
+                  [&](TAnsiSink& text, size_t first, size_t last) {
                       rows.ForEachRow(first, last, [&](TEntry l, TEntry r) {
                           AppendRowLine(text, l, r);
                           text += u"\r\n";

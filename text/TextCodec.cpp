@@ -356,6 +356,35 @@ void TLineDecoder::Commit(size_t n)
     }
     TakeWholeLines(FBuffer, FUsed, FScanned, FResult.Format.Encoding,
                    [this](std::string_view lines) { Decode(lines); });
+    TakeLongLine();
+}
+
+void TLineDecoder::TakeLongLine()
+{
+    // A line without its end yet, already long: the part of it that cannot
+    // be the middle of a character goes to the store now (it keeps the line
+    // open), so that a line of any size is never held as bytes and as text
+    // at once. Bytes below 0x80 never are: all of the part when all of it
+    // is, and in UTF-8 everything up to the last of them.
+    constexpr size_t kLong = size_t(1) << 20;
+    const TTextEncoding encoding = FResult.Format.Encoding;
+    if (FUsed < kLong || IsUtf16(encoding))
+        return;
+    const std::string_view text(FBuffer.data(), FUsed);
+    size_t cut = 0;
+    if (IsAscii(text)) {
+        cut = FUsed;
+    } else if (encoding == TTextEncoding::Utf8) {
+        for (size_t i = FUsed; i > 0 && cut == 0; --i)
+            if (static_cast<unsigned char>(text[i - 1]) < 0x80)
+                cut = i;
+    }
+    if (cut == 0)
+        return;
+    Decode(text.substr(0, cut));
+    FBuffer.erase(FBuffer.begin(), FBuffer.begin() + static_cast<std::ptrdiff_t>(cut));
+    FUsed -= cut;
+    FScanned = 0;
 }
 
 TDecodedLines TLineDecoder::Finish()

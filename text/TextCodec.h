@@ -102,6 +102,7 @@ public:
 private:
     void Start();
     void Decode(std::string_view bytes);
+    void TakeLongLine();
     TBuffer<char> FBuffer;
     size_t FUsed = 0;
     size_t FScanned = 0;

@@ -69,6 +69,43 @@ TEST(LineDecoder, ChunksOfEverySizeDecodeAsTheWhole)
 }
 
 // A file larger than the reader's chunks, with lines longer than a chunk.
+// Lines longer than the decoder holds back go to the store in parts while
+// they arrive: a CR LF, a character of several bytes and a broken sequence
+// at or near every cut still decode as the whole does.
+TEST(LineDecoder, LongLinesArrivingInPartsDecodeAsTheWhole)
+{
+    std::string line;
+    while (line.size() < (size_t(3) << 20))
+        line += "ascii text of a long line, ";
+    const std::string tails[] = {"", "\r", "\xC3\xA4", "\xE2\x82", "\xF0\x9F\x98\x80", "\xFF"};
+    for (const std::string& tail : tails) {
+        for (const bool utf8 : {true, false}) {
+            if (!utf8 && !AnsiIsWestern())
+                continue;
+            SCOPED_TRACE(tail.size());
+            // The tail stands just where a part of 64 KiB ends, in the middle of the line.
+            std::string bytes = line.substr(0, (size_t(17) << 16) - tail.size()) + tail + line + "\r\nnext" + tail;
+            if (utf8)
+                bytes = "\xEF\xBB\xBF" + bytes;
+            const TDecodedLines whole = DecodeLines(bytes);
+            // Without a mark, read as the file's check of all of it says.
+            TLineDecoder decoder(bytes.size(), whole.Format.Encoding);
+            for (size_t at = 0; at < bytes.size(); at += 65536) {
+                const size_t n = std::min<size_t>(65536, bytes.size() - at);
+                std::copy_n(bytes.data() + at, n, decoder.Append(n));
+                decoder.Commit(n);
+            }
+            const TDecodedLines parts = decoder.Finish();
+            ASSERT_EQ(parts.Lines.Count(), whole.Lines.Count());
+            for (size_t i = 0; i < whole.Lines.Count(); ++i) {
+                EXPECT_TRUE(parts.Lines[i] == whole.Lines[i]) << i;
+                EXPECT_EQ(parts.Lines.End(i), whole.Lines.End(i)) << i;
+            }
+            EXPECT_EQ(parts.Format, whole.Format);
+        }
+    }
+}
+
 TEST(LineDecoder, LargeFileReadsIntoTheStore)
 {
     test::TTempDir dir;
