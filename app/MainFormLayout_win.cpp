@@ -45,10 +45,8 @@ void TMainForm::FormResize(TObject*)
     in.LeftBrowseWidth = SpeedButton1->Width();
     in.RightBrowseWidth = SpeedButton2->Width();
     in.CompareWidth = SpeedButton3->Width();
-    in.Panel1Width = StatusBar1->Panels()[1]->Width();
-    in.Panel2Width = StatusBar1->Panels()[2]->Width();
-    in.Panel4Width = StatusBar1->Panels()[4]->Width();
-    in.Panel5Width = StatusBar1->Panels()[5]->Width();
+    // The counters' own widths are the design's scaled (the panels hold
+    // less while they give way).
     SetLayoutMinimums(in);
     // A window smaller than it asks to be (on a monitor smaller than that)
     // still shows every control inside it: the counters give way. Only below
@@ -67,7 +65,7 @@ void TMainForm::FormResize(TObject*)
     Place(*SpeedButton1, l.LeftBrowse);
     Place(*ComboBox2, l.RightBox);
     Place(*SpeedButton3, l.Compare);
-    for (int i : {0, 3, 6})
+    for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetWidth(l.PanelWidths[static_cast<size_t>(i)]);
     UpdateViewMetrics();
 }

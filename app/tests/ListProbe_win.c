@@ -4,7 +4,9 @@
    each list with "rects" ("left top right bottom" per list), or with "found"
    the open find box's rectangle and the selected row's, across both lists
    (a line each, "none" for no box), or with "boxes" the texts of the file
-   name boxes, left to right, one line each call. The lists are the children of the list control's class, ordered
+   name boxes, left to right, or with "children" the main window's client
+   size and then each child window's class and rectangle in client
+   coordinates, one line each call. The lists are the children of the list control's class, ordered
    left to right. */
 #include <windows.h>
 #include <stdio.h>
@@ -61,6 +63,22 @@ static void PrintBoxes(HWND main)
     }
 }
 
+static HWND mainWindow;
+
+static BOOL CALLBACK PrintChild(HWND wnd, LPARAM unused)
+{
+    (void)unused;
+    if (GetParent(wnd) != mainWindow || !IsWindowVisible(wnd))
+        return TRUE;
+    wchar_t cls[64];
+    GetClassNameW(wnd, cls, 64);
+    RECT r;
+    GetWindowRect(wnd, &r);
+    MapWindowPoints(NULL, mainWindow, (POINT*)&r, 2);
+    printf("%ls %ld %ld %ld %ld\n", cls, r.left, r.top, r.right, r.bottom);
+    return TRUE;
+}
+
 int main(int argc, char** argv)
 {
     /* By its class: the caption says more than the name at times. */
@@ -68,6 +86,14 @@ int main(int argc, char** argv)
     if (!main) {
         fprintf(stderr, "no window\n");
         return 1;
+    }
+    if (argc > 1 && strcmp(argv[1], "children") == 0) {
+        RECT c;
+        GetClientRect(main, &c);
+        printf("%ld %ld\n", c.right, c.bottom);
+        mainWindow = main;
+        EnumChildWindows(main, PrintChild, 0);
+        return 0;
     }
     if (argc > 1 && strcmp(argv[1], "boxes") == 0) {
         PrintBoxes(main);

@@ -84,6 +84,40 @@ TEST_F(MainFormTest, ScaleStatusTextsFitTheirPanels)
     }
 }
 
+// A window smaller than it asks to be (a 1280 x 1024 screen at 200%): every
+// control and every status bar panel inside the client area, the counters
+// giving way; back at its size, they have their widths again.
+TEST_F(MainFormTest, ScaleANarrowWindowKeepsEveryControlAndPanelInside)
+{
+    const TScale S{SystemDpi()};
+    Open();
+    Form->Constraints().MinWidth = 0;
+    Form->SetClientWidth(1270);
+    Form->SetClientHeight(900);
+    // As wide as the screen lets it be.
+    const int width = Form->ClientWidth();
+    RECT client;
+    GetClientRect(Form->Handle(), &client);
+    for (HWND child = GetWindow(Form->Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT r;
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, Form->Handle(), reinterpret_cast<POINT*>(&r), 2);
+        RECT both;
+        IntersectRect(&both, &r, &client);
+        EXPECT_TRUE(EqualRect(&both, &r)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+    }
+    int right = 0;
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_GE(Form->StatusBar1->Panels()[i]->Width(), 0) << "panel " << i;
+        right += Form->StatusBar1->Panels()[i]->Width();
+    }
+    EXPECT_EQ(right, width) << "the panels end where the window does";
+    Form->SetClientWidth(S(999));
+    EXPECT_EQ(Form->StatusBar1->Panels()[1]->Width(), S(150)) << "the counters' width again";
+}
+
 TEST_F(MainFormTest, ScaleRowsFollowTheFont)
 {
     const TScale S{SystemDpi()};
