@@ -1,6 +1,7 @@
 #include "FileAccess.h"
 
 #include "PartialFile_win.h"
+#include "SystemReason_win.h"
 #include "base/Exception.h"
 #include "base/WinString_win.h"
 
@@ -10,12 +11,7 @@
 
 namespace zw {
 
-namespace {
-
-
-// The system's text for an error code, without the trailing break and full
-// stop, as the message texts add their own.
-std::u16string Reason(DWORD error)
+std::u16string SystemReason(unsigned long error)
 {
     wchar_t* buffer = nullptr;
     const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -34,6 +30,10 @@ std::u16string Reason(DWORD error)
     }
     return text;
 }
+
+namespace {
+
+std::u16string Reason(DWORD error) { return SystemReason(error); }
 
 struct THandleCloser {
     void operator()(HANDLE h) const { CloseHandle(h); }

@@ -1,0 +1,477 @@
+#include "TreeCompare.h"
+
+#include "base/Cancel.h"
+#include "base/Exception.h"
+#include "compare/Comparison.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zw {
+
+namespace {
+
+// Pairs found but not yet handed to the sink: the walk waits beyond this.
+constexpr size_t kWindow = 4096;
+constexpr size_t kChunk = 128 * 1024;
+
+std::u16string Problem(const std::u16string& path, const std::u16string& reason) { return path + u": " + reason; }
+
+// Whether two open files hold the same bytes; false with reason set when
+// reading failed.
+bool SameBytes(TEntryReader& a, TEntryReader& b, const std::u16string names[2], std::u16string& reason,
+               bool& failed, const TCancelToken* cancel)
+{
+    thread_local std::unique_ptr<char[]> buffers(new char[2 * kChunk]);
+    char* x = buffers.get();
+    char* y = x + kChunk;
+    failed = false;
+    for (;;) {
+        CheckCancel(cancel);
+        const std::int64_t n = a.Read(x, kChunk, reason);
+        if (n < 0) {
+            reason = Problem(names[0], reason);
+            failed = true;
+            return false;
+        }
+        // The other file is read to the same length, however it comes.
+        std::int64_t m = 0;
+        while (m < n) {
+            const std::int64_t got = b.Read(y + m, static_cast<size_t>(n - m), reason);
+            if (got < 0) {
+                reason = Problem(names[1], reason);
+                failed = true;
+                return false;
+            }
+            if (got == 0)
+                break;
+            m += got;
+        }
+        if (m != n || std::memcmp(x, y, static_cast<size_t>(n)) != 0)
+            return false;
+        if (n == 0) {
+            char extra = 0;
+            return b.Read(&extra, 1, reason) == 0;
+        }
+    }
+}
+
+void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTreePair& pair,
+                const TCancelToken* cancel)
+{
+    if (options.Judge == TJudgement::SizeAndTime) {
+        TEntryInfo info[2];
+        for (int s = 0; s < 2; ++s) {
+            std::u16string reason;
+            if (!EntryInfo(paths[s], info[s], reason)) {
+                pair.Status = TPairStatus::Unreadable;
+                pair.Reason = Problem(paths[s], reason);
+                return;
+            }
+            pair.Size[s] = info[s].Size;
+            pair.Time[s] = info[s].Time;
+            pair.SizeKnown[s] = true;
+        }
+        pair.Status = info[0].Size == info[1].Size && info[0].Time == info[1].Time ? TPairStatus::Identical
+                                                                                   : TPairStatus::Different;
+        return;
+    }
+    TEntryReader readers[2];
+    for (int s = 0; s < 2; ++s) {
+        std::u16string reason;
+        if (!readers[s].Open(paths[s], reason)) {
+            pair.Status = TPairStatus::Unreadable;
+            pair.Reason = Problem(paths[s], reason);
+            return;
+        }
+        pair.Size[s] = readers[s].Size();
+        pair.SizeKnown[s] = true;
+    }
+    if (pair.Size[0] == pair.Size[1]) {
+        bool failed = false;
+        const bool same = SameBytes(readers[0], readers[1], paths, pair.Reason, failed, cancel);
+        if (failed) {
+            pair.Status = TPairStatus::Unreadable;
+            return;
+        }
+        if (same) {
+            pair.Status = TPairStatus::Identical;
+            return;
+        }
+    }
+    pair.Status = TPairStatus::Different;
+    if (!options.MatchGiven)
+        return;
+    // Closed before the text comparison opens them again.
+    readers[0].Close();
+    readers[1].Close();
+    try {
+        const TComparison comparison = CompareFiles(paths[0], paths[1], options.Match, cancel);
+        if (comparison.Counts().Identical())
+            pair.Status = TPairStatus::IdenticalUnderSwitches;
+    } catch (const ECancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        pair.Status = TPairStatus::Unreadable;
+        pair.Reason = ExceptionText(e);
+    }
+}
+
+} // namespace
+
+std::u16string PathOf(const std::u16string& top, std::u16string_view relative)
+{
+    if (relative.empty())
+        return top;
+    std::u16string path = top;
+    if (!path.empty() && path.back() != u'/')
+        path += u'/';
+    path += relative;
+    return path;
+}
+
+void JudgePair(const std::u16string& left, const std::u16string& right, const TTreeOptions& options,
+               TTreePair& pair, const TCancelToken* cancel)
+{
+    const std::u16string paths[2] = {PathOf(left, pair.Relative[0]), PathOf(right, pair.Relative[1])};
+    const TEntryKind l = pair.Kind[0], r = pair.Kind[1];
+    pair.Reason.clear();
+    if (l == TEntryKind::Missing || r == TEntryKind::Missing) {
+        const int side = l == TEntryKind::Missing ? 1 : 0;
+        pair.Status = side == 0 ? TPairStatus::OnlyLeft : TPairStatus::OnlyRight;
+        if (options.AbsentAsEmpty && pair.Kind[side] == TEntryKind::File) {
+            TEntryReader reader;
+            std::u16string reason;
+            if (!reader.Open(paths[side], reason)) {
+                pair.Status = TPairStatus::Unreadable;
+                pair.Reason = Problem(paths[side], reason);
+                return;
+            }
+            pair.Size[side] = reader.Size();
+            pair.SizeKnown[side] = true;
+            pair.Status = reader.Size() == 0 ? TPairStatus::Identical : TPairStatus::Different;
+        }
+        return;
+    }
+    if (l == TEntryKind::Folder && r == TEntryKind::Folder) {
+        pair.Status = TPairStatus::BothFolders;
+        return;
+    }
+    if (l == TEntryKind::File && r == TEntryKind::File) {
+        JudgeFiles(paths, options, pair, cancel);
+        return;
+    }
+    if (l == TEntryKind::Link && r == TEntryKind::Link) {
+        std::u16string targets[2];
+        for (int s = 0; s < 2; ++s) {
+            std::u16string reason;
+            if (!LinkTarget(paths[s], targets[s], reason)) {
+                pair.Status = TPairStatus::Unreadable;
+                pair.Reason = Problem(paths[s], reason);
+                return;
+            }
+        }
+        pair.Status = targets[0] == targets[1] ? TPairStatus::Identical : TPairStatus::Different;
+        return;
+    }
+    pair.Status = TPairStatus::KindsDiffer;
+    // A file's size tells an empty one, which diff names apart.
+    for (int s = 0; s < 2; ++s) {
+        TEntryInfo info;
+        std::u16string reason;
+        if (pair.Kind[s] == TEntryKind::File && EntryInfo(paths[s], info, reason)) {
+            pair.Size[s] = info.Size;
+            pair.SizeKnown[s] = true;
+        }
+    }
+}
+
+namespace {
+
+struct TItem {
+    TTreePair Pair;
+    bool Done = false;
+};
+
+// Ends the walk when the pipeline stops early.
+struct TWalkStopped {};
+
+class TTreeRun {
+public:
+    TTreeRun(const std::u16string& left, const std::u16string& right, const TTreeOptions& options,
+             const TPairSink& sink, const TPairWork& work, const TCancelToken* cancel, TTreeProgress* progress)
+        : FTop{left, right}, FOptions(options), FSink(sink), FWork(work), FCancel(cancel), FProgress(progress)
+    {
+    }
+
+    void Run()
+    {
+        const unsigned threads = FOptions.Threads ? FOptions.Threads : UsableProcessors();
+        if (threads <= 1) {
+            FInline = true;
+            WalkTop();
+            return;
+        }
+        std::thread walker([&] {
+            try {
+                WalkTop();
+            } catch (const TWalkStopped&) {
+            } catch (...) {
+                Fail(std::current_exception());
+            }
+            std::lock_guard lock(FMutex);
+            FWalkDone = true;
+            FWorkCv.notify_all();
+            FDoneCv.notify_all();
+        });
+        std::vector<std::thread> workers;
+        for (unsigned i = 0; i < threads; ++i)
+            workers.emplace_back([&] { WorkLoop(); });
+        try {
+            Consume();
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+        walker.join();
+        for (std::thread& t : workers)
+            t.join();
+        if (FError)
+            std::rethrow_exception(FError);
+    }
+
+private:
+    void Fail(std::exception_ptr error)
+    {
+        std::lock_guard lock(FMutex);
+        if (!FError)
+            FError = error;
+        FStop = true;
+        FWorkCv.notify_all();
+        FDoneCv.notify_all();
+        FSpaceCv.notify_all();
+    }
+
+    void Judge(TTreePair& pair)
+    {
+        JudgePair(FTop[0], FTop[1], FOptions, pair, FCancel);
+        if (FWork && pair.Status != TPairStatus::Unreadable) {
+            try {
+                FWork(pair);
+            } catch (const ECancelled&) {
+                throw;
+            } catch (const std::exception& e) {
+                pair.Status = TPairStatus::Unreadable;
+                pair.Reason = ExceptionText(e);
+            }
+        }
+        if (FProgress)
+            FProgress->Judged.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    void Emit(std::unique_ptr<TItem> item)
+    {
+        CheckCancel(FCancel);
+        if (FProgress)
+            FProgress->Found.fetch_add(1, std::memory_order_relaxed);
+        if (FInline) {
+            if (!item->Done)
+                Judge(item->Pair);
+            FSink(item->Pair);
+            return;
+        }
+        std::unique_lock lock(FMutex);
+        FSpaceCv.wait(lock, [&] { return FStop || FQueue.size() < kWindow; });
+        if (FStop)
+            throw TWalkStopped{};
+        FQueue.push_back(std::move(item));
+        FWorkCv.notify_one();
+    }
+
+    void WorkLoop()
+    {
+        for (;;) {
+            std::unique_lock lock(FMutex);
+            FWorkCv.wait(lock, [&] { return FStop || FClaimed < FPopped + FQueue.size() || FWalkDone; });
+            if (FStop || FClaimed == FPopped + FQueue.size())
+                return;
+            TItem* item = FQueue[FClaimed - FPopped].get();
+            ++FClaimed;
+            if (item->Done)
+                continue;  // judged by the walk
+            lock.unlock();
+            try {
+                Judge(item->Pair);
+            } catch (...) {
+                Fail(std::current_exception());
+                return;
+            }
+            lock.lock();
+            item->Done = true;
+            if (item == FQueue.front().get())
+                FDoneCv.notify_one();
+        }
+    }
+
+    void Consume()
+    {
+        for (;;) {
+            std::unique_lock lock(FMutex);
+            FDoneCv.wait(lock, [&] { return FStop || (!FQueue.empty() && FQueue.front()->Done) ||
+                                            (FWalkDone && FQueue.empty()); });
+            if (FStop || FQueue.empty())
+                return;
+            std::unique_ptr<TItem> item = std::move(FQueue.front());
+            FQueue.pop_front();
+            ++FPopped;
+            FSpaceCv.notify_one();
+            lock.unlock();
+            FSink(item->Pair);
+        }
+    }
+
+    bool Listed(int side, const std::u16string& relative, TEntryKind kind, std::vector<TFolderEntry>& entries,
+                std::u16string& problem) const
+    {
+        if (kind != TEntryKind::Folder) {
+            entries.clear();
+            return true;
+        }
+        const std::u16string path = PathOf(FTop[side], relative);
+        std::u16string reason;
+        if (ListFolder(path, entries, reason))
+            return true;
+        problem = Problem(path, reason);
+        return false;
+    }
+
+    void WalkTop()
+    {
+        TTreePair top;
+        top.Kind[0] = top.Kind[1] = TEntryKind::Folder;
+        Walk(top);
+    }
+
+    static std::u16string Below(const std::u16string& folder, const std::u16string& name)
+    {
+        return folder.empty() ? name : folder + u'/' + name;
+    }
+
+    bool Excluded(int side, const std::u16string& relative, TEntryKind kind) const
+    {
+        const TNameFilter* filter = FOptions.Filter[side];
+        return filter && filter->Excluded(relative, kind == TEntryKind::Folder);
+    }
+
+    // The pairs within a folder pair (either side may be missing).
+    void Walk(const TTreePair& folder)
+    {
+        std::vector<TFolderEntry> entries[2];
+        std::u16string problems[2];
+        bool listed[2];
+        if (!FInline && folder.Kind[0] == TEntryKind::Folder && folder.Kind[1] == TEntryKind::Folder) {
+            // Both trees are walked at once.
+            auto right = std::async(std::launch::async,
+                                    [&] { return Listed(1, folder.Relative[1], folder.Kind[1], entries[1], problems[1]); });
+            listed[0] = Listed(0, folder.Relative[0], folder.Kind[0], entries[0], problems[0]);
+            listed[1] = right.get();
+        } else {
+            for (int s = 0; s < 2; ++s)
+                listed[s] = Listed(s, folder.Relative[s], folder.Kind[s], entries[s], problems[s]);
+        }
+        for (int s = 0; s < 2; ++s) {
+            if (listed[s])
+                continue;
+            auto item = std::make_unique<TItem>();
+            item->Pair = folder;
+            item->Pair.Status = TPairStatus::Unreadable;
+            item->Pair.Reason = problems[s];
+            item->Done = true;
+            Emit(std::move(item));
+        }
+        if (!listed[0] || !listed[1])
+            return;
+        size_t i = 0, j = 0;
+        const std::vector<TFolderEntry>& l = entries[0];
+        const std::vector<TFolderEntry>& r = entries[1];
+        while (i < l.size() || j < r.size()) {
+            auto item = std::make_unique<TItem>();
+            TTreePair& pair = item->Pair;
+            const bool takeLeft = j == r.size() || (i < l.size() && l[i].Key <= r[j].Key);
+            const bool takeRight = i == l.size() || (j < r.size() && r[j].Key <= l[i].Key);
+            if (takeLeft) {
+                pair.Relative[0] = Below(folder.Relative[0], l[i].Name);
+                pair.Kind[0] = l[i].Kind;
+                ++i;
+            }
+            if (takeRight) {
+                pair.Relative[1] = Below(folder.Relative[1], r[j].Name);
+                pair.Kind[1] = r[j].Kind;
+                ++j;
+            }
+            for (int s = 0; s < 2; ++s)
+                if (pair.Kind[s] != TEntryKind::Missing && Excluded(s, pair.Relative[s], pair.Kind[s])) {
+                    pair.Kind[s] = TEntryKind::Missing;
+                    pair.Relative[s].clear();
+                }
+            if (pair.Kind[0] == TEntryKind::Missing && pair.Kind[1] == TEntryKind::Missing)
+                continue;
+            // A side that is missing is named by the other's path, as diff names it.
+            for (int s = 0; s < 2; ++s)
+                if (pair.Kind[s] == TEntryKind::Missing)
+                    pair.Relative[s] = pair.Relative[1 - s];
+            const bool descend = FOptions.Recursive && Descends(pair);
+            TTreePair next;
+            if (descend) {
+                next.Relative[0] = pair.Relative[0];
+                next.Relative[1] = pair.Relative[1];
+                next.Kind[0] = pair.Kind[0];
+                next.Kind[1] = pair.Kind[1];
+            }
+            Emit(std::move(item));
+            if (descend)
+                Walk(next);
+        }
+    }
+
+    bool Descends(const TTreePair& pair) const
+    {
+        const TEntryKind l = pair.Kind[0], r = pair.Kind[1];
+        if (l == TEntryKind::Folder && r == TEntryKind::Folder)
+            return true;
+        return FOptions.AbsentAsEmpty && ((l == TEntryKind::Folder && r == TEntryKind::Missing) ||
+                                          (r == TEntryKind::Folder && l == TEntryKind::Missing));
+    }
+
+    const std::u16string FTop[2];
+    const TTreeOptions& FOptions;
+    const TPairSink& FSink;
+    const TPairWork& FWork;
+    const TCancelToken* FCancel;
+    TTreeProgress* FProgress;
+    bool FInline = false;
+
+    std::mutex FMutex;
+    std::condition_variable FWorkCv, FDoneCv, FSpaceCv;
+    std::deque<std::unique_ptr<TItem>> FQueue;
+    size_t FClaimed = 0, FPopped = 0;
+    bool FWalkDone = false, FStop = false;
+    std::exception_ptr FError;
+};
+
+} // namespace
+
+void CompareTrees(const std::u16string& left, const std::u16string& right, const TTreeOptions& options,
+                  const TPairSink& sink, const TPairWork& work, const TCancelToken* cancel, TTreeProgress* progress)
+{
+    TTreeRun(left, right, options, sink, work, cancel, progress).Run();
+    CheckCancel(cancel);
+}
+
+} // namespace zw

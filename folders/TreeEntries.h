@@ -1,0 +1,66 @@
+#pragma once
+// What the tree comparison asks the system about the entries of a folder:
+// their names and kinds, a file's size and time, a link's target, and a
+// file's bytes. Links are never followed: a symbolic link or a junction is
+// an entry of its own kind. Failures come back as the system's reason
+// ("Permission denied"), for messages in diff's form "NAME: REASON".
+
+#include "text/FileAccess.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zw {
+
+enum class TEntryKind : std::uint8_t { Missing, File, Folder, Link, Other };
+
+struct TFolderEntry {
+    std::u16string Name;
+    // Orders the names of one folder and pairs them with the other's as the
+    // file system tells names apart: the name's bytes on Linux, the name with
+    // its letter case folded on Windows.
+    std::string Key;
+    TEntryKind Kind = TEntryKind::Other;
+};
+
+// The entries of a folder but "." and "..", ordered by Key; false with the
+// reason when the folder cannot be listed.
+bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason);
+
+struct TEntryInfo {
+    TEntryKind Kind = TEntryKind::Missing;
+    std::uint64_t Size = 0;
+    TFileTime Time;
+};
+
+// The entry itself, not what a link points to; false with the reason.
+bool EntryInfo(const std::u16string& path, TEntryInfo& info, std::u16string& reason);
+
+// The name a link holds, as it holds it; false with the reason.
+bool LinkTarget(const std::u16string& path, std::u16string& target, std::u16string& reason);
+
+// A file opened for reading its bytes front to back.
+class TEntryReader {
+public:
+    TEntryReader() = default;
+    ~TEntryReader() { Close(); }
+    TEntryReader(const TEntryReader&) = delete;
+    TEntryReader& operator=(const TEntryReader&) = delete;
+
+    bool Open(const std::u16string& path, std::u16string& reason);
+    void Close();
+    std::uint64_t Size() const { return FSize; }
+    // Up to size bytes, 0 at the end; -1 with the reason when reading fails.
+    std::int64_t Read(char* buffer, std::size_t size, std::u16string& reason);
+
+private:
+    std::intptr_t FHandle = -1;
+    std::uint64_t FSize = 0;
+};
+
+// How many processors this process may run on (at least 1).
+unsigned UsableProcessors();
+
+} // namespace zw

@@ -1,0 +1,230 @@
+#include "folders/TreeCompare.h"
+
+#include "base/Cancel.h"
+#include "text/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+namespace zw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TTempDir;
+using test::WriteBytes;
+
+// Each pair as "relative: status" in the order the sink was given them.
+std::vector<std::string> Pairs(const std::u16string& left, const std::u16string& right, const TTreeOptions& options)
+{
+    std::vector<std::string> out;
+    CompareTrees(left, right, options, [&](TTreePair& p) {
+        static const char* const names[] = {"identical", "identical under the switches", "different", "only left",
+                                            "only right", "both folders", "kinds differ", "unreadable"};
+        const std::u16string& rel = p.Relative[0];
+        out.push_back(std::string(rel.begin(), rel.end()) + ": " + names[static_cast<int>(p.Status)]);
+    });
+    return out;
+}
+
+void Write(const TTempDir& dir, const char16_t* name, std::string_view bytes)
+{
+    const fs::path path = dir.Dir() / fs::path(std::u16string(name));
+    fs::create_directories(path.parent_path());
+    WriteBytes(path.u16string(), bytes);
+}
+
+class TreeCompare : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Write(FDir, u"l/same.txt", "one\n");
+        Write(FDir, u"r/same.txt", "one\n");
+        Write(FDir, u"l/sub/changed.txt", "a\nb\n");
+        Write(FDir, u"r/sub/changed.txt", "a\nc\n");
+        Write(FDir, u"l/sub/longer.txt", "a\n");
+        Write(FDir, u"r/sub/longer.txt", "a\nb\n");
+        Write(FDir, u"l/space.txt", "x  y\n");
+        Write(FDir, u"r/space.txt", "x y\n");
+        Write(FDir, u"l/gone.txt", "g\n");
+        Write(FDir, u"r/new/inner.txt", "n\n");
+        Write(FDir, u"l/clash/x", "folder on the left\n");
+        Write(FDir, u"r/clash", "file on the right\n");
+        fs::create_directories(FDir.Dir() / "l/empty");
+        fs::create_directories(FDir.Dir() / "r/empty");
+    }
+    std::u16string L() const { return FDir.File(u"l"); }
+    std::u16string R() const { return FDir.File(u"r"); }
+    TTempDir FDir;
+};
+
+TEST_F(TreeCompare, StatusOfEveryPairInDiffsOrderOnAnyNumberOfThreads)
+{
+    const std::vector<std::string> expected = {
+        "clash: kinds differ",       "empty: both folders",       "gone.txt: only left",
+        "new: only right",           "same.txt: identical",       "space.txt: different",
+        "sub: both folders",         "sub/changed.txt: different", "sub/longer.txt: different",
+    };
+    for (const unsigned threads : {1u, 2u, 7u}) {
+        TTreeOptions options;
+        options.Threads = threads;
+        EXPECT_EQ(Pairs(L(), R(), options), expected) << threads << " threads";
+    }
+}
+
+TEST_F(TreeCompare, MatchSwitchesAbsentAsEmptyAndTopLevelOnly)
+{
+    TTreeOptions options;
+    options.MatchGiven = true;
+    options.Match.Whitespace = TWhitespaceRule::IgnoreChange;
+    options.AbsentAsEmpty = true;
+    const std::vector<std::string> got = Pairs(L(), R(), options);
+    const std::vector<std::string> expected = {
+        "clash: kinds differ",       "empty: both folders",        "gone.txt: different",
+        "new: only right",           "new/inner.txt: different",   "same.txt: identical",
+        "space.txt: identical under the switches", "sub: both folders",
+        "sub/changed.txt: different", "sub/longer.txt: different",
+    };
+    EXPECT_EQ(got, expected);
+    options = {};
+    options.Recursive = false;
+    EXPECT_EQ(Pairs(L(), R(), options).size(), 7u);  // nothing below sub/ or new/
+}
+
+TEST_F(TreeCompare, SizeAndTimeTrustsTheTimes)
+{
+    // Same size, other bytes, same time: quick judgement calls them identical.
+    Write(FDir, u"l/sub/changed.txt", "a\nb\n");
+    const auto time = fs::last_write_time(FDir.Dir() / "l/sub/changed.txt");
+    fs::last_write_time(FDir.Dir() / "r/sub/changed.txt", time);
+    fs::last_write_time(FDir.Dir() / "r/same.txt", time + std::chrono::seconds(5));
+    TTreeOptions options;
+    options.Judge = TJudgement::SizeAndTime;
+    std::map<std::string, TPairStatus> status;
+    CompareTrees(L(), R(), options, [&](TTreePair& p) {
+        status[std::string(p.Relative[0].begin(), p.Relative[0].end())] = p.Status;
+        if (p.Status == TPairStatus::Identical || p.Status == TPairStatus::Different) {
+            EXPECT_TRUE(p.SizeKnown[0] && p.SizeKnown[1]);
+        }
+    });
+    EXPECT_EQ(status["sub/changed.txt"], TPairStatus::Identical);
+    EXPECT_EQ(status["same.txt"], TPairStatus::Different);
+    EXPECT_EQ(status["sub/longer.txt"], TPairStatus::Different);
+}
+
+TEST_F(TreeCompare, FiltersHideEntriesOfTheirSideOnly)
+{
+    TNameFilter both, left;
+    both.Exclude(u"sub/");
+    left.Exclude(u"sub/");
+    left.Exclude(u"same.txt");
+    TTreeOptions options;
+    options.Filter[0] = &left;
+    options.Filter[1] = &both;
+    const std::vector<std::string> got = Pairs(L(), R(), options);
+    EXPECT_EQ(got, (std::vector<std::string>{"clash: kinds differ", "empty: both folders", "gone.txt: only left",
+                                             "new: only right", "same.txt: only right", "space.txt: different"}));
+}
+
+TEST_F(TreeCompare, JudgesOnePairAgainOnItsOwn)
+{
+    TTreePair pair;
+    pair.Relative[0] = pair.Relative[1] = u"sub/changed.txt";
+    pair.Kind[0] = pair.Kind[1] = TEntryKind::File;
+    TTreeOptions options;
+    JudgePair(L(), R(), options, pair);
+    EXPECT_EQ(pair.Status, TPairStatus::Different);
+    Write(FDir, u"r/sub/changed.txt", "a\nb\n");
+    JudgePair(L(), R(), options, pair);
+    EXPECT_EQ(pair.Status, TPairStatus::Identical);
+}
+
+TEST_F(TreeCompare, WorkRunsOnEachJudgedPairAndItsFailureMarksThePair)
+{
+    TTreeOptions options;
+    options.Threads = 3;
+    std::vector<std::string> made;
+    CompareTrees(L(), R(), options, [&](TTreePair& p) {
+        if (!p.Made.empty())
+            made.push_back(p.Made);
+        if (p.Relative[0] == u"space.txt") {
+            EXPECT_EQ(p.Status, TPairStatus::Unreadable);
+            EXPECT_FALSE(p.Reason.empty());
+        }
+    }, [](TTreePair& p) {
+        if (p.Relative[0] == u"space.txt")
+            throw std::runtime_error("no diff");
+        if (p.Status == TPairStatus::Different)
+            p.Made = std::string(p.Relative[0].begin(), p.Relative[0].end());
+    });
+    EXPECT_EQ(made, (std::vector<std::string>{"sub/changed.txt", "sub/longer.txt"}));
+}
+
+TEST_F(TreeCompare, CancelEndsTheRunAndSinkErrorsReachTheCaller)
+{
+    for (const unsigned threads : {1u, 4u}) {
+        TCancelToken cancel;
+        TTreeOptions options;
+        options.Threads = threads;
+        int seen = 0;
+        EXPECT_THROW(CompareTrees(L(), R(), options, [&](TTreePair&) {
+            if (++seen == 2)
+                cancel.Cancel();
+        }, {}, &cancel), ECancelled);
+        EXPECT_LE(seen, 3);
+        EXPECT_THROW(CompareTrees(L(), R(), options, [&](TTreePair&) { throw std::runtime_error("full"); }),
+                     std::runtime_error);
+    }
+}
+
+TEST_F(TreeCompare, AMissingTopIsOneUnreadablePair)
+{
+    TTreeOptions options;
+    TTreeProgress progress;
+    std::vector<TTreePair> pairs;
+    CompareTrees(FDir.File(u"none"), R(), options, [&](TTreePair& p) { pairs.push_back(p); }, {}, nullptr, &progress);
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].Status, TPairStatus::Unreadable);
+    EXPECT_NE(pairs[0].Reason.find(u"none: "), std::u16string::npos);
+    EXPECT_EQ(progress.Found.load(), 1u);
+}
+
+#ifndef _WIN32
+TEST_F(TreeCompare, LinksAreComparedByTheirTargetsNeverFollowed)
+{
+    fs::create_directory_symlink("..", FDir.Dir() / "l/loop");  // would walk forever if followed
+    fs::create_directory_symlink("..", FDir.Dir() / "r/loop");
+    fs::create_symlink("/etc", FDir.Dir() / "l/out");
+    fs::create_symlink("/usr", FDir.Dir() / "r/out");
+    fs::create_symlink("same.txt", FDir.Dir() / "l/alias");
+    Write(FDir, u"r/alias", "one\n");
+    std::map<std::string, TPairStatus> status;
+    TTreeOptions options;
+    CompareTrees(L(), R(), options, [&](TTreePair& p) {
+        status[std::string(p.Relative[0].begin(), p.Relative[0].end())] = p.Status;
+    });
+    EXPECT_EQ(status["loop"], TPairStatus::Identical);
+    EXPECT_EQ(status["out"], TPairStatus::Different);
+    EXPECT_EQ(status["alias"], TPairStatus::KindsDiffer);
+    EXPECT_EQ(status.size(), 12u);
+}
+#else
+TEST_F(TreeCompare, NamesPairInAnyLetterCaseOnWindows)
+{
+    Write(FDir, u"l/Mixed.TXT", "m\n");
+    Write(FDir, u"r/mixed.txt", "m\n");
+    std::vector<TTreePair> pairs;
+    TTreeOptions options;
+    CompareTrees(L(), R(), options, [&](TTreePair& p) {
+        if (p.Relative[0] == u"Mixed.TXT")
+            pairs.push_back(p);
+    });
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].Relative[1], u"mixed.txt");
+    EXPECT_EQ(pairs[0].Status, TPairStatus::Identical);
+}
+#endif
+
+} // namespace
+} // namespace zw
