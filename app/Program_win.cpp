@@ -9,6 +9,7 @@
 #include "export/CommandLine.h"
 #include "export/Headless.h"
 #include "export/HeadlessMerge.h"
+#include "export/HeadlessFolders.h"
 #include "export/HeadlessUnified.h"
 #include "formmanager/FormManager_win.h"
 #include "locale/LocaleRuntime_win.h"
@@ -105,11 +106,11 @@ int RunHeadless(const std::vector<std::u16string>& args)
     return code;
 }
 
-// The unified diff and the merge go to standard output as bytes,
-// untranslated, as diff and git write them: every line end must stay as it is.
-bool WriteStandardOutput(std::string_view bytes)
+// Bytes to a standard handle, untranslated, as diff and git write them:
+// every line end must stay as it is.
+bool WriteBytes(DWORD which, std::string_view bytes)
 {
-    const HANDLE h = StandardHandle(STD_OUTPUT_HANDLE);
+    const HANDLE h = StandardHandle(which);
     if (!h)
         return true;  // nowhere to write to: as if to the null device
     while (!bytes.empty()) {
@@ -122,12 +123,18 @@ bool WriteStandardOutput(std::string_view bytes)
     return true;
 }
 
-int RunUnified(const zw::TCommandLine& command)
+bool WriteStandardOutput(std::string_view bytes) { return WriteBytes(STD_OUTPUT_HANDLE, bytes); }
+bool WriteStandardError(std::string_view bytes) { return WriteBytes(STD_ERROR_HANDLE, bytes); }
+
+// The unified diff of two files, or the headless folder commands.
+int RunDiff(const zw::TCommandLine& command)
 {
     AttachConsole(ATTACH_PARENT_PROCESS);
     std::u16string error;
-    const int code = zw::RunHeadlessUnified(command, WriteStandardOutput, error);
-    if (code == 2)
+    const int code = zw::IsFolderCommand(command)
+                         ? zw::RunHeadlessFolders(command, WriteStandardOutput, WriteStandardError, error)
+                         : zw::RunHeadlessUnified(command, WriteStandardOutput, error);
+    if (code == 2 && !error.empty())
         WriteText(STD_ERROR_HANDLE, u"zwilix: " + error + u"\n");
     return code;
 }
@@ -192,8 +199,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     zw::TLocaleRuntime locale;
     if (command.Command == zw::TCommand::Export)
         return RunHeadless(args);
-    if (command.Command == zw::TCommand::Unified)
-        return RunUnified(command);
+    if (command.Command == zw::TCommand::Unified || command.Command == zw::TCommand::Brief)
+        return RunDiff(command);
     if (command.Command == zw::TCommand::Merge)
         return RunMerge(command);
     return RunWindow(command);

@@ -29,6 +29,10 @@ constexpr std::u16string_view kCommonUsage =
     u"                                  standard output without -o); L1 to L3 name\n"
     u"                                  LOCAL, BASE and REMOTE on the markers;\n"
     u"                                  --ours, --theirs, --union settle conflicts\n"
+    u"  zwilix -q [-r] LEFT RIGHT       say whether the files, or the folders'\n"
+    u"                                  files, differ (as diff -q [-r])\n"
+    u"  zwilix -r -u [-N] LEFT RIGHT    the unified diffs of two folders' files\n"
+    u"                                  that differ (as diff -ruN)\n"
     u"  zwilix --help | -h | /?         show this text\n"
     u"  zwilix --version                show the version\n"
     u"\n"
@@ -49,10 +53,24 @@ constexpr std::u16string_view kCommonUsage =
     u"                                  the unified diff, with N lines of context\n"
     u"                                  around each change (3 without N)\n"
     u"  --output FILE, -o FILE          write the unified diff or the merge to FILE\n"
+    u"\n"
+    u"Folders:\n"
+    u"  -r, --recursive                 compare subfolders too\n"
+    u"  -q, --brief                     say only which files differ\n"
+    u"  -N, --new-file                  compare a file on one side only with an\n"
+    u"                                  empty one\n"
+    u"  -x, --exclude=PAT               leave out names or paths that match PAT\n"
+    u"  -X, --exclude-from=FILE         the patterns in FILE, one a line\n"
+    u"  --include=PAT                   compare only the files that match PAT\n"
+    u"  --gitignore                     each folder's .gitignore leaves out too\n"
+    u"  --quick                         judge files by size and time only\n"
+    u"  --hide-identical                the folder report leaves identical pairs out\n"
+    u"  --no-dereference                links are compared as links (always)\n"
+    u"\n"
     u"  --readonly-left, --readonly-right\n"
     u"                                  the window leaves that file unchanged\n"
     u"\n"
-    u"Exit codes of --export and -u: 0 the files are identical, 1 they differ,\n"
+    u"Exit codes of --export, -u and -q: 0 the files are identical, 1 they differ,\n"
     u"2 an error (its text goes to standard error). Of --merge: 0 no conflicts,\n"
     u"1 conflicts remain (their number goes to standard error), 2 an error.\n";
 
@@ -209,6 +227,18 @@ bool TakeMergeSwitches(std::vector<std::u16string>& args, TMergeSwitches& m, std
     return true;
 }
 
+// The arguments but the two names (the last of each spelling), in order.
+std::vector<std::u16string> SwitchesOf(const std::vector<std::u16string>& given, const std::vector<std::u16string>& names)
+{
+    std::vector<std::u16string> switches = given;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        const auto at = std::find(switches.rbegin(), switches.rend(), *name);
+        if (at != switches.rend())
+            switches.erase(std::next(at).base());
+    }
+    return switches;
+}
+
 } // namespace
 
 std::u16string UsageText(TProgram program)
@@ -223,7 +253,7 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
 {
     TMatchOptions options;
     bool optionsGiven = false;
-    std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    std::vector<std::u16string> args = TakeMatchSwitches(SplitBundledSwitches(given), options, optionsGiven);
     std::vector<std::u16string> labels;
     std::u16string labelError;
     TMergeSwitches merge;
@@ -233,6 +263,9 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         return UsageError(labelError, program);
     TUnifiedSwitches unified;
     if (!TakeUnifiedSwitches(args, unified, options, optionsGiven, labelError))
+        return UsageError(labelError, program);
+    TFolderSwitches folders;
+    if (!TakeFolderSwitches(args, folders, labelError))
         return UsageError(labelError, program);
     const auto run = [&](TCommand command) {
         TCommandLine c{command};
@@ -247,6 +280,8 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         c.MergeStyle = merge.Style;
         c.MarkerSize = merge.MarkerSize;
         c.Favor = merge.Favor;
+        c.Folders = folders;
+        c.Switches = SwitchesOf(given, args);
         return c;
     };
     // The three names after --export are taken as given, even if they look
@@ -271,6 +306,13 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
     }
     if (merge.StyleGiven && !merge.Merge && option == args.end())
         return UsageError(u"--diff3, --zdiff3, --marker-size, --ours, --theirs and --union go with --merge", program);
+    if (option == args.end() && folders.Brief) {
+        if (args.size() != 2)
+            return UsageError(u"-q takes two names: LEFT RIGHT", program);
+        return run(TCommand::Brief);
+    }
+    if (option == args.end() && folders.Recursive && !unified.Unified)
+        return UsageError(u"-r goes with -q or -u: -r -q LEFT RIGHT", program);
     if (option == args.end() && (unified.Unified || unified.OutputGiven)) {
         if (!unified.Unified)
             return UsageError(u"--output goes with -u: -u --output FILE LEFT RIGHT", program);

@@ -10,6 +10,8 @@
 //                                   the three-way merge, on standard output or
 //                                   to -o OUT (--diff3, --zdiff3, --marker-size N,
 //                                   --ours, --theirs, --union)
+//   zwilix -q [-r] LEFT RIGHT       whether they differ, as diff -q says it
+//   zwilix -r -u LEFT RIGHT         two folders' unified diffs (FolderSwitches.h)
 //   zwilix --help | -h | /?         the usage, on standard output, exit 0
 //   zwilix --version                the version, on standard output, exit 0
 // Match switches (-w, -b, -Z, -i, -B and their long forms, and the placement
@@ -21,6 +23,7 @@
 // Anything else that looks like an option gets the usage on standard error
 // and exit code 2, before any window could open.
 
+#include "FolderSwitches.h"
 #include "engine/MatchOptions.h"
 #include "engine/Merge3.h"
 
@@ -34,7 +37,8 @@ enum class TProgram { WithWindow, ExportOnly };
 enum class TCommand {
     Window,  // open the main window with the arguments as they are
     Export,  // run the headless export with the arguments as they are
-    Unified, // write the unified diff of Args[0] and Args[1]
+    Unified, // write the unified diff of Args[0] and Args[1] (files, or folders)
+    Brief,   // say whether Args[0] and Args[1] differ (files, or folders)
     Merge,   // write the merge of Args[0] (LOCAL), Args[1] (BASE) and Args[2] (REMOTE)
     Answer,  // write Out and Err, end with ExitCode; nothing else runs
 };
@@ -68,6 +72,10 @@ struct TCommandLine {
     // --readonly-left, --readonly-right: the window keeps that side's file
     // as it is.
     bool ReadOnly[2] = {false, false};
+    // -r, -q, -N, -x and the other switches for folders.
+    TFolderSwitches Folders;
+    // Every argument but the two names, as given, for diff's "diff ..." line.
+    std::vector<std::u16string> Switches;
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);

@@ -1,7 +1,8 @@
-// The native command-line program: only the headless export.
+// The native command-line program: the headless commands only.
 #include "CommandLine.h"
 #include "Headless.h"
 #include "HeadlessMerge.h"
+#include "HeadlessFolders.h"
 #include "HeadlessUnified.h"
 #include "base/Unicode.h"
 
@@ -25,17 +26,21 @@ int main(int argc, char** argv)
         std::fputs(zw::Utf16ToUtf8(command.Err).c_str(), stderr);
         return command.ExitCode;
     }
-    const auto toStandardOutput = [](std::string_view bytes) {
-        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+    const auto writeTo = [](std::FILE* stream) {
+        return [stream](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+        };
     };
     std::u16string error, conflicts;
-    const int code = command.Command == zw::TCommand::Unified ? zw::RunHeadlessUnified(command, toStandardOutput, error)
+    const int code = zw::IsFolderCommand(command)
+                         ? zw::RunHeadlessFolders(command, writeTo(stdout), writeTo(stderr), error)
+                     : command.Command == zw::TCommand::Unified ? zw::RunHeadlessUnified(command, writeTo(stdout), error)
                      : command.Command == zw::TCommand::Merge
-                         ? zw::RunHeadlessMerge(command, toStandardOutput, error, conflicts)
+                         ? zw::RunHeadlessMerge(command, writeTo(stdout), error, conflicts)
                          : zw::RunHeadlessExport(args, error);
     if (!conflicts.empty())
         std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(conflicts).c_str());
-    if (code == 2)
+    if (code == 2 && !error.empty())
         std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(error).c_str());
     return code;
 }

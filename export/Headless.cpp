@@ -1,5 +1,7 @@
 #include "Headless.h"
 
+#include "FolderSwitches.h"
+#include "HeadlessFolders.h"
 #include "MatchSwitches.h"
 #include "compare/Comparison.h"
 #include "text/FileAccess.h"
@@ -38,9 +40,12 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
     errorText.clear();
     TMatchOptions options;
     bool optionsGiven = false;
-    std::vector<std::u16string> args = TakeMatchSwitches(given, options, optionsGiven);
+    std::vector<std::u16string> args = TakeMatchSwitches(SplitBundledSwitches(given), options, optionsGiven);
     std::vector<std::u16string> labels;
     if (!TakeLabels(args, labels, errorText))
+        return 2;
+    TFolderSwitches folders;
+    if (!TakeFolderSwitches(args, folders, errorText))
         return 2;
     // The window's switches mean nothing here; the export's names may be
     // spelt like them.
@@ -59,6 +64,8 @@ int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& 
     const std::u16string& out = args[1];
     const std::u16string& left = args[2];
     const std::u16string& right = args[3];
+    if (AreFolders(left, right))
+        return WriteFolderReport(out, left, right, folders, options, optionsGiven, errorText);
     for (const std::u16string* name : {&left, &right})
         if (errorText = HeadlessInputProblem(*name); !errorText.empty())
             return 2;

@@ -261,13 +261,39 @@ private:
 
 std::string HeaderName(const TPatchName& name)
 {
-    std::string line = FileNameBytes(name.Name);
+    // A label stands as given; a file's name is quoted where it must be.
+    std::string line = name.Time ? DiffQuotedName(name.Name) : FileNameBytes(name.Name);
     if (name.Time)
         line += "\t" + FormatDiffTime(*name.Time);
     return line;
 }
 
 } // namespace
+
+std::string DiffQuotedName(std::u16string_view name)
+{
+    const std::string bytes = FileNameBytes(name);
+    const auto plain = [](unsigned char c) { return c >= 32 && c < 127 && c != '"' && c != '\\'; };
+    if (std::all_of(bytes.begin(), bytes.end(), [&](unsigned char c) { return plain(c) && c != ' '; }))
+        return bytes;
+    std::string quoted = "\"";
+    for (const unsigned char c : bytes) {
+        static constexpr std::string_view kNamed = "\a\b\t\n\v\f\r\"\\";
+        static constexpr std::string_view kLetters = "abtnvfr\"\\";
+        if (const size_t at = kNamed.find(static_cast<char>(c)); at != std::string_view::npos) {
+            quoted += '\\';
+            quoted += kLetters[at];
+        } else if (plain(c) || c == ' ') {
+            quoted += static_cast<char>(c);
+        } else {
+            quoted += '\\';
+            quoted += static_cast<char>('0' + (c >> 6));
+            quoted += static_cast<char>('0' + ((c >> 3) & 7));
+            quoted += static_cast<char>('0' + (c & 7));
+        }
+    }
+    return quoted + "\"";
+}
 
 TUnifiedDiff MakeUnifiedDiff(const TComparison& comparison, const TPatchName& leftName, const TPatchName& rightName,
                              int context)

@@ -27,6 +27,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zw {
 
@@ -64,6 +65,11 @@ struct TUnifiedDiff {
 // its bytes differ, nothing when they are the same.
 TUnifiedDiff MakeUnifiedDiff(const TComparison& comparison, const TPatchName& left, const TPatchName& right,
                              int context = kDefaultContext);
+
+// A file's name on a header line as diff writes it: as it is, or, when it
+// holds a space, a quote, a backslash or a byte outside printable ASCII, in
+// double quotes with C's escapes ("\303\251" for an e with acute).
+std::string DiffQuotedName(std::u16string_view name);
 
 // The message of EPatchRefused for the named file.
 std::u16string Utf16PatchText(const std::u16string& name);

@@ -325,7 +325,8 @@ private:
             std::unique_lock lock(FMutex);
             FDoneCv.wait(lock, [&] { return FStop || (!FQueue.empty() && FQueue.front()->Done) ||
                                             (FWalkDone && FQueue.empty()); });
-            if (FStop || FQueue.empty())
+            // Once cancelled, no more pairs reach the sink.
+            if (FStop || FQueue.empty() || (FCancel && FCancel->Cancelled()))
                 return;
             std::unique_ptr<TItem> item = std::move(FQueue.front());
             FQueue.pop_front();

@@ -35,7 +35,7 @@ endfunction()
 
 # The usage in full: the export with its exit codes, and the window only
 # where there is one.
-set(usage "^Usage:\n.*zwilix --export OUT LEFT RIGHT .*zwilix --merge .*Exit codes of --export and -u: 0 .* 1 .*\n2 an error.* Of --merge: 0 no conflicts,\n1 conflicts remain[^\n]*\n$")
+set(usage "^Usage:\n.*zwilix --export OUT LEFT RIGHT .*zwilix --merge .*Exit codes of --export, -u and -q: 0 .* 1 .*\n2 an error.* Of --merge: 0 no conflicts,\n1 conflicts remain[^\n]*\n$")
 if(window)
   set(usage "^Usage:\n  zwilix \\[LEFT RIGHT\\] .*--export OUT LEFT RIGHT .*Exit codes")
 endif()
@@ -45,7 +45,7 @@ expect(0 "${usage}" "" -h)
 expect(0 "${usage}" "" /?)
 expect(0 "^Zwilix 1\\.0\n$" "" --version)
 expect(2 "" "^zwilix: unknown option \"--bogus\"\nUsage:\n" --bogus)
-expect(2 "" "^zwilix: unknown option \"-x\"\nUsage:\n" left.txt -x)
+expect(2 "" "^zwilix: unknown option \"-y\"\nUsage:\n" left.txt -y)
 expect(2 "" "^zwilix: --export takes three names: OUT LEFT RIGHT\nUsage:\n" --export out.txt left.txt)
 expect(2 "" "^zwilix: --merge takes three names: LOCAL BASE REMOTE\nUsage:\n" --merge local.txt base.txt)
 expect(2 "" "^zwilix: --export comes first: --export OUT LEFT RIGHT\nUsage:\n" out.txt --export left.txt right.txt)

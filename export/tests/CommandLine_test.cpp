@@ -53,7 +53,7 @@ TEST(CommandLine, EachShapeGetsItsCommandOrAnswer)
         {{u"--version", u"x"}, E, Answer, 0, u"Zwilix 1.0\n", {}},
         // Usage errors: what is wrong, then the usage.
         {{u"--bogus"}, W, Answer, 2, {}, u"zwilix: unknown option \"--bogus\"\n" + kWindowUsage},
-        {{u"a.txt", u"-x"}, W, Answer, 2, {}, u"zwilix: unknown option \"-x\"\n" + kWindowUsage},
+        {{u"a.txt", u"-y"}, W, Answer, 2, {}, u"zwilix: unknown option \"-y\"\n" + kWindowUsage},
         {{u"-"}, W, Answer, 2, {}, u"zwilix: unknown option \"-\"\n" + kWindowUsage},
         {{u"--HELP"}, E, Answer, 2, {}, u"zwilix: unknown option \"--HELP\"\n" + kExportUsage},
         {{u"--export"}, W, Answer, 2, {}, u"zwilix: --export takes three names: OUT LEFT RIGHT\n" + kWindowUsage},
@@ -177,6 +177,48 @@ TEST(CommandLine, MergeSwitches)
     for (const auto& [args, err] : errors) {
         SCOPED_TRACE(Describe(args));
         const TCommandLine got = ParseCommandLine(args, E);
+        EXPECT_EQ(got.Command, TCommand::Answer);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
+    }
+}
+
+TEST(CommandLine, FolderSwitchesBundledAndWithTheirValues)
+{
+    const TCommandLine ruN = ParseCommandLine({u"-ruN", u"-x", u"*.o", u"--exclude=build/", u"-X", u"list",
+                                               u"--include=*.c", u"a", u"b", u"--gitignore", u"--quick"},
+                                              TProgram::ExportOnly);
+    ASSERT_EQ(ruN.Command, TCommand::Unified);
+    EXPECT_EQ(ruN.Args, (Args{u"a", u"b"}));
+    EXPECT_TRUE(ruN.Folders.Recursive && ruN.Folders.AbsentAsEmpty && !ruN.Folders.Brief);
+    EXPECT_TRUE(ruN.Folders.Gitignore && ruN.Folders.Quick);
+    EXPECT_EQ(ruN.Folders.Exclude, (Args{u"*.o", u"build/"}));
+    EXPECT_EQ(ruN.Folders.ExcludeFrom, (Args{u"list"}));
+    EXPECT_EQ(ruN.Folders.Include, (Args{u"*.c"}));
+    // As given, for diff's "diff ..." line: the names alone are left out.
+    EXPECT_EQ(ruN.Switches, (Args{u"-ruN", u"-x", u"*.o", u"--exclude=build/", u"-X", u"list", u"--include=*.c",
+                                  u"--gitignore", u"--quick"}));
+
+    const TCommandLine rqw = ParseCommandLine({u"-rqw", u"-xa", u"l", u"r"}, TProgram::WithWindow);
+    EXPECT_EQ(rqw.Command, TCommand::Brief);
+    EXPECT_TRUE(rqw.Folders.Recursive && rqw.Folders.Brief && rqw.OptionsGiven);
+    EXPECT_EQ(rqw.Options.Whitespace, TWhitespaceRule::IgnoreAll);
+    EXPECT_EQ(rqw.Folders.Exclude, (Args{u"a"}));
+    // The names after --export stay names, however they look.
+    const TCommandLine report = ParseCommandLine({u"-N", u"--export", u"-rq", u"l", u"r"}, TProgram::ExportOnly);
+    EXPECT_EQ(report.Command, TCommand::Export);
+    EXPECT_TRUE(report.Folders.AbsentAsEmpty);
+    EXPECT_EQ(report.Args, (Args{u"--export", u"-rq", u"l", u"r"}));
+
+    const std::pair<Args, const char*> errors[] = {
+        {{u"-q", u"a"}, "zwilix: -q takes two names: LEFT RIGHT\n"},
+        {{u"-r", u"a", u"b"}, "zwilix: -r goes with -q or -u: -r -q LEFT RIGHT\n"},
+        {{u"-rq", u"a", u"b", u"-x"}, "zwilix: -x takes a pattern: -x PAT\n"},
+        {{u"-rq", u"a", u"b", u"--exclude-from="}, "zwilix: --exclude-from= takes a file name: --exclude-from= FILE\n"},
+    };
+    for (const auto& [args, err] : errors) {
+        SCOPED_TRACE(Describe(args));
+        const TCommandLine got = ParseCommandLine(args, TProgram::ExportOnly);
         EXPECT_EQ(got.Command, TCommand::Answer);
         EXPECT_EQ(got.ExitCode, 2);
         EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));

@@ -1,6 +1,7 @@
 #include "export/UnifiedDiff.h"
 
 #include "compare/Comparison.h"
+#include "base/Unicode.h"
 #include "text/TextCodec.h"
 
 #include <gtest/gtest.h>
@@ -94,13 +95,29 @@ TEST(UnifiedDiff, SwitchesActAsDiffs)
     EXPECT_EQ(Diff("\n", "\xEF\xBB\xBF\n", 3, blank), "--- L\n+++ R\n@@ -1 +1 @@\n-\n+\xEF\xBB\xBF\n");
 }
 
+TEST(UnifiedDiff, NamesQuotedAsDiffQuotesThem)
+{
+    // diff -u's own header lines for these names (GNU diffutils 3.8).
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"a/plain-name_1.txt", "a/plain-name_1.txt"},
+        {u"a/sp ace", "\"a/sp ace\""},
+        {u"a/caf\u00e9", "\"a/caf\\303\\251\""},
+        {std::u16string(u"a/x") + static_cast<char16_t>(kFirstNameByte + 0x7F), "\"a/x\\377\""},
+        {u"q\"b\\s\tt", "\"q\\\"b\\\\s\\tt\""},
+        {u"it's", "it's"},
+    };
+    for (const auto& [name, quoted] : cases)
+        EXPECT_EQ(DiffQuotedName(name), quoted);
+}
+
 TEST(UnifiedDiff, HeadersNameFilesWithTimesAndLabelsAlone)
 {
     const TZonedTime summer{{2024, 7, 1, 9, 5, 3}, 12345, 120};
     const TZonedTime west{{1999, 12, 31, 23, 59, 59}, 0, -330};
     const TUnifiedDiff diff =
         MakeUnifiedDiff(CompareBytes("a\n", "b\n"), {u"old dir/a.txt", summer}, {u"b/a.txt", west});
-    EXPECT_EQ(diff.Bytes, "--- old dir/a.txt\t2024-07-01 09:05:03.000012345 +0200\n"
+    // A name with a space is quoted, as diff quotes it (a label is not).
+    EXPECT_EQ(diff.Bytes, "--- \"old dir/a.txt\"\t2024-07-01 09:05:03.000012345 +0200\n"
                           "+++ b/a.txt\t1999-12-31 23:59:59.000000000 -0530\n"
                           "@@ -1 +1 @@\n-a\n+b\n");
     EXPECT_TRUE(diff.Differs);

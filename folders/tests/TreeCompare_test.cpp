@@ -172,7 +172,7 @@ TEST_F(TreeCompare, CancelEndsTheRunAndSinkErrorsReachTheCaller)
             if (++seen == 2)
                 cancel.Cancel();
         }, {}, &cancel), ECancelled);
-        EXPECT_LE(seen, 3);
+        EXPECT_EQ(seen, 2);
         EXPECT_THROW(CompareTrees(L(), R(), options, [&](TTreePair&) { throw std::runtime_error("full"); }),
                      std::runtime_error);
     }
