@@ -4,6 +4,7 @@
 #include "base/Exception.h"
 #include "compare/Comparison.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -21,46 +22,43 @@ namespace {
 // Pairs found but not yet handed to the sink: the walk waits beyond this.
 constexpr size_t kWindow = 4096;
 constexpr size_t kChunk = 128 * 1024;
+// Pairs a worker takes at once, at most.
+constexpr size_t kBatch = 16;
 
 std::u16string Problem(const std::u16string& path, const std::u16string& reason) { return path + u": " + reason; }
 
-// Whether two open files hold the same bytes; false with reason set when
-// reading failed.
-bool SameBytes(TEntryReader& a, TEntryReader& b, const std::u16string names[2], std::u16string& reason,
-               bool& failed, const TCancelToken* cancel)
+// Whether two open files of the same size hold the same bytes, read to
+// that size (as they were when opened); false with reason set and failed
+// when reading failed.
+bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, const std::u16string names[2],
+               std::u16string& reason, bool& failed, const TCancelToken* cancel)
 {
     thread_local std::unique_ptr<char[]> buffers(new char[2 * kChunk]);
-    char* x = buffers.get();
-    char* y = x + kChunk;
+    char* const into[2] = {buffers.get(), buffers.get() + kChunk};
+    TEntryReader* const files[2] = {&a, &b};
     failed = false;
-    for (;;) {
+    while (size > 0) {
         CheckCancel(cancel);
-        const std::int64_t n = a.Read(x, kChunk, reason);
-        if (n < 0) {
-            reason = Problem(names[0], reason);
-            failed = true;
-            return false;
-        }
-        // The other file is read to the same length, however it comes.
-        std::int64_t m = 0;
-        while (m < n) {
-            const std::int64_t got = b.Read(y + m, static_cast<size_t>(n - m), reason);
-            if (got < 0) {
-                reason = Problem(names[1], reason);
-                failed = true;
-                return false;
+        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(size, kChunk));
+        for (int s = 0; s < 2; ++s) {
+            size_t got = 0;
+            while (got < want) {
+                const std::int64_t n = files[s]->Read(into[s] + got, want - got, reason);
+                if (n < 0) {
+                    reason = Problem(names[s], reason);
+                    failed = true;
+                    return false;
+                }
+                if (n == 0)
+                    return false;  // shorter than it was: changed meanwhile
+                got += static_cast<size_t>(n);
             }
-            if (got == 0)
-                break;
-            m += got;
         }
-        if (m != n || std::memcmp(x, y, static_cast<size_t>(n)) != 0)
+        if (std::memcmp(into[0], into[1], want) != 0)
             return false;
-        if (n == 0) {
-            char extra = 0;
-            return b.Read(&extra, 1, reason) == 0;
-        }
+        size -= want;
     }
+    return true;
 }
 
 void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTreePair& pair,
@@ -96,7 +94,7 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
     }
     if (pair.Size[0] == pair.Size[1]) {
         bool failed = false;
-        const bool same = SameBytes(readers[0], readers[1], paths, pair.Reason, failed, cancel);
+        const bool same = SameBytes(readers[0], readers[1], pair.Size[0], paths, pair.Reason, failed, cancel);
         if (failed) {
             pair.Status = TPairStatus::Unreadable;
             return;
@@ -197,7 +195,8 @@ namespace {
 
 struct TItem {
     TTreePair Pair;
-    bool Done = false;
+    bool Judged = false;  // by the walk itself (a folder it could not list)
+    bool Done = false;    // handed back by a worker
 };
 
 // Ends the walk when the pipeline stops early.
@@ -281,40 +280,61 @@ private:
         if (FProgress)
             FProgress->Found.fetch_add(1, std::memory_order_relaxed);
         if (FInline) {
-            if (!item->Done)
+            if (!item->Judged)
                 Judge(item->Pair);
             FSink(item->Pair);
             return;
         }
         std::unique_lock lock(FMutex);
-        FSpaceCv.wait(lock, [&] { return FStop || FQueue.size() < kWindow; });
+        if (!FStop && FQueue.size() >= kWindow) {
+            FWalkWaiting = true;
+            FSpaceCv.wait(lock, [&] { return FStop || FQueue.size() < kWindow / 2; });
+            FWalkWaiting = false;
+        }
         if (FStop)
             throw TWalkStopped{};
         FQueue.push_back(std::move(item));
-        FWorkCv.notify_one();
+        // Waking costs a system call: only a worker that sleeps is woken.
+        if (FIdleWorkers > 0)
+            FWorkCv.notify_one();
     }
 
+    // Each worker takes a few pairs at a time, so that the lock and the
+    // wake-ups are shared among them.
     void WorkLoop()
     {
+        std::vector<TItem*> batch;
         for (;;) {
             std::unique_lock lock(FMutex);
-            FWorkCv.wait(lock, [&] { return FStop || FClaimed < FPopped + FQueue.size() || FWalkDone; });
+            const auto ready = [&] { return FStop || FClaimed < FPopped + FQueue.size() || FWalkDone; };
+            if (!ready()) {
+                ++FIdleWorkers;
+                FWorkCv.wait(lock, ready);
+                --FIdleWorkers;
+            }
             if (FStop || FClaimed == FPopped + FQueue.size())
                 return;
-            TItem* item = FQueue[FClaimed - FPopped].get();
-            ++FClaimed;
-            if (item->Done)
-                continue;  // judged by the walk
+            const size_t waiting = FPopped + FQueue.size() - FClaimed;
+            const size_t take = std::clamp<size_t>(waiting / 4, 1, kBatch);
+            batch.clear();
+            for (size_t k = 0; k < take; ++k, ++FClaimed)
+                batch.push_back(FQueue[FClaimed - FPopped].get());
             lock.unlock();
             try {
-                Judge(item->Pair);
+                for (TItem* item : batch)
+                    if (!item->Judged)
+                        Judge(item->Pair);
             } catch (...) {
                 Fail(std::current_exception());
                 return;
             }
             lock.lock();
-            item->Done = true;
-            if (item == FQueue.front().get())
+            bool front = false;
+            for (TItem* item : batch) {
+                item->Done = true;
+                front = front || item == FQueue.front().get();
+            }
+            if (front && FConsumerWaiting)
                 FDoneCv.notify_one();
         }
     }
@@ -323,15 +343,22 @@ private:
     {
         for (;;) {
             std::unique_lock lock(FMutex);
-            FDoneCv.wait(lock, [&] { return FStop || (!FQueue.empty() && FQueue.front()->Done) ||
-                                            (FWalkDone && FQueue.empty()); });
+            const auto ready = [&] {
+                return FStop || (!FQueue.empty() && FQueue.front()->Done) || (FWalkDone && FQueue.empty());
+            };
+            if (!ready()) {
+                FConsumerWaiting = true;
+                FDoneCv.wait(lock, ready);
+                FConsumerWaiting = false;
+            }
             // Once cancelled, no more pairs reach the sink.
             if (FStop || FQueue.empty() || (FCancel && FCancel->Cancelled()))
                 return;
             std::unique_ptr<TItem> item = std::move(FQueue.front());
             FQueue.pop_front();
             ++FPopped;
-            FSpaceCv.notify_one();
+            if (FWalkWaiting && FQueue.size() < kWindow / 2)
+                FSpaceCv.notify_one();
             lock.unlock();
             FSink(item->Pair);
         }
@@ -393,7 +420,7 @@ private:
             item->Pair = folder;
             item->Pair.Status = TPairStatus::Unreadable;
             item->Pair.Reason = problems[s];
-            item->Done = true;
+            item->Judged = true;
             Emit(std::move(item));
         }
         if (!listed[0] || !listed[1])
@@ -462,6 +489,8 @@ private:
     std::condition_variable FWorkCv, FDoneCv, FSpaceCv;
     std::deque<std::unique_ptr<TItem>> FQueue;
     size_t FClaimed = 0, FPopped = 0;
+    unsigned FIdleWorkers = 0;
+    bool FConsumerWaiting = false, FWalkWaiting = false;
     bool FWalkDone = false, FStop = false;
     std::exception_ptr FError;
 };

@@ -12,7 +12,13 @@ export LC_ALL=C TZ=UTC
 zwilix=$(realpath "$1")
 runner=()
 native=1
-if [ $# -ge 3 ]; then runner=("$2" "--keeper=$3"); native=0; fi
+if [ $# -ge 3 ]; then
+  runner=("$2" "--keeper=$3"); native=0
+  # Wine reads the system's names in the locale's encoding.
+  export LC_ALL=C.UTF-8
+fi
+# Windows keeps times to 100 ns: diff's are cut to that there.
+cut_times() { if [ $native = 1 ]; then cat; else sed -E 's/(\t[0-9-]+ [0-9:]+\.[0-9]{7})[0-9]{2} /\100 /'; fi; }
 # Scratch space that an unprivileged user can enter: unreadable files stay
 # unreadable only to one.
 work=$(mktemp -d /tmp/zw-folders.XXXXXX)
@@ -62,7 +68,7 @@ mkdir trees && (cd trees && make_trees)
 # check NAME SWITCHES...: both programs on trees/a and trees/b.
 check() {
   local name=$1; shift
-  (cd trees && "${as_user[@]}" diff "$@" a b > ../d.out 2> ../d.err); local dc=$?
+  (cd trees && "${as_user[@]}" diff "$@" a b 2> ../d.err | cut_times > ../d.out; exit "${PIPESTATUS[0]}"); local dc=$?
   (cd trees && "${as_user[@]}" "${runner[@]}" "$zwilix" "$@" a b > ../z.out 2> ../z.err); local zc=$?
   cmp -s d.out z.out || { fail "$name: output differs"; diff d.out z.out | head -20; }
   [ "$dc" = "$zc" ] || fail "$name: exit code $zc, diff's $dc"
@@ -106,7 +112,7 @@ mkdir p && (cd p &&
   put l/crlf.txt 'a\r\nb\r\n'; put r/crlf.txt 'a\r\nc\r\n')
 (cd p && "${runner[@]}" "$zwilix" -ruN l r > ../p.patch; echo $? > ../p.code)
 [ "$(cat p.code)" = 1 ] || fail "patch round trip: exit code $(cat p.code)"
-(cd p && diff -ruN l r > ../pd.patch)
+(cd p && diff -ruN l r | cut_times > ../pd.patch)
 cmp -s p.patch pd.patch || { fail "patch round trip: patch differs from diff's"; diff pd.patch p.patch | head; }
 (cd p && cp -a l copy && cd copy && patch -p1 -s -E < ../../p.patch) || fail "patch did not apply"
 diff -r p/copy p/r > /dev/null || fail "patch round trip: the copy is not the right tree"

@@ -95,9 +95,11 @@ TEST_F(TreeCompare, MatchSwitchesAbsentAsEmptyAndTopLevelOnly)
 TEST_F(TreeCompare, SizeAndTimeTrustsTheTimes)
 {
     // Same size, other bytes, same time: quick judgement calls them identical.
-    Write(FDir, u"l/sub/changed.txt", "a\nb\n");
-    const auto time = fs::last_write_time(FDir.Dir() / "l/sub/changed.txt");
+    // Whole seconds, which every system keeps as they are set.
+    const auto time = std::chrono::floor<std::chrono::seconds>(fs::last_write_time(FDir.Dir() / "l/same.txt"));
+    fs::last_write_time(FDir.Dir() / "l/sub/changed.txt", time);
     fs::last_write_time(FDir.Dir() / "r/sub/changed.txt", time);
+    fs::last_write_time(FDir.Dir() / "l/same.txt", time);
     fs::last_write_time(FDir.Dir() / "r/same.txt", time + std::chrono::seconds(5));
     TTreeOptions options;
     options.Judge = TJudgement::SizeAndTime;
