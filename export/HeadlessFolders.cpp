@@ -58,10 +58,6 @@ TTreeOptions TreeOptionsOf(const TFolderSwitches& s, const TMatchOptions& match,
     return o;
 }
 
-// How the lines of each pair of a folder diff are aligned: the one place
-// to choose another alignment for every folder diff.
-TMatchOptions FolderDiffOptions(const TMatchOptions& given) { return given; }
-
 // A switch on diff's "diff ..." line, quoted for the shell where it must be.
 std::string ShellQuoted(std::u16string_view arg)
 {
@@ -139,8 +135,8 @@ struct TFolderRun {
             return;
         const std::u16string names[2] = {Path(p, 0), Path(p, 1)};
         const auto read = [&](int s) { return p.Kind[s] == TEntryKind::Missing ? std::u16string(u"/dev/null") : names[s]; };
-        const TComparison comparison =
-            CompareFiles(read(0), read(1), FolderDiffOptions(Command.Options));
+        // Placed as the diff of two files is (readable unless the switches say).
+        const TComparison comparison = CompareFiles(read(0), read(1), Command.Options);
         if (comparison.Binary()) {
             if (!comparison.SameBytes())
                 p.Made = "Binary files " + Bytes(names[0]) + " and " + Bytes(names[1]) + " differ\n";
