@@ -27,6 +27,12 @@ constexpr size_t kBatch = 16;
 
 std::u16string Problem(const std::u16string& path, const std::u16string& reason) { return path + u": " + reason; }
 
+void MarkUnreadable(TTreePair& pair, const std::u16string& path, const std::u16string& reason)
+{
+    pair.Status = TPairStatus::Unreadable;
+    pair.Reason = Problem(path, reason);
+}
+
 // Whether two open files of the same size hold the same bytes, read to
 // that size (as they were when opened); false with reason set and failed
 // when reading failed.
@@ -69,8 +75,7 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
         for (int s = 0; s < 2; ++s) {
             std::u16string reason;
             if (!EntryInfo(paths[s], info[s], reason)) {
-                pair.Status = TPairStatus::Unreadable;
-                pair.Reason = Problem(paths[s], reason);
+                MarkUnreadable(pair, paths[s], reason);
                 return;
             }
             pair.Size[s] = info[s].Size;
@@ -85,8 +90,7 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
     for (int s = 0; s < 2; ++s) {
         std::u16string reason;
         if (!readers[s].Open(paths[s], reason)) {
-            pair.Status = TPairStatus::Unreadable;
-            pair.Reason = Problem(paths[s], reason);
+            MarkUnreadable(pair, paths[s], reason);
             return;
         }
         pair.Size[s] = readers[s].Size();
@@ -148,8 +152,7 @@ void JudgePair(const std::u16string& left, const std::u16string& right, const TT
             TEntryReader reader;
             std::u16string reason;
             if (!reader.Open(paths[side], reason)) {
-                pair.Status = TPairStatus::Unreadable;
-                pair.Reason = Problem(paths[side], reason);
+                MarkUnreadable(pair, paths[side], reason);
                 return;
             }
             pair.Size[side] = reader.Size();
@@ -171,8 +174,7 @@ void JudgePair(const std::u16string& left, const std::u16string& right, const TT
         for (int s = 0; s < 2; ++s) {
             std::u16string reason;
             if (!LinkTarget(paths[s], targets[s], reason)) {
-                pair.Status = TPairStatus::Unreadable;
-                pair.Reason = Problem(paths[s], reason);
+                MarkUnreadable(pair, paths[s], reason);
                 return;
             }
         }
