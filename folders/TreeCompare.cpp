@@ -9,10 +9,11 @@
 #include <cstring>
 #include <deque>
 #include <exception>
-#include <future>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zw {
@@ -204,6 +205,73 @@ struct TItem {
 // Ends the walk when the pipeline stops early.
 struct TWalkStopped {};
 
+// A thread that lists the right side's folder while the walk lists the
+// left's: one thread for the whole walk, not one for each folder.
+class TSideLister {
+public:
+    TSideLister() : FThread([this] { Loop(); }) {}
+    ~TSideLister()
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FQuit = true;
+        }
+        FCv.notify_all();
+        FThread.join();
+    }
+    TSideLister(const TSideLister&) = delete;
+    TSideLister& operator=(const TSideLister&) = delete;
+
+    void Start(std::function<void()> job)
+    {
+        {
+            std::lock_guard lock(FMutex);
+            FJob = std::move(job);
+            FDone = false;
+        }
+        FCv.notify_all();
+    }
+    // Rethrows what the job threw.
+    void Wait()
+    {
+        std::unique_lock lock(FMutex);
+        FCv.wait(lock, [&] { return FDone; });
+        if (FError)
+            std::rethrow_exception(std::exchange(FError, nullptr));
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FCv.wait(lock, [&] { return FQuit || FJob; });
+            if (FQuit)
+                return;
+            const std::function<void()> job = std::move(FJob);
+            FJob = nullptr;
+            lock.unlock();
+            std::exception_ptr error;
+            try {
+                job();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            FError = error;
+            FDone = true;
+            FCv.notify_all();
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FCv;
+    std::function<void()> FJob;
+    std::exception_ptr FError;
+    bool FDone = false, FQuit = false;
+    std::thread FThread;  // last: starts once the rest is made
+};
+
 class TTreeRun {
 public:
     TTreeRun(const std::u16string& left, const std::u16string& right, const TTreeOptions& options,
@@ -222,6 +290,8 @@ public:
         }
         std::thread walker([&] {
             try {
+                TSideLister lister;
+                FLister = &lister;
                 WalkTop();
             } catch (const TWalkStopped&) {
             } catch (...) {
@@ -407,10 +477,9 @@ private:
         bool listed[2];
         if (!FInline && folder.Kind[0] == TEntryKind::Folder && folder.Kind[1] == TEntryKind::Folder) {
             // Both trees are walked at once.
-            auto right = std::async(std::launch::async,
-                                    [&] { return Listed(1, folder.Relative[1], folder.Kind[1], entries[1], problems[1]); });
+            FLister->Start([&] { listed[1] = Listed(1, folder.Relative[1], folder.Kind[1], entries[1], problems[1]); });
             listed[0] = Listed(0, folder.Relative[0], folder.Kind[0], entries[0], problems[0]);
-            listed[1] = right.get();
+            FLister->Wait();
         } else {
             for (int s = 0; s < 2; ++s)
                 listed[s] = Listed(s, folder.Relative[s], folder.Kind[s], entries[s], problems[s]);
@@ -486,6 +555,7 @@ private:
     const TCancelToken* FCancel;
     TTreeProgress* FProgress;
     bool FInline = false;
+    TSideLister* FLister = nullptr;
 
     std::mutex FMutex;
     std::condition_variable FWorkCv, FDoneCv, FSpaceCv;
