@@ -310,6 +310,13 @@ public:
         } catch (...) {
             Fail(std::current_exception());
         }
+        // However the pairs stopped coming (cancelled, too), nobody waits on.
+        {
+            std::lock_guard lock(FMutex);
+            FStop = true;
+            FWorkCv.notify_all();
+            FSpaceCv.notify_all();
+        }
         walker.join();
         for (std::thread& t : workers)
             t.join();

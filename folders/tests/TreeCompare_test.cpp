@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <map>
 
 namespace zw {
@@ -178,6 +180,29 @@ TEST_F(TreeCompare, CancelEndsTheRunAndSinkErrorsReachTheCaller)
         EXPECT_THROW(CompareTrees(L(), R(), options, [&](TTreePair&) { throw std::runtime_error("full"); }),
                      std::runtime_error);
     }
+}
+
+TEST(TreeCompareLarge, CancelEndsEveryThreadWhileTheWalkWaitsForRoom)
+{
+    // More pairs than the run holds at once: the walk waits for room when
+    // the sink cancels, and must be told to end.
+    TTempDir dir;
+    for (const char* side : {"l", "r"}) {
+        fs::create_directories(dir.Dir() / side);
+        for (int i = 0; i < 6000; ++i)
+            std::ofstream(dir.Dir() / side / ("f" + std::to_string(i)));
+    }
+    TCancelToken cancel;
+    TTreeOptions options;
+    options.Threads = 2;
+    int seen = 0;
+    EXPECT_THROW(CompareTrees(dir.File(u"l"), dir.File(u"r"), options, [&](TTreePair&) {
+        if (seen++ == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the walk runs ahead meanwhile
+            cancel.Cancel();
+        }
+    }, {}, &cancel), ECancelled);
+    EXPECT_EQ(seen, 1);
 }
 
 TEST_F(TreeCompare, AMissingTopIsOneUnreadablePair)
