@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # zwilix -r -q against diff -r -q on two trees of 100,000 files (1% of them
 # changed, a few hundred on one side only), on one core and on two, in one
-# run: median seconds of RUNS runs each (page cache warm for both), their
-# ratio, peak memory and zwilix's memory per pair; then a walk of two trees
-# of 1,000,000 files, its time and peak memory against a tree 100 times
-# smaller (bounded: the walk holds a window of pairs, not the tree).
+# run: median seconds of RUNS alternating runs each (page cache warm for
+# both), their ratio, peak memory and zwilix's memory per pair; then a tree
+# of 1,000,000 files walked against itself, its time and peak memory
+# against a tree 100 times smaller (bounded: the walk holds a window of
+# pairs, not the tree).
 #   bench/folders.sh [RUNS]      (default 5)
 # Builds the headless program in Release (ZW_BENCH_BUILD, default
 # build/bench-release) and writes the trees once under it (folders-*/).
@@ -77,16 +78,16 @@ printf '\n%-10s %-12s %9s %9s %8s %9s %10s\n' "cores" "program" "median s" "peak
 printf '%s\n' "------------------------------------------------------------------------"
 for cores in 0 0,1; do
   n=$(( $(tr -cd , <<<"$cores" | wc -c) + 1 ))
-  declare -A secs=() peak=()
-  for prog in diff zwilix; do
-    cmd=(diff -rq a b); [ $prog = zwilix ] && cmd=("$zwilix" -rq a b)
-    times=()
-    for _ in $(seq "$runs"); do
+  declare -A secs=() peak=() times=()
+  # Alternating runs, so that a change in the machine's load meets both.
+  for _ in $(seq "$runs"); do
+    for prog in diff zwilix; do
+      cmd=(diff -rq a b); [ $prog = zwilix ] && cmd=("$zwilix" -rq a b)
       read -r s kb <<<"$(measure "$trees" taskset -c "$cores" "${cmd[@]}")"
-      times+=("$s"); peak[$prog]=$kb
+      times[$prog]+="$s "; peak[$prog]=$kb
     done
-    secs[$prog]=$(printf '%s\n' "${times[@]}" | median)
   done
+  for prog in diff zwilix; do secs[$prog]=$(tr ' ' '\n' <<<"${times[$prog]}" | grep . | median); done
   ratio=$(echo "scale=2; ${secs[zwilix]} / ${secs[diff]}" | bc)
   target=1.0; [ "$n" -ge 2 ] && target=0.5
   per_pair=$(( (peak[zwilix] - base_kb) * 1024 / pairs ))
