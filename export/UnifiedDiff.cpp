@@ -274,7 +274,14 @@ std::string DiffQuotedName(std::u16string_view name)
 {
     const std::string bytes = FileNameBytes(name);
     const auto plain = [](unsigned char c) { return c >= 32 && c < 127 && c != '"' && c != '\\'; };
-    if (std::all_of(bytes.begin(), bytes.end(), [&](unsigned char c) { return plain(c) && c != ' '; }))
+    // On Windows a backslash separates folders: it alone makes no quotes.
+#ifdef _WIN32
+    constexpr bool kBackslashSeparates = true;
+#else
+    constexpr bool kBackslashSeparates = false;
+#endif
+    const auto quiet = [&](unsigned char c) { return (plain(c) && c != ' ') || (kBackslashSeparates && c == '\\'); };
+    if (std::all_of(bytes.begin(), bytes.end(), quiet))
         return bytes;
     std::string quoted = "\"";
     for (const unsigned char c : bytes) {

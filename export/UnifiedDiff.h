@@ -68,7 +68,9 @@ TUnifiedDiff MakeUnifiedDiff(const TComparison& comparison, const TPatchName& le
 
 // A file's name on a header line as diff writes it: as it is, or, when it
 // holds a space, a quote, a backslash or a byte outside printable ASCII, in
-// double quotes with C's escapes ("\303\251" for an e with acute).
+// double quotes with C's escapes ("\303\251" for an e with acute). On
+// Windows a backslash, which separates folders there, is quoted only
+// within a name that other characters make quoted.
 std::string DiffQuotedName(std::u16string_view name);
 
 // The message of EPatchRefused for the named file.
