@@ -57,6 +57,12 @@ void TListPair::Wheel(int delta, TPoint pos)
 void TListPair::GoToRow(int row, int context)
 {
     const int top = std::max(0, row - std::max(0, context));
+    // Selected first, so that the scroll's paint draws the row selected
+    // instead of drawing it twice.
+    for (TScrollControl* list : {&FLeft, &FRight}) {
+        list->SetItemIndex(row);
+        list->SetSelAnchor(-1);
+    }
     ShowRow(top, top);
     // Near the end the lists stop short of the row: the frame shows where
     // they are.
@@ -64,10 +70,6 @@ void TListPair::GoToRow(int row, int context)
     if (shown != FTopLine) {
         FTopLineEx = shown;
         MoveFrame(shown);
-    }
-    for (TScrollControl* list : {&FLeft, &FRight}) {
-        list->SetItemIndex(row);
-        list->SetSelAnchor(-1);
     }
 }
 

@@ -68,12 +68,28 @@ void TScrollControl::SetItemHeight(int v)
     UpdateScrollInfo();
 }
 
+void TScrollControl::InvalidateSpans(std::pair<int, int> before, std::pair<int, int> after)
+{
+    if (!HandleAllocated())
+        return;
+    for (const auto& [from, to] : {before, after}) {
+        if (to < 0)
+            continue;
+        const int first = std::max({from, 0, FTopIndex}), last = std::min(to, FTopIndex + FShowItems);
+        if (last < first)
+            continue;
+        RECT r{0, (first - FTopIndex) * FItemHeight, ClientWidth(), (last - FTopIndex + 1) * FItemHeight};
+        InvalidateRect(Handle(), &r, TRUE);
+    }
+}
+
 void TScrollControl::SetItemIndex(int v)
 {
     if (v == FItemIndex || v < -1 || v >= FItems->Count())
         return;
+    const std::pair<int, int> before{SelFirst(), SelLast()};
     FItemIndex = v;
-    Invalidate();
+    InvalidateSpans(before, {SelFirst(), SelLast()});
     UpdateScrollInfo();
     SelectionMoved();
 }
@@ -82,8 +98,9 @@ void TScrollControl::SetSelAnchor(int v)
 {
     if (v == FSelAnchor || v < -1 || v >= FItems->Count())
         return;
+    const std::pair<int, int> before{SelFirst(), SelLast()};
     FSelAnchor = v;
-    Invalidate();
+    InvalidateSpans(before, {SelFirst(), SelLast()});
 }
 
 void TScrollControl::SetLeftIndex(int v)

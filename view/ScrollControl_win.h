@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <memory>
 
@@ -82,6 +83,9 @@ private:
     void ScrollHorz(int newLeft);
     // Tells screen readers that the selected row is another one.
     void SelectionMoved();
+    // Paints again the rows in view of both spans (first and last row, -1
+    // for none): a move of the selection changes no other row.
+    void InvalidateSpans(std::pair<int, int> before, std::pair<int, int> after);
 
     TBorderStyle FBorderStyle = TBorderStyle::bsSingle;
     std::unique_ptr<TProvidedStrings> FItems;
