@@ -8,12 +8,13 @@
 # not merge: its result on the UTF-8 files is converted). Then -b, -w and -Z
 # against git merge's -X options, git's merge driver, -L labels,
 # --marker-size, -o OUT (also over LOCAL), and bad command lines.
-#   MergeGit.sh ZWILIX [WRAPPER]
-# With WRAPPER (tools/wine-test), ZWILIX is zwilix.exe under Wine.
+#   MergeGit.sh ZWILIX [WRAPPER KEEPER]
+# With WRAPPER (tools/wine-test) and KEEPER (keepalive.exe), ZWILIX is
+# zwilix.exe under Wine, whose services the keeper starts once for all runs.
 set -uo pipefail
 zwilix=$(realpath "$1")
 run=("$zwilix")
-[ $# -ge 2 ] && run=("$2" "$zwilix")
+[ $# -ge 3 ] && run=("$(realpath "$2")" "--keeper=$(realpath "$3")" "$zwilix")
 work=$(mktemp -d)
 trap '[ -n "${ZW_KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work" || exit 1
