@@ -15,6 +15,24 @@ set -uo pipefail
 zwilix=$(realpath "$1")
 run=("$zwilix")
 [ $# -ge 3 ] && run=("$(realpath "$2")" "--keeper=$(realpath "$3")" "$zwilix")
+# zw ARGS...: the program, standard output and error as the caller
+# redirects them. Under a loaded Wine a start can fail before the program
+# runs (an exit code and nothing said); the program itself never ends so
+# without a word on standard error, and such a start is tried again.
+zw() {
+  local code tries=0
+  while :; do
+    "${run[@]}" "$@" 2> "$work/zw.err"
+    code=$?
+    # Natively, once the program has run (it said why it ended) or after
+    # three starts: as it ended.
+    if [ ${#run[@]} -eq 1 ] || [ $code -eq 0 ] || [ -s "$work/zw.err" ] || [ $((tries += 1)) -ge 3 ]; then
+      break
+    fi
+  done
+  cat "$work/zw.err" >&2
+  return $code
+}
 work=$(mktemp -d)
 trap '[ -n "${ZW_KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -27,7 +45,7 @@ bad() { echo "FAIL: $*"; fail=1; }
 compare() {
   local name=$1
   shift
-  "${run[@]}" --merge "$@" l b r > ours 2> ours.err
+  zw --merge "$@" l b r > ours 2> ours.err
   local code=$?
   git merge-file -p "$@" l b r > theirs 2> /dev/null
   local conflicts=$?
@@ -88,7 +106,7 @@ for ((k = 0; k < ${#cases[@]}; k += 4)); do
     { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$f.8"; } > "$f.16" || bad "$name: iconv"
   done
   for style in '' --diff3; do
-    "${run[@]}" --merge $style -L l -L b -L r l.16 b.16 r.16 > ours 2> /dev/null
+    zw --merge $style -L l -L b -L r l.16 b.16 r.16 > ours 2> /dev/null
     code=$?
     git merge-file -p $style -L l -L b -L r l.8 b.8 r.8 > theirs.8 2> /dev/null
     conflicts=$?
@@ -111,7 +129,7 @@ xmerge() {  # NAME OUR-SWITCH GIT-OPTION BASE LOCAL REMOTE
   )
   local gitCode=$?
   printf "$4" > b; printf "$5" > l; printf "$6" > r
-  "${run[@]}" --merge "$ours" -L HEAD -L base -L theirs l b r > ours 2> /dev/null
+  zw --merge "$ours" -L HEAD -L base -L theirs l b r > ours 2> /dev/null
   local code=$?
   [ $code -eq $((gitCode > 0)) ] || bad "$name $ours: exit code $code, git merge's $gitCode"
   cmp -s ours repo/f || { bad "$name $ours: the merge differs from git merge -X$x"; diff repo/f ours | head -10; }
@@ -153,12 +171,12 @@ printf 'a\nb\nc\n' > b; printf 'a\nL\nc\n' > l; printf 'a\nR\nc\n' > r
 compare labels -L ours -L 'the base' -L theirs --diff3
 compare marker-size --marker-size 10 --zdiff3
 compare two-labels -L ours -L base
-"${run[@]}" --merge -o out l b r 2> /dev/null
+zw --merge -o out l b r 2> /dev/null
 [ $? -eq 1 ] || bad "-o: exit code not 1"
 git merge-file -p l b r > theirs
 cmp -s out theirs || bad "-o: out is not the merge"
 cp l l.before
-"${run[@]}" --merge -L l -L b -L r -o l l b r 2> /dev/null
+zw --merge -L l -L b -L r -o l l b r 2> /dev/null
 [ $? -eq 1 ] || bad "-o LOCAL: exit code not 1"
 cp l.before l2
 git merge-file -L l -L b -L r l2 b r
@@ -169,13 +187,13 @@ printf 'kept\n' > out
 cp l.before l
 printf 'a\0b\n' > bin
 for args in "l b missing" "l bin r" "l b r extra" "l b"; do
-  "${run[@]}" --merge -o out $args > /dev/null 2> err
+  zw --merge -o out $args > /dev/null 2> err
   code=$?
   [ $code -eq 2 ] || bad "--merge $args: exit code $code, not 2"
   [ -s err ] || bad "--merge $args: no message"
   [ "$(cat out)" = kept ] || bad "--merge $args: out changed"
 done
-"${run[@]}" --diff3 l b > /dev/null 2>&1
+zw --diff3 l b > /dev/null 2>&1
 [ $? -eq 2 ] || bad "--diff3 without --merge: not refused"
 
 [ $fail -eq 0 ] && echo "merge: $((${#cases[@]} / 4)) cases in three styles and UTF-16 as git merge-file merges them"
