@@ -96,6 +96,7 @@ for cores in 0 0,1; do
     "$ratio" "<= $target" "$per_pair"
 done
 echo "(B/pair: zwilix's peak above its peak on two empty folders, per pair; target <= 200)"
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 
 # One tree of empty files walked against itself: every pair is read on
 # both sides, and the disk holds a million names, not a million blocks.
