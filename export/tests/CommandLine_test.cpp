@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace zw {
 namespace {
 
@@ -26,6 +28,19 @@ std::string Describe(const Args& args)
     for (const auto& a : args)
         s += " [" + Utf16ToUtf8(a) + "]";
     return s.empty() ? " (none)" : s;
+}
+
+// Each command line of the export-only program ends with exit code 2, its
+// message and the usage on standard error.
+void ExpectUsageErrors(std::span<const std::pair<Args, const char*>> errors)
+{
+    for (const auto& [args, err] : errors) {
+        SCOPED_TRACE(Describe(args));
+        const TCommandLine got = ParseCommandLine(args, TProgram::ExportOnly);
+        EXPECT_EQ(got.Command, TCommand::Answer);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
+    }
 }
 
 TEST(CommandLine, EachShapeGetsItsCommandOrAnswer)
@@ -124,13 +139,7 @@ TEST(CommandLine, UnifiedDiffAndReadOnlySwitches)
         {{u"-u", u"a", u"b", u"--output"}, "zwilix: --output takes a file name: --output FILE\n"},
         {{u"-u", u"--export", u"o", u"l", u"r"}, "zwilix: --export and -u exclude each other\n"},
     };
-    for (const auto& [args, err] : errors) {
-        SCOPED_TRACE(Describe(args));
-        const TCommandLine got = ParseCommandLine(args, E);
-        EXPECT_EQ(got.Command, TCommand::Answer);
-        EXPECT_EQ(got.ExitCode, 2);
-        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
-    }
+    ExpectUsageErrors(errors);
 }
 
 TEST(CommandLine, MergeSwitches)
@@ -174,13 +183,7 @@ TEST(CommandLine, MergeSwitches)
         {{u"-L", u"1", u"-L", u"2", u"-L", u"3", u"l", u"r"},
          "zwilix: at most two labels: one for the left file, one for the right\n"},
     };
-    for (const auto& [args, err] : errors) {
-        SCOPED_TRACE(Describe(args));
-        const TCommandLine got = ParseCommandLine(args, E);
-        EXPECT_EQ(got.Command, TCommand::Answer);
-        EXPECT_EQ(got.ExitCode, 2);
-        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
-    }
+    ExpectUsageErrors(errors);
 }
 
 TEST(CommandLine, FolderSwitchesBundledAndWithTheirValues)
