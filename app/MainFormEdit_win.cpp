@@ -46,55 +46,6 @@ std::u16string EncodingName(TTextEncoding encoding)
 
 } // namespace
 
-void TMainForm::BuildEditMenu()
-{
-    auto add = [this](TMenuItem*& item, const char16_t* name, const char16_t* caption, std::function<void()> act) {
-        item = TComponent::Create<TMenuItem>(this);
-        item->SetName(name);
-        item->SetCaption(caption);
-        PopupMenu1->Items().Add(item);
-        item->OnClick = [this, act = std::move(act)](TObject*) { RunHandler(act); };
-    };
-    auto* line = TComponent::Create<TMenuItem>(this);
-    line->SetCaption(u"-");
-    PopupMenu1->Items().Add(line);
-    add(CopyToRight1, u"CopyToRight1", u"Copy to right\tAlt+Right", [this] { CopyDifference(TSide::Right); });
-    add(CopyToLeft1, u"CopyToLeft1", u"Copy to left\tAlt+Left", [this] { CopyDifference(TSide::Left); });
-    add(CopyAllToRight1, u"CopyAllToRight1", u"Copy all differences to the right",
-        [this] { CopyAllDifferences(TSide::Right); });
-    add(CopyAllToLeft1, u"CopyAllToLeft1", u"Copy all differences to the left",
-        [this] { CopyAllDifferences(TSide::Left); });
-    add(Undo1, u"Undo1", u"Undo\tCtrl+Z", [this] { Undo(); });
-    add(Redo1, u"Redo1", u"Redo\tCtrl+Y", [this] { Redo(); });
-    add(Save1, u"Save1", u"Save\tCtrl+S", [this] { SaveChanges(); });
-    add(SaveLeftAs1, u"SaveLeftAs1", u"Save left as...", [this] { SaveSideAsAsked(TSide::Left); });
-    add(SaveRightAs1, u"SaveRightAs1", u"Save right as...", [this] { SaveSideAsAsked(TSide::Right); });
-    PopupMenu1->OnPopup = [this, before = PopupMenu1->OnPopup](TObject* s) {
-        if (before)
-            before(s);
-        UpdateEditItems();
-    };
-}
-
-void TMainForm::UpdateEditItems()
-{
-    const bool can = FEdits != nullptr && !Comparing();
-    const bool differs = can && CurrentDifferenceRow() >= 0;
-    const bool anyDifference = can && (LAdd > 0 || RAdd > 0 || LChange > 0);
-    CopyToRight1->SetEnabled(differs && !FReadOnly.Right);
-    CopyToLeft1->SetEnabled(differs && !FReadOnly.Left);
-    CopyAllToRight1->SetEnabled(anyDifference && !FReadOnly.Right);
-    CopyAllToLeft1->SetEnabled(anyDifference && !FReadOnly.Left);
-    Undo1->SetEnabled(can && FEdits->CanUndo());
-    Redo1->SetEnabled(can && FEdits->CanRedo());
-    Save1->SetEnabled(can && (Modified(TSide::Left) || Modified(TSide::Right)));
-    SaveLeftAs1->SetEnabled(can);
-    SaveRightAs1->SetEnabled(can);
-    // The name panels' mark of changes not saved may have come or gone.
-    StatusBar1->PanelNameChanged(0);
-    StatusBar1->PanelNameChanged(6);
-}
-
 bool TMainForm::Modified(TSide side) const { return FEdits && FEdits->Modified(side); }
 
 void TMainForm::SetReadOnly(TSide side, bool readOnly)
@@ -321,7 +272,7 @@ void TMainForm::DeleteLine(TSide side)
         ShowEdited(changed, false);
 }
 
-bool TMainForm::EditShortCut(WORD key, TShiftState mods)
+bool TMainForm::EditorShortCut(WORD key, TShiftState mods)
 {
     if (Editing()) {
         // Inside the line editor only its own keys count.
@@ -332,21 +283,6 @@ bool TMainForm::EditShortCut(WORD key, TShiftState mods)
             return true;
         }
         return false;
-    }
-    if ((key == VK_RIGHT || key == VK_LEFT) && mods == ssAlt) {
-        CopyDifference(key == VK_RIGHT ? TSide::Right : TSide::Left);
-        return true;
-    }
-    if ((key == 'Z' && mods == ssCtrl) || (key == 'Y' && mods == ssCtrl) || (key == 'Z' && mods == (ssCtrl | ssShift))) {
-        if (key == 'Z' && mods == ssCtrl)
-            Undo();
-        else
-            Redo();
-        return true;
-    }
-    if (key == 'S' && mods == ssCtrl) {
-        SaveChanges();
-        return true;
     }
     return false;
 }

@@ -3,6 +3,8 @@
 
 #include "app/MainForm_win.h"
 
+#include "app/Commands.h"
+
 #include "base/Decimal.h"
 #include "compare/Comparison.h"
 #include "compare/CopyText.h"
@@ -27,35 +29,15 @@ void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
         return box.HandleAllocated() && (focus == box.Handle() || IsChild(box.Handle(), focus));
     };
     const bool inBox = holdsFocus(*ComboBox1) || holdsFocus(*ComboBox2);
-    if (EditShortCut(Key, mods) ) {
+    if (EditorShortCut(Key, mods)) {
         Key = 0;
         return;
     }
     // Inside the line editor its keys are its own.
     if (Editing())
         return;
-    if ((Key == VK_F7 && mods == 0) || (Key == VK_DOWN && mods == ssAlt && !inBox)) {
-        GoToDifference(true);
+    if (RunCommandKey(Key, mods, TCommandScope::Window, inBox))
         Key = 0;
-    } else if ((Key == VK_F7 && mods == ssShift) || (Key == VK_UP && mods == ssAlt && !inBox)) {
-        GoToDifference(false);
-        Key = 0;
-    } else if (Key == 'F' && mods == ssCtrl) {
-        ShowFind();
-        Key = 0;
-    } else if (Key == VK_F3 && (mods == 0 || mods == ssShift)) {
-        FindNext(mods == 0);
-        Key = 0;
-    } else if (Key == 'G' && mods == ssCtrl) {
-        AskGoToLine();
-        Key = 0;
-    } else if (Key == VK_F5 && mods == 0) {
-        Compare();
-        Key = 0;
-    } else if (Key == VK_ESCAPE && mods == 0 && Comparing()) {
-        CancelComparison();
-        Key = 0;
-    }
 }
 
 void TMainForm::NextDifference1Click(TObject*) { GoToDifference(true); }
@@ -110,20 +92,7 @@ void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
         Key = 0;
     } else if (FLists->ScrollByKey(list, Key)) {
         Key = 0;
-    } else if (Key == 'A' && mods == ssCtrl) {
-        FLists->SelectAll();
-        Key = 0;
-    } else if (Key == 'C' && mods == ssCtrl) {
-        CopySelection(&list == ListBox2 ? TSide::Right : TSide::Left);
-        Key = 0;
-    } else if ((Key == VK_F2 || Key == VK_RETURN) && mods == 0) {
-        StartEdit(&list == ListBox2 ? TSide::Right : TSide::Left);
-        Key = 0;
-    } else if (Key == VK_RETURN && mods == ssCtrl) {
-        InsertLineAfter(&list == ListBox2 ? TSide::Right : TSide::Left);
-        Key = 0;
-    } else if (Key == VK_DELETE && mods == 0) {
-        DeleteLine(&list == ListBox2 ? TSide::Right : TSide::Left);
+    } else if (RunCommandKey(Key, mods, TCommandScope::Lists, false)) {
         Key = 0;
     }
 }

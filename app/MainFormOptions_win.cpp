@@ -4,6 +4,8 @@
 
 #include "MainForm_win.h"
 
+#include "app/Commands.h"
+
 #include "compare/Comparison.h"
 #include "compare/EditSession.h"
 #include "formmanager/FormManager_win.h"
@@ -75,19 +77,6 @@ void TMainForm::WriteOptions() const
     FormManager1->WriteOption(kPlaceAsGitValue, FOptions.Placement == TPlacement::Readable);
 }
 
-void TMainForm::UpdateOptionItems()
-{
-    IgnoreTrailingSpace1->SetChecked(FOptions.Whitespace == TWhitespaceRule::IgnoreTrailing);
-    IgnoreSpaceChange1->SetChecked(FOptions.Whitespace == TWhitespaceRule::IgnoreChange);
-    IgnoreAllSpace1->SetChecked(FOptions.Whitespace == TWhitespaceRule::IgnoreAll);
-    IgnoreCase1->SetChecked(FOptions.IgnoreCase);
-    IgnoreBlankLines1->SetChecked(FOptions.IgnoreBlankLines);
-    PlaceAsGit1->SetChecked(FOptions.Placement == TPlacement::Readable);
-    for (TMenuItem* item : TabWidths)
-        item->SetChecked(item->Tag() == TextLayout().TabWidth);
-    ShowWhitespace1->SetChecked(TextLayout().ShowWhitespace);
-}
-
 const TTextLayout& TMainForm::TextLayout() const { return FRowPainter->Layout(); }
 
 std::uint64_t TMainForm::RowsPainted() const { return FRowPainter->RowsPainted(); }
@@ -99,16 +88,16 @@ void TMainForm::SetTextLayout(const TTextLayout& layout)
     FormManager1->WriteOption(kTabWidthValue, static_cast<std::int32_t>(stored.TabWidth));
     FormManager1->WriteOption(kShowWhitespaceValue, stored.ShowWhitespace);
     if (stored == TextLayout())
-        return UpdateOptionItems();
+        return UpdateCommandItems();
     FRowPainter->SetLayout(stored);
-    UpdateOptionItems();
+    UpdateCommandItems();
     // Other tab stops make rows wider or narrower.
     UpdateContentWidths();
     ListBox1->Invalidate();
     ListBox2->Invalidate();
 }
 
-void TMainForm::ToggleOption(TMenuItem* item)
+void TMainForm::ToggleOption(TCommandId id)
 {
     TMatchOptions o = FOptions;
     // The three whitespace rules exclude each other: choosing the one in
@@ -116,18 +105,17 @@ void TMainForm::ToggleOption(TMenuItem* item)
     const auto whitespace = [&o](TWhitespaceRule rule) {
         o.Whitespace = o.Whitespace == rule ? TWhitespaceRule::Compare : rule;
     };
-    if (item == IgnoreTrailingSpace1)
-        whitespace(TWhitespaceRule::IgnoreTrailing);
-    else if (item == IgnoreSpaceChange1)
-        whitespace(TWhitespaceRule::IgnoreChange);
-    else if (item == IgnoreAllSpace1)
-        whitespace(TWhitespaceRule::IgnoreAll);
-    else if (item == IgnoreCase1)
-        o.IgnoreCase = !o.IgnoreCase;
-    else if (item == IgnoreBlankLines1)
-        o.IgnoreBlankLines = !o.IgnoreBlankLines;
-    else if (item == PlaceAsGit1)
+    switch (id) {
+    case TCommandId::IgnoreTrailingSpace: whitespace(TWhitespaceRule::IgnoreTrailing); break;
+    case TCommandId::IgnoreSpaceChange: whitespace(TWhitespaceRule::IgnoreChange); break;
+    case TCommandId::IgnoreAllSpace: whitespace(TWhitespaceRule::IgnoreAll); break;
+    case TCommandId::IgnoreCase: o.IgnoreCase = !o.IgnoreCase; break;
+    case TCommandId::IgnoreBlankLines: o.IgnoreBlankLines = !o.IgnoreBlankLines; break;
+    case TCommandId::PlaceAsGit:
         o.Placement = o.Placement == TPlacement::Readable ? TPlacement::Documented : TPlacement::Readable;
+        break;
+    default: return;
+    }
     SetOptions(o);
 }
 
@@ -136,7 +124,7 @@ void TMainForm::SetOptions(const TMatchOptions& options)
     const bool changed = !(options == FOptions);
     FOptions = options;
     WriteOptions();
-    UpdateOptionItems();
+    UpdateCommandItems();
     UpdateCaption();
     // Changes not yet saved are matched again as they stand; otherwise
     // the files are read again.

@@ -50,21 +50,8 @@ void TMainForm::StartInFolderOf(TSaveDialog& dialog, TSide side, const std::u16s
     dialog.SetFileName(NamePart(fileName));
 }
 
-void TMainForm::BuildPatchItem()
+void TMainForm::BuildPatchDialog()
 {
-    SaveAsPatch1 = TComponent::Create<TMenuItem>(this);
-    SaveAsPatch1->SetName(u"SaveAsPatch1");
-    SaveAsPatch1->SetCaption(u"Save as patch...");
-    PopupMenu1->Items().Add(SaveAsPatch1);
-    SaveAsPatch1->OnClick = [this](TObject* s) { SaveAsPatch1Click(s); };
-    SaveAsPatch1->SetEnabled(false);
-    // Whether there is something to save is asked as the menu opens.
-    PopupMenu1->OnPopup = [this, before = PopupMenu1->OnPopup](TObject* s) {
-        if (before)
-            before(s);
-        SaveAsPatch1->SetEnabled(CanSavePatch());
-    };
-
     SaveDialog2 = TComponent::Create<TSaveDialog>(this);
     SaveDialog2->SetName(u"SaveDialog2");
     SaveDialog2->SetFilter(u"Patch files (*.patch;*.diff)|*.patch;*.diff");

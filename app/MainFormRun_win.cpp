@@ -116,7 +116,7 @@ void TMainForm::FormCreate(TObject*)
     else
         ReadOptions();
     ReadTextLayout();
-    UpdateOptionItems();
+    UpdateCommandItems();
     UpdateCaption();
 
     // Two names are kept in their boxes even when one cannot be compared:

@@ -65,7 +65,6 @@ constexpr int kBrowseWidth = 23;
 constexpr int kCompareWidth = 69;
 constexpr int kPanelWidths[7] = {50, 150, 150, 50, 150, 150, 50};
 constexpr int kHatchSize = 8;
-constexpr int kTabWidthChoices[] = {1, 2, 3, 4, 6, 8};
 // Tab goes along the top row left to right, then through the lists.
 enum : int { kTabBox1, kTabBrowse1, kTabCompare, kTabBox2, kTabBrowse2, kTabList1, kTabOverview, kTabList2 };
 
@@ -107,64 +106,9 @@ void TMainForm::BuildControls()
 {
     const TScale S = FScale;
     PopupMenu1 = Make<TPopupMenu>(this, nullptr, u"PopupMenu1");
-    Export1 = Make<TMenuItem>(this, nullptr, u"Export1");
-    Export1->SetCaption(u"Export...");
-    PopupMenu1->Items().Add(Export1);
-    Export1->OnClick = [this](TObject* s) { Export1Click(s); };
-    BuildPatchItem();
-    NextDifference1 = Make<TMenuItem>(this, nullptr, u"NextDifference1");
-    NextDifference1->SetCaption(u"Next difference\tF7");
-    PopupMenu1->Items().Add(NextDifference1);
-    NextDifference1->OnClick = [this](TObject* s) { NextDifference1Click(s); };
-    PreviousDifference1 = Make<TMenuItem>(this, nullptr, u"PreviousDifference1");
-    PreviousDifference1->SetCaption(u"Previous difference\tShift+F7");
-    PopupMenu1->Items().Add(PreviousDifference1);
-    PreviousDifference1->OnClick = [this](TObject* s) { PreviousDifference1Click(s); };
-    auto addSeparator = [this] {
-        auto* line = TComponent::Create<TMenuItem>(this);
-        line->SetCaption(u"-");
-        PopupMenu1->Items().Add(line);
-    };
-    auto addSwitch = [this](const char16_t* name, const char16_t* caption) {
-        auto* item = Make<TMenuItem>(this, nullptr, name);
-        item->SetCaption(caption);
-        PopupMenu1->Items().Add(item);
-        item->OnClick = [this, item](TObject*) { ToggleOption(item); };
-        return item;
-    };
-    addSeparator();
-    IgnoreTrailingSpace1 = addSwitch(u"IgnoreTrailingSpace1", u"Ignore trailing whitespace");
-    IgnoreSpaceChange1 = addSwitch(u"IgnoreSpaceChange1", u"Ignore changes in whitespace");
-    IgnoreAllSpace1 = addSwitch(u"IgnoreAllSpace1", u"Ignore all whitespace");
-    IgnoreCase1 = addSwitch(u"IgnoreCase1", u"Ignore case");
-    IgnoreBlankLines1 = addSwitch(u"IgnoreBlankLines1", u"Ignore blank lines");
-    PlaceAsGit1 = addSwitch(u"PlaceAsGit1", u"Place blocks as git does");
-    addSeparator();
-    TabWidth1 = Make<TMenuItem>(this, nullptr, u"TabWidth1");
-    TabWidth1->SetCaption(u"Tab width");
-    PopupMenu1->Items().Add(TabWidth1);
-    for (int width : kTabWidthChoices) {
-        auto* item = TComponent::Create<TMenuItem>(this);
-        const std::string digits = std::to_string(width);
-        item->SetCaption(std::u16string(digits.begin(), digits.end()));
-        item->SetTag(width);
-        item->OnClick = [this, width](TObject*) {
-            TTextLayout layout = TextLayout();
-            layout.TabWidth = width;
-            SetTextLayout(layout);
-        };
-        TabWidth1->Add(item);
-        TabWidths.push_back(item);
-    }
-    ShowWhitespace1 = Make<TMenuItem>(this, nullptr, u"ShowWhitespace1");
-    ShowWhitespace1->SetCaption(u"Show whitespace");
-    PopupMenu1->Items().Add(ShowWhitespace1);
-    ShowWhitespace1->OnClick = [this](TObject*) {
-        TTextLayout layout = TextLayout();
-        layout.ShowWhitespace = !layout.ShowWhitespace;
-        SetTextLayout(layout);
-    };
-    BuildEditMenu();
+    BindCommands();
+    BuildListsMenu();
+    BuildPatchDialog();
 
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
     ComboBox1->SetBounds(S(8), S(8), S(409), S(23));

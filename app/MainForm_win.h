@@ -25,6 +25,7 @@
 //   FormManager1                the window placement in the registry
 //   emL, emR                    the hooks that report the lists' scrolling
 
+#include "app/Commands.h"
 #include "app/FileWatch_win.h"
 #include "compare/DrawnText.h"
 #include "compare/Find.h"
@@ -40,6 +41,7 @@
 #include <shellapi.h>
 #include <commdlg.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -303,6 +305,13 @@ public:
 
     const TPalette& Palette() const { return FPalette; }
 
+    // The named commands (app/Commands.h) as the window does them: menus
+    // and keys built from the table come here.
+    bool CommandEnabled(TCommandId id) const;
+    bool CommandChecked(TCommandId id) const;
+    // Does nothing while the command is not enabled.
+    void RunCommand(TCommandId id);
+
     // For tests: a read-only look at the window's state.
     struct TState {
         bool CanScroll;
@@ -317,6 +326,23 @@ protected:
     void CreateParams(TCreateParams& Params) override;
 
 private:
+    struct TCommandBinding {
+        std::function<void()> Run;
+        std::function<bool()> Enabled;  // none: always
+        std::function<bool()> Checked;  // none: never
+    };
+    std::array<TCommandBinding, kCommandCount> FCommands;
+    // The lists' menu items of the commands on it, by identifier.
+    std::array<TMenuItem*, kCommandCount> FCommandItems{};
+    void BindCommands();
+    void BuildPatchDialog();  // "Save as patch..."'s dialog
+    void BuildListsMenu();
+    // The menu items' enabled and checked states as the commands' are now.
+    void UpdateCommandItems();
+    // A key pressed where scope says: runs its command; true when taken.
+    bool RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, bool inNameBox);
+    // The side of the list with the focus (the left one when neither has it).
+    TSide FocusedSide() const;
     void BuildControls();
     void CreateMarks();
     // What a screen reader hears of a status bar panel: its text, or for the
@@ -352,13 +378,11 @@ private:
     int SelectedRow() const;
     // Whether a step may be taken now; ends the alignment of the last one.
     bool BeginStep();
-    void BuildEditMenu();
-    void UpdateEditItems();
     bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
     void SaveSideAsAsked(TSide side);
     int Ask(const std::u16string& text, UINT flags) const;
-    // Keys of the line editor and of changing files; true when taken.
-    bool EditShortCut(WORD key, TShiftState mods);
+    // Keys of the line editor while it is open; true when taken.
+    bool EditorShortCut(WORD key, TShiftState mods);
     // Compares two named files (the boxes', or the shown ones again); false
     // when a name cannot be compared, which its name panel then says.
     bool CompareNames(const std::u16string& left, const std::u16string& right);
@@ -385,8 +409,7 @@ private:
     void ReadOptions();
     void ReadTextLayout();
     void WriteOptions() const;
-    void UpdateOptionItems();
-    void ToggleOption(TMenuItem* item);
+    void ToggleOption(TCommandId id);
     void UpdateViewMetrics();
     // What the lists can scroll across: their widest rows as drawn.
     void UpdateContentWidths();
@@ -427,7 +450,6 @@ private:
     };
     std::vector<TLabel> FLabels;  // left, then right, as given
     TReadOnlySides FReadOnly;
-    void BuildPatchItem();  // "Save as patch..." below "Export..."
     // A save dialog starts in the folder of the side's file, with the name
     // part of fileName.
     void StartInFolderOf(TSaveDialog& dialog, TSide side, const std::u16string& fileName) const;
