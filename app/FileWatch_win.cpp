@@ -44,19 +44,6 @@ void TFileWatch::Run()
     }
 }
 
-TFileStamp StampOf(const std::u16string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(W(path), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return {};
-    TFileStamp s;
-    s.Exists = true;
-    s.Size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    s.Written = data.ftLastWriteTime;
-    return s;
-}
-
 std::u16string FolderOf(const std::u16string& path)
 {
     const size_t cut = path.find_last_of(u"\\/");

@@ -30,19 +30,6 @@ private:
     std::thread FThread;  // last: started once everything it uses exists
 };
 
-// What a file looked like: whether it exists, its size and last write time.
-struct TFileStamp {
-    bool Exists = false;
-    ULONGLONG Size = 0;
-    FILETIME Written{};
-
-    bool operator==(const TFileStamp& o) const
-    {
-        return Exists == o.Exists && Size == o.Size && CompareFileTime(&Written, &o.Written) == 0;
-    }
-};
-TFileStamp StampOf(const std::u16string& path);
-
 // The folder a file name is in ("." for a bare name).
 std::u16string FolderOf(const std::u16string& path);
 

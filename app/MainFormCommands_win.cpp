@@ -96,7 +96,8 @@ void TMainForm::RunCommand(TCommandId id)
         command.Run();
 }
 
-bool TMainForm::RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, bool inNameBox)
+bool TMainForm::RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, bool inNameBox,
+                              std::optional<TSide> list)
 {
     const std::uint8_t mods = static_cast<std::uint8_t>((shift & ssCtrl ? kCtrl : 0) | (shift & ssShift ? kShift : 0) |
                                                         (shift & ssAlt ? kAlt : 0));
@@ -105,11 +106,18 @@ bool TMainForm::RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, 
         return false;
     if (!CommandEnabled(command->Id))
         return !command->KeyPassesWhenDisabled;
+    FKeyList = list;
     RunCommand(command->Id);
+    FKeyList.reset();
     return true;
 }
 
-TSide TMainForm::FocusedSide() const { return ListBox2->Focused() ? TSide::Right : TSide::Left; }
+TSide TMainForm::FocusedSide() const
+{
+    if (FKeyList)
+        return *FKeyList;
+    return ListBox2->Focused() ? TSide::Right : TSide::Left;
+}
 
 namespace {
 

@@ -296,7 +296,7 @@ bool TMainForm::SaveSide(TSide side, std::u16string path, bool askIfChangedOnDis
     const std::u16string shown = ShownNameOf(static_cast<int>(s), path);
     // A file that is gone (its folder with it, perhaps) has nothing to
     // replace: the write says what the system finds.
-    if (askIfChangedOnDisk && FileKind(path) != TFileKind::Missing && !(StampOf(path) == FStamps[s]) &&
+    if (askIfChangedOnDisk && FileKind(path) != TFileKind::Missing && !(FileStamp(path) == FStamps[s]) &&
         Ask(shown + u" was changed on disk since it was read.\n\nReplace it with the " + SideName(side) +
                 u" side as it is in the window?",
             MB_YESNO | MB_ICONWARNING) != IDYES)
@@ -330,7 +330,7 @@ bool TMainForm::SaveSide(TSide side, std::u16string path, bool askIfChangedOnDis
     }
     FEdits->Saved(side, TComparedFile{path, format, false});
     // What was just written is no change to follow.
-    FStamps[s] = FJobStamps[s] = StampOf(path);
+    FStamps[s] = FJobStamps[s] = FileStamp(path);
     if (path != file.Name) {
         (side == TSide::Left ? ComboBox1 : ComboBox2)->SetText(path);
         FollowFiles();

@@ -7,6 +7,7 @@
 
 #include "app/FileWatch_win.h"
 #include "compare/Comparison.h"
+#include "text/FileAccess.h"
 
 namespace zw {
 
@@ -35,7 +36,7 @@ void TMainForm::FilesChanged()
     // A comparison already running reads the files anew.
     if (Comparing())
         return;
-    if (StampOf(left) == FStamps[0] && StampOf(right) == FStamps[1])
+    if (FileStamp(left) == FStamps[0] && FileStamp(right) == FStamps[1])
         return;
     // Changes in the window are not replaced by the file's: saving asks
     // whether to overwrite the newer file.

@@ -92,7 +92,8 @@ void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
         Key = 0;
     } else if (FLists->ScrollByKey(list, Key)) {
         Key = 0;
-    } else if (RunCommandKey(Key, mods, TCommandScope::Lists, false)) {
+    } else if (RunCommandKey(Key, mods, TCommandScope::Lists, false,
+                             &list == ListBox2 ? TSide::Right : TSide::Left)) {
         Key = 0;
     }
 }

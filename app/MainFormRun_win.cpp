@@ -214,8 +214,8 @@ bool TMainForm::CompareNames(const std::u16string& left, const std::u16string& r
     // The comparison still running is of no more use.
     CancelComparison();
     // The files as they are now: a change from here on is a change to follow.
-    FJobStamps[0] = StampOf(left);
-    FJobStamps[1] = StampOf(right);
+    FJobStamps[0] = FileStamp(left);
+    FJobStamps[1] = FileStamp(right);
     const HWND window = Handle();
     FJob = std::make_unique<TCompareJob>(left, right, FOptions,
                                          [window] { PostMessageW(window, kComparisonEnded, 0, 0); });

@@ -33,6 +33,7 @@
 #include "compare/Palette.h"
 #include "compare/StringComp.h"
 #include "engine/MatchOptions.h"
+#include "text/FileAccess.h"
 #include "text/TextCodec.h"
 #include "base/Dpi.h"
 #include "ui/Forms_win.h"
@@ -339,10 +340,14 @@ private:
     void BuildListsMenu();
     // The menu items' enabled and checked states as the commands' are now.
     void UpdateCommandItems();
-    // A key pressed where scope says: runs its command; true when taken.
-    bool RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, bool inNameBox);
-    // The side of the list with the focus (the left one when neither has it).
+    // A key pressed where scope says (in list, for a list's key): runs its
+    // command; true when taken.
+    bool RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, bool inNameBox,
+                       std::optional<TSide> list = std::nullopt);
+    // The side a command acts on: the list a key was pressed in, else the
+    // one with the focus (the left one when neither has it).
     TSide FocusedSide() const;
+    std::optional<TSide> FKeyList;
     void BuildControls();
     void CreateMarks();
     // What a screen reader hears of a status bar panel: its text, or for the

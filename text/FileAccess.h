@@ -80,6 +80,17 @@ struct TFileTime {
 };
 bool FileModifiedTime(const std::u16string& path, TFileTime& time);
 
+// What a file looked like when last asked: whether it exists (not a folder),
+// its size and its last write time. A file that changed on disk has another
+// stamp; the null device and a missing name have the empty one.
+struct TFileStamp {
+    bool Exists = false;
+    std::uint64_t Size = 0;
+    TFileTime Written;
+    friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+TFileStamp FileStamp(const std::u16string& path);
+
 // True when both names denote one existing file, however they are spelt:
 // relative or absolute, in other letter case (where the system ignores it),
 // through hard or symbolic links. The system's file identity decides (device

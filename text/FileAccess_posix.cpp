@@ -106,6 +106,15 @@ bool FileModifiedTime(const std::u16string& path, TFileTime& time)
     return true;
 }
 
+TFileStamp FileStamp(const std::u16string& path)
+{
+    struct stat st {};
+    if (IsEmptyStandIn(path) || ::stat(FileNameBytes(path).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return {};
+    return {true, static_cast<std::uint64_t>(st.st_size),
+            {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)}};
+}
+
 bool SameFile(const std::u16string& a, const std::u16string& b)
 {
     struct stat sa {}, sb {};

@@ -102,6 +102,19 @@ TFileKind FileKind(const std::u16string& path)
     return error == kNoSuchDevice ? TFileKind::Device : TFileKind::Missing;
 }
 
+namespace {
+
+// 100-nanosecond steps since 1601-01-01 UTC.
+TFileTime TimeOf(const FILETIME& written)
+{
+    constexpr std::int64_t kSteps = 10'000'000, kEpochSeconds = 11'644'473'600;
+    const std::int64_t steps =
+        static_cast<std::int64_t>((std::uint64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+    return {steps / kSteps - kEpochSeconds, static_cast<std::uint32_t>(steps % kSteps * 100)};
+}
+
+} // namespace
+
 bool FileModifiedTime(const std::u16string& path, TFileTime& time)
 {
     if (IsEmptyStandIn(path) || IsWindowsDeviceName(path))
@@ -110,12 +123,18 @@ bool FileModifiedTime(const std::u16string& path, TFileTime& time)
     FILETIME written{};
     if (!h || !GetFileTime(h.get(), nullptr, nullptr, &written))
         return false;
-    // 100-nanosecond steps since 1601-01-01 UTC.
-    constexpr std::int64_t kSteps = 10'000'000, kEpochSeconds = 11'644'473'600;
-    const std::int64_t steps =
-        static_cast<std::int64_t>((std::uint64_t(written.dwHighDateTime) << 32) | written.dwLowDateTime);
-    time = {steps / kSteps - kEpochSeconds, static_cast<std::uint32_t>(steps % kSteps * 100)};
+    time = TimeOf(written);
     return true;
+}
+
+TFileStamp FileStamp(const std::u16string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (IsEmptyStandIn(path) || !GetFileAttributesExW(W(path), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return {};
+    return {true, (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+            TimeOf(data.ftLastWriteTime)};
 }
 
 bool IsReadOnlyFile(const std::u16string& path)

@@ -419,6 +419,27 @@ TEST(FileAccess, ModificationTimeIsTheWritingMoment)
     EXPECT_EQ(none, (TFileTime{7, 7}));
 }
 
+// A stamp tells a file rewritten from the one read: by its size, or by its
+// time when the size stayed; none for a folder, a missing name, the null device.
+TEST(FileAccess, StampChangesWhenTheFileIsWrittenAgain)
+{
+    TTempDir dir;
+    const std::u16string file = dir.File(u"stamped.txt");
+    WriteFileSafely(file, "abc");
+    const TFileStamp first = FileStamp(file);
+    EXPECT_TRUE(first.Exists);
+    EXPECT_EQ(first.Size, 3u);
+    TFileTime written;
+    ASSERT_TRUE(FileModifiedTime(file, written));
+    EXPECT_EQ(first.Written, written);
+    EXPECT_EQ(FileStamp(file), first) << "asked again, unchanged";
+    WriteFileSafely(file, "abcd");
+    EXPECT_EQ(FileStamp(file).Size, 4u);
+    EXPECT_NE(FileStamp(file), first);
+    for (const std::u16string& none : {dir.File(u"missing.txt"), dir.Dir().u16string(), std::u16string(u"NUL")})
+        EXPECT_EQ(FileStamp(none), TFileStamp{}) << std::string(none.begin(), none.end());
+}
+
 TEST(FileAccess, SafeWriteCreatesAndReplacesLeavingNothingBehind)
 {
     TTempDir dir;
