@@ -1,0 +1,352 @@
+#include "compare/CompareDocument.h"
+
+#include "base/Decimal.h"
+#include "base/Exception.h"
+#include "text/FileEncoder.h"
+#include "text/TextFile.h"
+
+namespace zw {
+
+namespace {
+
+const char16_t* SideName(TSide side) { return side == TSide::Left ? u"left" : u"right"; }
+
+std::u16string EncodingName(TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Ansi: return u"the ANSI code page";
+    case TTextEncoding::Utf8: return u"UTF-8";
+    case TTextEncoding::Utf16LE: return u"UTF-16 LE";
+    case TTextEncoding::Utf16BE: return u"UTF-16 BE";
+    }
+    return u"its encoding";
+}
+
+// Why a name cannot be compared, before reading starts; empty when it can.
+std::u16string ProblemOf(const std::u16string& name)
+{
+    if (name.empty())
+        return u"No file named";
+    switch (FileKind(name)) {
+    case TFileKind::Missing: return u"Not found";
+    case TFileKind::Directory: return u"A folder, not a file";
+    case TFileKind::Device: return u"Not a file";
+    case TFileKind::File: break;
+    }
+    try {
+        TFileReader open(name);
+    } catch (const Exception&) {
+        return u"Cannot be read";
+    }
+    return {};
+}
+
+} // namespace
+
+TCompareDocument::TCompareDocument(TJobEnded ended) : FEnded(std::move(ended)) {}
+
+TCompareDocument::~TCompareDocument()
+{
+    FJob.reset();
+    FSettleJob.reset();
+}
+
+void TCompareDocument::SetLabels(std::vector<std::u16string> labels, const std::vector<std::u16string>& files)
+{
+    FLabels.clear();
+    for (size_t i = 0; i < labels.size() && i < 2; ++i)
+        FLabels.push_back({std::move(labels[i]), i < files.size() ? files[i] : std::u16string()});
+}
+
+std::u16string TCompareDocument::FileOf(TSide side, const std::u16string& shown) const
+{
+    const size_t i = Index(side);
+    return i < FLabels.size() && shown == FLabels[i].Text ? FLabels[i].Path : shown;
+}
+
+std::u16string TCompareDocument::ShownNameOf(TSide side, const std::u16string& file) const
+{
+    const size_t i = Index(side);
+    return i < FLabels.size() && file == FLabels[i].Path ? FLabels[i].Text : file;
+}
+
+void TCompareDocument::SetReadOnly(TSide side, bool readOnly)
+{
+    FReadOnly[Index(side)] = readOnly;
+    if (FEdits)
+        FEdits->SetReadOnly(side, readOnly);
+}
+
+void TCompareDocument::SetOptions(const TMatchOptions& options)
+{
+    const bool changed = !(options == FOptions);
+    FOptions = options;
+    TellTexts();
+    if (!changed)
+        return;
+    if (FEdits && AnyModified()) {
+        FSettleJob.reset();
+        FEdits->Realign(FOptions);
+        Tell({TDocumentChange::Step});
+    } else if (FComparison) {
+        Compare(Comparison()->File(TSide::Left).Name, Comparison()->File(TSide::Right).Name);
+    }
+}
+
+TAnswer TCompareDocument::Ask(TQuestion::TKind kind, TQuestion::TTone tone, std::u16string text) const
+{
+    // Without anyone to answer, nothing is replaced or thrown away.
+    return FAsk ? FAsk(TQuestion{kind, tone, std::move(text)}) : TAnswer::Cancel;
+}
+
+void TCompareDocument::Tell(const TDocumentChange& change) const
+{
+    if (FChanged)
+        FChanged(change);
+}
+
+bool TCompareDocument::Compare(const std::u16string& left, const std::u16string& right, int atOnceMs)
+{
+    // Changes not saved are not thrown away without asking.
+    if (!MayDiscardChanges())
+        return false;
+    // A name that cannot be compared is said in its side's name panel; the
+    // shown comparison stays.
+    FProblems[0] = {ProblemOf(left), left};
+    FProblems[1] = {ProblemOf(right), right};
+    for (TFileProblem& p : FProblems)
+        if (p.What.empty())
+            p.Name.clear();
+    TellTexts();
+    if (!FProblems[0].What.empty() || !FProblems[1].What.empty())
+        return false;
+
+    // The comparison still running is of no more use.
+    FJob.reset();
+    // The files as they are now: a change from here on is a change to follow.
+    FJobStamps[0] = FileStamp(left);
+    FJobStamps[1] = FileStamp(right);
+    FJobStart = std::chrono::steady_clock::now();
+    FJob = std::make_unique<TCompareJob>(left, right, FOptions, [this] {
+        if (FEnded)
+            FEnded(*this, TJob::Compare);
+    });
+    if (FJob->WaitFor(atOnceMs))
+        JobEnded(TJob::Compare);
+    return true;
+}
+
+void TCompareDocument::CancelComparison()
+{
+    if (!FJob)
+        return;
+    // Destroying the job cancels it and waits the moment it takes to stop.
+    FJob.reset();
+    TellTexts();
+}
+
+void TCompareDocument::JobEnded(TJob which)
+{
+    std::unique_ptr<TCompareJob>& slot = which == TJob::Compare ? FJob : FSettleJob;
+    if (!slot || !slot->Ended())
+        return;
+    const std::unique_ptr<TCompareJob> job = std::move(slot);
+    if (which == TJob::Settle) {
+        // Rows paired otherwise than around the step: shown, the view kept.
+        if (FEdits && FEdits->Settle(job->Result()))
+            Tell({TDocumentChange::Step});
+        return;
+    }
+    TellTexts();
+    if (auto result = job->Result()) {
+        Show(std::move(result));
+        return;
+    }
+    // Cancelled: the shown comparison stays as it was.
+    if (const std::u16string error = job->ErrorText(); !error.empty())
+        throw Exception(error);
+}
+
+void TCompareDocument::WaitForComparison()
+{
+    if (FJob && FJob->WaitFor(24 * 60 * 60 * 1000))
+        JobEnded(TJob::Compare);
+}
+
+void TCompareDocument::WaitForSettled()
+{
+    if (FSettleJob && FSettleJob->WaitFor(24 * 60 * 60 * 1000))
+        JobEnded(TJob::Settle);
+}
+
+void TCompareDocument::Show(std::shared_ptr<const TComparison> comparison)
+{
+    FComparison = std::move(comparison);
+    FSettleJob.reset();
+    FEdits.reset();
+    if (!FComparison->Binary()) {
+        FEdits = std::make_unique<TEditSession>(FComparison);
+        FEdits->SetReadOnly(TSide::Left, FReadOnly[0]);
+        FEdits->SetReadOnly(TSide::Right, FReadOnly[1]);
+    }
+    FStamps[0] = FJobStamps[0];
+    FStamps[1] = FJobStamps[1];
+    Tell({TDocumentChange::Rows});
+}
+
+std::u16string TCompareDocument::FileProblemText(TSide side) const
+{
+    const TFileProblem& p = FProblems[Index(side)];
+    if (p.What.empty())
+        return {};
+    std::u16string text = p.What;
+    if (!p.Name.empty())
+        text += u": " + p.Name;
+    if (FComparison)
+        text += u" - the rows are of the earlier comparison";
+    return text;
+}
+
+void TCompareDocument::FilesChanged()
+{
+    if (!FComparison || Comparing())
+        return;
+    const std::u16string left = Comparison()->File(TSide::Left).Name;
+    const std::u16string right = Comparison()->File(TSide::Right).Name;
+    if (FileStamp(left) == FStamps[0] && FileStamp(right) == FStamps[1])
+        return;
+    // Changes in the document are not replaced by the file's: saving asks
+    // whether to overwrite the newer file.
+    if (AnyModified())
+        return;
+    Compare(left, right);
+}
+
+void TCompareDocument::StartSettling()
+{
+    FSettleJob.reset();
+    if (!FEdits->Provisional())
+        return;
+    FSettleJob = std::make_unique<TCompareJob>(FEdits->FullAlignment(), [this] {
+        if (FEnded)
+            FEnded(*this, TJob::Settle);
+    });
+}
+
+std::optional<size_t> TCompareDocument::Step(const TStepWork& work, bool nextDifference)
+{
+    if (!CanStep())
+        return std::nullopt;
+    // The whole alignment of the texts before this step is of no more use;
+    // it would only take a processor from the step.
+    FSettleJob.reset();
+    const std::optional<size_t> row = work(*FEdits);
+    if (!row)
+        return row;
+    TDocumentChange change{TDocumentChange::Step, row, nextDifference};
+    Tell(change);
+    // Behind the shown rows, the whole texts aligned; a step before it ends
+    // cancels it.
+    StartSettling();
+    return row;
+}
+
+bool TCompareDocument::SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk)
+{
+    const size_t s = Index(side);
+    const TComparedFile file = Comparison()->File(side);
+    if (path.empty())
+        path = file.Name;
+    const std::u16string shown = ShownNameOf(side, path);
+    // A file that is gone (its folder with it, perhaps) has nothing to
+    // replace: the write says what the system finds.
+    if (askIfChangedOnDisk && FileKind(path) != TFileKind::Missing && !(FileStamp(path) == FStamps[s]) &&
+        Ask(TQuestion::YesNo, TQuestion::Warning,
+            shown + u" was changed on disk since it was read.\n\nReplace it with the " + SideName(side) +
+                u" side as it is in the window?") != TAnswer::Yes)
+        return false;
+    const TLineStore& lines = Comparison()->Rows().Lines(side);
+    TTextFormat format = file.Format;
+    const std::vector<TUnencodable> lost = FindUnencodable(TLineSource(lines), format.Encoding, 1);
+    if (!lost.empty()) {
+        const std::u16string where = u"line " + Decimal(lost[0].Line + 1);
+        if (Ask(TQuestion::OkCancel, TQuestion::Warning,
+                shown + u" holds characters that " + EncodingName(format.Encoding) + u" cannot hold (first in " +
+                    where + u").\n\nSave it as UTF-8 with a byte-order mark instead?") != TAnswer::Ok)
+            return false;
+        format.Encoding = TTextEncoding::Utf8;
+        format.Mark = true;
+        format.OddLastByte = false;
+    }
+    try {
+        SaveTextLines(path, TLineSource(lines), format);
+    } catch (const Exception& e) {
+        if (IsReadOnlyFile(path) &&
+            Ask(TQuestion::YesNo, TQuestion::Warning,
+                shown + u" is read-only.\n\nSave the " + SideName(side) + u" side under another name?") ==
+                TAnswer::Yes) {
+            SaveSideAsAsked(side);
+            return !Modified(side);
+        }
+        Ask(TQuestion::Tell, TQuestion::Error,
+            u"The " + std::u16string(SideName(side)) + u" side was not saved; the changes are still in the window.\n\n" +
+                e.Message());
+        return false;
+    }
+    const bool renamed = path != file.Name;
+    FSettleJob.reset();
+    FEdits->Saved(side, TComparedFile{path, format, false});
+    // What was just written is no change to follow.
+    FStamps[s] = FJobStamps[s] = FileStamp(path);
+    if (renamed)
+        Tell({TDocumentChange::Files});
+    Tell({TDocumentChange::Step});
+    return true;
+}
+
+bool TCompareDocument::SaveChanges()
+{
+    if (!FEdits)
+        return false;
+    for (TSide side : {TSide::Left, TSide::Right})
+        if (Modified(side) && !SaveSide(side, {}, true))
+            return false;
+    return true;
+}
+
+bool TCompareDocument::SaveSideAs(TSide side, const std::u16string& path)
+{
+    if (!FEdits || path.empty())
+        return false;
+    // The other side's file is not replaced by this one's text.
+    if (SameFile(path, Comparison()->File(Opposite(side)).Name)) {
+        Ask(TQuestion::Tell, TQuestion::Warning, u"That is the file of the other side; choose another name.");
+        return false;
+    }
+    return SaveSide(side, path, SameFile(path, Comparison()->File(side).Name));
+}
+
+void TCompareDocument::SaveSideAsAsked(TSide side)
+{
+    if (!FEdits || !FAskName)
+        return;
+    if (const std::u16string path = FAskName(side, Comparison()->File(side).Name); !path.empty())
+        SaveSideAs(side, path);
+}
+
+bool TCompareDocument::MayDiscardChanges()
+{
+    if (!AnyModified())
+        return true;
+    std::u16string which;
+    for (TSide side : {TSide::Left, TSide::Right})
+        if (Modified(side))
+            which += u"\n" + ShownNameOf(side, Comparison()->File(side).Name);
+    switch (Ask(TQuestion::YesNoCancel, TQuestion::Ask, u"Save the changes to" + which + u"?")) {
+    case TAnswer::Yes: return SaveChanges();
+    case TAnswer::No: return true;
+    default: return false;
+    }
+}
+
+} // namespace zw

@@ -1,0 +1,226 @@
+#include "compare/CompareDocument.h"
+
+#include "text/tests/TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace zw {
+namespace {
+
+using test::ReadBytes;
+using test::TTempDir;
+using test::WriteBytes;
+
+// A document whose notices and questions are recorded, its questions
+// answered from a queue (Cancel once it is empty).
+struct TWatched {
+    std::vector<TDocumentChange::TKind> Notices;
+    std::vector<TQuestion> Asked;
+    std::vector<TAnswer> Answers;
+    std::atomic<int> Ended{0};
+    TCompareDocument* EndedDocument = nullptr;
+    TCompareDocument Doc{[this](TCompareDocument& d, TCompareDocument::TJob) {
+        EndedDocument = &d;
+        ++Ended;
+    }};
+
+    TWatched()
+    {
+        Doc.SetOnChanged([this](const TDocumentChange& c) { Notices.push_back(c.Kind); });
+        Doc.SetAsk([this](const TQuestion& q) {
+            Asked.push_back(q);
+            if (Answers.empty())
+                return TAnswer::Cancel;
+            const TAnswer a = Answers.front();
+            Answers.erase(Answers.begin());
+            return a;
+        });
+    }
+    void Compare(const std::u16string& l, const std::u16string& r)
+    {
+        ASSERT_TRUE(Doc.Compare(l, r));
+        Doc.WaitForComparison();
+        ASSERT_FALSE(Doc.Comparing());
+    }
+    bool Told(TDocumentChange::TKind kind) const
+    {
+        return std::find(Notices.begin(), Notices.end(), kind) != Notices.end();
+    }
+    std::optional<size_t> CopyFirstDifference(TSide to)
+    {
+        const size_t row = Doc.Comparison()->Rows().Blocks()[0].First;
+        return Doc.Step([&](TEditSession& e) { return e.CopyDifference(row, to); }, true);
+    }
+};
+
+TEST(CompareDocument, ComparesOnItsOwnThreadAndTellsWhichDocumentEnded)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    WriteBytes(l, "a\nb\nc\n");
+    WriteBytes(r, "a\nx\nc\n");
+    TWatched w;
+    w.Compare(l, r);
+    EXPECT_GE(w.Ended.load(), 1);
+    EXPECT_EQ(w.EndedDocument, &w.Doc);
+    ASSERT_TRUE(w.Doc.Comparison());
+    EXPECT_EQ(w.Doc.Comparison()->Counts().LChange, 1);
+    EXPECT_TRUE(w.Told(TDocumentChange::Rows));
+    EXPECT_EQ(w.Doc.FileProblemText(TSide::Left), u"");
+}
+
+TEST(CompareDocument, ANameThatCannotBeComparedIsAProblemAndTheShownRowsStay)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), missing = dir.File(u"gone.txt");
+    WriteBytes(l, "a\n");
+    TWatched w;
+    EXPECT_FALSE(w.Doc.Compare(l, missing));
+    EXPECT_FALSE(w.Doc.Comparing());
+    EXPECT_EQ(w.Doc.FileProblemText(TSide::Right), u"Not found: " + missing);
+    EXPECT_EQ(w.Doc.FileProblemText(TSide::Left), u"");
+    w.Compare(l, l);
+    EXPECT_FALSE(w.Doc.Compare(l, dir.Dir().u16string()));
+    EXPECT_EQ(w.Doc.FileProblemText(TSide::Right),
+              u"A folder, not a file: " + dir.Dir().u16string() + u" - the rows are of the earlier comparison");
+    EXPECT_TRUE(w.Doc.Comparison());
+}
+
+TEST(CompareDocument, LabelsAndReadOnlySides)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"tmp1.txt"), r = dir.File(u"tmp2.txt");
+    WriteBytes(l, "a\n");
+    WriteBytes(r, "b\n");
+    TWatched w;
+    w.Doc.SetLabels({u"a/x.c", u"b/x.c"}, {l, r});
+    EXPECT_TRUE(w.Doc.Labelled());
+    EXPECT_EQ(w.Doc.ShownNameOf(TSide::Right, r), u"b/x.c");
+    EXPECT_EQ(w.Doc.FileOf(TSide::Right, u"b/x.c"), r);
+    EXPECT_EQ(w.Doc.FileOf(TSide::Left, u"other.c"), u"other.c") << "a name typed over a label is the file";
+    w.Doc.SetReadOnly(TSide::Right, true);
+    w.Compare(l, r);
+    EXPECT_EQ(w.CopyFirstDifference(TSide::Right), std::nullopt);
+    EXPECT_FALSE(w.Doc.AnyModified());
+    EXPECT_TRUE(w.CopyFirstDifference(TSide::Left));
+    EXPECT_TRUE(w.Doc.Modified(TSide::Left));
+    EXPECT_TRUE(w.Told(TDocumentChange::Step));
+}
+
+// The save policy's questions and what each answer does to the file.
+TEST(CompareDocument, DiscardingChangesAsksAndEachAnswerDoesWhatItSays)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    const struct {
+        TAnswer Answer;
+        bool MayDiscard;
+        const char* LeftAfter;
+    } cases[] = {
+        {TAnswer::Yes, true, "a\nx\n"},
+        {TAnswer::No, true, "a\nb\n"},
+        {TAnswer::Cancel, false, "a\nb\n"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(l, "a\nb\n");
+        WriteBytes(r, "a\nx\n");
+        TWatched w;
+        w.Compare(l, r);
+        ASSERT_TRUE(w.CopyFirstDifference(TSide::Left));
+        w.Answers = {c.Answer};
+        EXPECT_EQ(w.Doc.MayDiscardChanges(), c.MayDiscard);
+        ASSERT_EQ(w.Asked.size(), 1u);
+        EXPECT_EQ(w.Asked[0].Kind, TQuestion::YesNoCancel);
+        EXPECT_EQ(w.Asked[0].Text, u"Save the changes to\n" + l + u"?");
+        EXPECT_EQ(ReadBytes(l), c.LeftAfter);
+        EXPECT_EQ(ReadBytes(r), "a\nx\n");
+        // Comparing anew asks the same first: a cancel keeps everything.
+        w.Answers = {TAnswer::Cancel};
+        EXPECT_EQ(w.Doc.Compare(l, r), !w.Doc.AnyModified());
+    }
+}
+
+TEST(CompareDocument, AFileChangedOnDiskIsComparedAgainUnlessTheDocumentHoldsChanges)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    WriteBytes(l, "a\nb\n");
+    WriteBytes(r, "a\nb\n");
+    TWatched w;
+    w.Compare(l, r);
+    EXPECT_EQ(w.Doc.Comparison()->Counts().LChange, 0);
+    w.Doc.FilesChanged();
+    EXPECT_FALSE(w.Doc.Comparing()) << "nothing changed: nothing is read";
+    WriteBytes(r, "a\nB!\n");
+    w.Doc.FilesChanged();
+    w.Doc.WaitForComparison();
+    EXPECT_EQ(w.Doc.Comparison()->Counts().LChange, 1);
+
+    // With changes in the document the newer file is not read, and saving
+    // asks before replacing it.
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Right));
+    WriteBytes(r, "someone else's\n");
+    w.Doc.FilesChanged();
+    EXPECT_FALSE(w.Doc.Comparing());
+    w.Answers = {TAnswer::No};
+    EXPECT_FALSE(w.Doc.SaveChanges());
+    ASSERT_EQ(w.Asked.size(), 1u);
+    EXPECT_NE(w.Asked[0].Text.find(u"was changed on disk since it was read"), std::u16string::npos);
+    EXPECT_EQ(ReadBytes(r), "someone else's\n");
+    w.Answers = {TAnswer::Yes};
+    EXPECT_TRUE(w.Doc.SaveChanges());
+    EXPECT_EQ(ReadBytes(r), "a\nb\n");
+    EXPECT_FALSE(w.Doc.AnyModified());
+    w.Doc.FilesChanged();
+    EXPECT_FALSE(w.Doc.Comparing()) << "what was just written is no change to follow";
+}
+
+TEST(CompareDocument, CancellingLeavesTheShownComparison)
+{
+    TTempDir dir;
+    const auto small = dir.File(u"s.txt"), big = dir.File(u"b.txt");
+    WriteBytes(small, "a\n");
+    std::string lines;
+    for (int i = 0; i < 400000; ++i)
+        lines += "line " + std::to_string(static_cast<unsigned long long>(i) * 7919 % 100003) + "\n";
+    WriteBytes(big, lines);
+    TWatched w;
+    w.Compare(small, small);
+    const auto shown = w.Doc.Comparison();
+    ASSERT_TRUE(w.Doc.Compare(big, small));
+    w.Doc.CancelComparison();
+    EXPECT_FALSE(w.Doc.Comparing());
+    EXPECT_EQ(w.Doc.Comparison(), shown);
+    w.Doc.JobEnded(TCompareDocument::TJob::Compare);  // a late message of the cancelled job
+    EXPECT_EQ(w.Doc.Comparison(), shown);
+}
+
+TEST(CompareDocument, SavingUnderTheOtherSidesNameIsRefused)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt"), other = dir.File(u"new.txt");
+    WriteBytes(l, "a\n");
+    WriteBytes(r, "b\n");
+    TWatched w;
+    w.Compare(l, r);
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Left));
+    w.Answers = {TAnswer::Ok};
+    EXPECT_FALSE(w.Doc.SaveSideAs(TSide::Left, r));
+    EXPECT_EQ(ReadBytes(r), "b\n");
+    w.Doc.SetAskName([&](TSide, const std::u16string& current) {
+        EXPECT_EQ(current, l);
+        return other;
+    });
+    w.Notices.clear();
+    w.Doc.SaveSideAsAsked(TSide::Left);
+    EXPECT_EQ(ReadBytes(other), "b\n");
+    EXPECT_EQ(ReadBytes(l), "a\n");
+    EXPECT_EQ(w.Doc.Comparison()->File(TSide::Left).Name, other);
+    EXPECT_TRUE(w.Told(TDocumentChange::Files));
+}
+
+} // namespace
+} // namespace zw
