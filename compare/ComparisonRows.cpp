@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zw {
 
@@ -174,11 +175,23 @@ int TComparisonRows::MaxEntryWidth(TSide side, const TMeasure& measure) const
 {
     int widest = 0;
     std::u16string entry;
+    // A line of more than a mebibyte of units is measured by its first part
+    // and scaled: copied and laid out whole it would be held several times
+    // over, and no list scrolls across it to the pixel anyway.
+    constexpr size_t kMeasured = size_t(1) << 20;
     ForEachRow([&](TEntry left, TEntry right) {
         const TEntry e = side == TSide::Left ? left : right;
         entry.assign(1, e.Status);
-        e.Text.AppendTo(entry);
-        widest = std::max(widest, measure(entry));
+        const size_t n = std::min(e.Text.size(), kMeasured);
+        if (n == e.Text.size()) {
+            e.Text.AppendTo(entry);
+            widest = std::max(widest, measure(entry));
+            return;
+        }
+        for (size_t i = 0; i < n; ++i)
+            entry += e.Text[i];
+        const double scaled = static_cast<double>(measure(entry)) * static_cast<double>(e.Text.size()) / n;
+        widest = std::max(widest, static_cast<int>(std::min(scaled, double(std::numeric_limits<int>::max() / 4))));
     });
     return widest;
 }

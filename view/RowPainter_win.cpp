@@ -47,26 +47,17 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         canvas.Brush().SetBitmap(nullptr);
         canvas.Brush().SetColor(LineColor(FPalette, step, true, blank).value_or(list.Color()));
         canvas.Font().SetColor(FPalette.Text);
-        const std::u16string ownText = own.Text.Str();
-        bool byCharacter = step == EditOp::Changed;
-        std::u16string otherText;
-        if (step == EditOp::Changed || step == EditOp::Equal) {
-            otherText = FRows->Line(Opposite(side), row).Text.Str();
-            // An equal pair whose texts differ matched thanks to the options:
-            // what they ignored is shown muted, so nothing is hidden.
-            byCharacter = byCharacter || ownText != otherText;
-        }
-        if (byCharacter || (FLayout.ShowWhitespace && NeedsLayout(ownText, FLayout))) {
-            canvas.FillRect(text);
-            PaintCharacters(list, text, ownText,
-                            byCharacter ? std::optional<std::u16string_view>(otherText) : std::nullopt,
-                            step == EditOp::Changed ? TCharMark::Differs : TCharMark::Ignored);
+        const bool paired = step == EditOp::Changed || step == EditOp::Equal;
+        const TLineText otherLine = paired ? FRows->Line(Opposite(side), row).Text : TLineText();
+        if (own.Text.size() > kLongLine || otherLine.size() > kLongLine) {
+            PaintLongLine(list, text, own.Text, paired ? std::optional<TLineText>(otherLine) : std::nullopt, step,
+                          row, side);
         } else {
-            canvas.TextRect(text, text.Left + S(2), text.Top + S(2), DrawnText(ownText, FLayout));
+            PaintLine(list, text, own.Text, paired ? std::optional<TLineText>(otherLine) : std::nullopt, step,
+                      row, side);
         }
-        if (FFound && FFound->Row == row && FFound->Side == side)
-            MarkFound(canvas, text, ownText);
         const char16_t mark = FPalette.Marks ? StatusMark(step, true, blank) : 0;
+
         if (mark)
             PaintStatusWithoutColour(list, TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom}, step);
         canvas.Brush().SetColor(FPalette.Gutter);
@@ -132,6 +123,56 @@ void TRowPainter::MarkFound(TCanvas& canvas, const TRect& textRect, std::u16stri
     InvertRect(canvas.Handle(), &r);
 }
 
+void TRowPainter::PaintLine(TScrollControl& list, const TRect& text, TLineText own, std::optional<TLineText> other,
+                            EditOp step, size_t row, TSide side)
+{
+    TCanvas& canvas = list.Canvas();
+    const std::u16string ownText = own.Str();
+    bool byCharacter = step == EditOp::Changed;
+    std::u16string otherText;
+    if (other) {
+        otherText = other->Str();
+        // An equal pair whose texts differ matched thanks to the options:
+        // what they ignored is shown muted, so nothing is hidden.
+        byCharacter = byCharacter || ownText != otherText;
+    }
+    if (byCharacter || (FLayout.ShowWhitespace && NeedsLayout(ownText, FLayout))) {
+        canvas.FillRect(text);
+        PaintCharacters(list, text, ownText, byCharacter ? std::optional<std::u16string_view>(otherText) : std::nullopt,
+                        step == EditOp::Changed ? TCharMark::Differs : TCharMark::Ignored);
+    } else {
+        canvas.TextRect(text, text.Left + FScale(2), text.Top + FScale(2), DrawnText(ownText, FLayout));
+    }
+    if (FFound && FFound->Row == row && FFound->Side == side)
+        MarkFound(canvas, text, ownText);
+}
+
+void TRowPainter::PaintLongLine(TScrollControl& list, const TRect& text, TLineText own,
+                                std::optional<TLineText> other, EditOp step, size_t row, TSide side)
+{
+    // Only the part of the line that can reach into view is read and drawn:
+    // as many units as the narrowest character could fit, each at least
+    // half an "i" wide. A pair that differs is drawn as wholly changed:
+    // marking lines of millions of characters would take the window's
+    // memory many times over.
+    TCanvas& canvas = list.Canvas();
+    const int narrow = std::max(1, canvas.TextWidth(u"i") / 2);
+    const size_t reach =
+        std::min(own.size(), static_cast<size_t>(std::max(0, list.ClientWidth() - text.Left)) / narrow + 64);
+    std::u16string part(reach, u'\0');
+    for (size_t i = 0; i < reach; ++i)
+        part[i] = own[i];
+    const bool differs = step == EditOp::Changed || (other && !(own == *other));
+    canvas.FillRect(text);
+    if (differs || (FLayout.ShowWhitespace && NeedsLayout(part, FLayout)))
+        PaintCharacters(list, text, part, std::nullopt,
+                        step == EditOp::Changed ? TCharMark::Differs : TCharMark::Ignored, differs);
+    else
+        canvas.TextRect(text, text.Left + FScale(2), text.Top + FScale(2), DrawnText(part, FLayout));
+    if (FFound && FFound->Row == row && FFound->Side == side && FFound->Start + FFound->Length <= reach)
+        MarkFound(canvas, text, part);
+}
+
 int TRowPainter::GutterWidth(TCanvas& canvas) const
 {
     const size_t rows = FRows ? FRows->RowCount() : 0;
@@ -152,7 +193,7 @@ int TRowPainter::RowExtent(TScrollControl& list, int textWidth)
 }
 
 void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                                  std::optional<std::u16string_view> other, TCharMark whole)
+                                  std::optional<std::u16string_view> other, TCharMark whole, bool wholly)
 {
     TCanvas& canvas = list.Canvas();
     static const std::vector<TCharMark> kNoMarks;
@@ -160,7 +201,8 @@ void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, s
     // wholly changed, and the window paints again once its marks are there.
     const HWND window = GetAncestor(list.Handle(), GA_ROOT);
     const std::vector<TCharMark>* found =
-        other ? FMarks.OwnSoon(own, *other, FRows->Options(),
+        wholly ? nullptr
+        : other ? FMarks.OwnSoon(own, *other, FRows->Options(),
                                [window] { RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); })
               : &kNoMarks;
     const std::vector<TCharMark>& marks = found ? *found : kNoMarks;

@@ -63,8 +63,16 @@ private:
     // other: the other side's line for a row drawn with character marks;
     // none for a plain row drawn run by run (whitespace shown). whole: the
     // mark of every character while a long pair's marks are not there yet.
+    // wholly: every character gets the mark whole.
     void PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,
-                         std::optional<std::u16string_view> other, TCharMark whole);
+                         std::optional<std::u16string_view> other, TCharMark whole, bool wholly = false);
+    // The text of a row whose line is there: a line of the usual kind, and
+    // one longer than kLongLine units on either side.
+    static constexpr size_t kLongLine = size_t(1) << 20;
+    void PaintLine(TScrollControl& list, const TRect& text, TLineText own, std::optional<TLineText> other,
+                   EditOp step, size_t row, TSide side);
+    void PaintLongLine(TScrollControl& list, const TRect& text, TLineText own, std::optional<TLineText> other,
+                       EditOp step, size_t row, TSide side);
     int GutterWidth(TCanvas& canvas) const;
     void PaintActiveSelection(TCanvas& canvas, const TRect& gutterRect, const TRect& frame,
                               const std::u16string& number);

@@ -106,6 +106,22 @@ void ExpectSame(const Lines& left, const Lines& right)
     EXPECT_EQ(k, rows.Count());
 }
 
+// A line of millions of units is measured by its first mebibyte, scaled to
+// its length: the measure never sees it whole.
+TEST(ComparisonRows, AHugeLineIsMeasuredByItsFirstPart)
+{
+    const std::u16string huge((size_t(3) << 20) + 7, u'w');
+    const TComparisonRows rows = OnDemand({u"short", huge}, {u"short"});
+    size_t longest = 0;
+    const int widest = rows.MaxEntryWidth(TSide::Left, [&](std::u16string_view entry) {
+        longest = std::max(longest, entry.size());
+        return static_cast<int>(2 * entry.size());
+    });
+    EXPECT_EQ(longest, (size_t(1) << 20) + 1) << "the status and the first part";
+    const double expected = 2.0 * ((size_t(1) << 20) + 1) * huge.size() / (size_t(1) << 20);
+    EXPECT_NEAR(widest, expected, 1.0);
+}
+
 TEST(ComparisonRows, EdgeCasesEncodeAsTheWholeRows)
 {
     const std::u16string n65534(65534, u'a'), n65535(65535, u'b'), n100k(100000, u'c');
