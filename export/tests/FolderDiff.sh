@@ -94,6 +94,33 @@ check "-rq --exclude-from" -rq --no-dereference --exclude-from=patterns
 check "-rq -X" -rq --no-dereference -X patterns
 [ $native = 0 ] || [ -s z.err ] || fail "the unreadable file was read"
 
+# The folder report: a line per pair with its status, the same less its
+# identical pairs with --hide-identical.
+mkdir -m 777 reports
+report() { (cd trees && "${as_user[@]}" "${runner[@]}" "$zwilix" "$@" a b > /dev/null 2>&1; echo $? > ../r.code); }
+report --export ../reports/report.txt
+mv reports/report.txt .
+expected_code=1; [ $native = 1 ] && expected_code=2  # the unreadable file
+[ "$(cat r.code)" = $expected_code ] || fail "report: exit code $(cat r.code)"
+[ "$(head -n 4 report.txt)" = "$(printf 'Zwilix folder comparison\nLeft: a\nRight: b\n')" ] || fail "report: header"
+for line in $'different\tdir/nested/deep/x.c' $'only left\tdir/nested/only-left.txt' $'only right\tdir/right-dir/' \
+            $'identical\tsame.txt' $'file against folder\tclash' $'folders\tdir/' $'only left\tempty-left/' \
+            $'different\tbin.dat' $'different\tsp ace.txt'; do
+  grep -qxF "$line" report.txt || fail "report: no line '$line'"
+done
+if [ $native = 1 ]; then
+  for line in $'identical\tlin' $'different\tlout' $'identical\tloop' $'link against file\tlinkfile'; do
+    grep -qxF "$line" report.txt || fail "report: no line '$line'"
+  done
+  grep -q $'^unreadable\tsecret\t.*Permission denied$' report.txt || fail "report: the unreadable file"
+fi
+report --hide-identical --export ../reports/hidden.txt
+mv reports/hidden.txt .
+diff <(grep -v $'^identical\t' report.txt) hidden.txt > /dev/null || fail "report: --hide-identical"
+kinds='(file|folder|link|special file)'
+odd=$(tail -n +5 report.txt | grep -avE "^(identical|identical under the switches|different|only left|only right|folders|$kinds against $kinds|unreadable)"$'\t')
+[ -z "$odd" ] || fail "report: lines of no status: $odd"
+
 # Identical trees: nothing printed, exit code 0.
 (cd trees && cp -a b b2 && diff -rq --no-dereference b b2 > ../d.out; echo $? > ../d.code
  "${runner[@]}" "$zwilix" -rq b b2 > ../z.out; echo $? > ../z.code)
