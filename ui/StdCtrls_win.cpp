@@ -12,6 +12,23 @@ namespace zw {
 
 namespace {
 
+// The answer to a WM_CTLCOLOR* message for a control in its own colours:
+// the text and background set on the DC, the background's brush (made once
+// and kept in brush until the colour changes).
+LRESULT ControlColours(TWinControl& control, WPARAM dcParam, TBrushHandle& brush)
+{
+    HDC dc = reinterpret_cast<HDC>(dcParam);
+    ::SetTextColor(dc, ColorToRGB(control.Enabled() ? control.Font().Color() : clGrayText));
+    ::SetBkColor(dc, ColorToRGB(control.Color()));
+    if (!brush)
+        brush.reset(::CreateSolidBrush(ColorToRGB(control.Color())));
+    return reinterpret_cast<LRESULT>(brush.get());
+}
+
+} // namespace
+
+namespace {
+
 
 // Native controls track the mouse themselves: a capture of ours would take
 // it from them (a dropped-down list), and they report clicks as notifications.
@@ -249,12 +266,7 @@ void TComboBox::WndProc(TMessage& m)
         // The field and the dropped list ask the box for their colours; in
         // a colour of the program's own they get it and the font's.
         if (Color() != clWindow) {
-            HDC dc = reinterpret_cast<HDC>(m.WParam);
-            ::SetTextColor(dc, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
-            ::SetBkColor(dc, ColorToRGB(Color()));
-            if (!FBackground)
-                FBackground.reset(::CreateSolidBrush(ColorToRGB(Color())));
-            m.Result = reinterpret_cast<LRESULT>(FBackground.get());
+            m.Result = ControlColours(*this, m.WParam, FBackground);
             return;
         }
         break;
@@ -641,12 +653,7 @@ void TLabel::ColorChanged()
 void TLabel::WndProc(TMessage& m)
 {
     if (m.Msg == CN_CTLCOLORSTATIC) {
-        HDC dc = reinterpret_cast<HDC>(m.WParam);
-        ::SetTextColor(dc, ColorToRGB(Enabled() ? Font().Color() : clGrayText));
-        ::SetBkColor(dc, ColorToRGB(Color()));
-        if (!FBackground)
-            FBackground.reset(::CreateSolidBrush(ColorToRGB(Color())));
-        m.Result = reinterpret_cast<LRESULT>(FBackground.get());
+        m.Result = ControlColours(*this, m.WParam, FBackground);
         return;
     }
     TWinControl::WndProc(m);

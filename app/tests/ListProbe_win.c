@@ -12,38 +12,35 @@
 #include <stdio.h>
 #include <string.h>
 
-static HWND lists[2];
-static int found;
+/* The first two children of a window class, and how many there are. */
+struct Pair {
+    const wchar_t* cls;
+    HWND wnd[2];
+    int count;
+};
 
-static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
+static BOOL CALLBACK Collect(HWND wnd, LPARAM pair)
 {
-    (void)unused;
+    struct Pair* p = (struct Pair*)pair;
     wchar_t cls[64];
     GetClassNameW(wnd, cls, 64);
-    if (wcscmp(cls, L"ZwScrollControl") != 0)
+    if (_wcsicmp(cls, p->cls) != 0)
         return TRUE;
-    if (found < 2)
-        lists[found] = wnd;
-    ++found;
+    if (p->count < 2)
+        p->wnd[p->count] = wnd;
+    ++p->count;
     return TRUE;
 }
 
-static HWND boxes[2];
-static int boxCount;
-
-static BOOL CALLBACK Box(HWND wnd, LPARAM unused)
-{
-    (void)unused;
-    wchar_t cls[64];
-    GetClassNameW(wnd, cls, 64);
-    if (_wcsicmp(cls, L"ComboBox") == 0 && boxCount < 2)
-        boxes[boxCount++] = wnd;
-    return TRUE;
-}
+static struct Pair listPair = {L"ZwScrollControl", {NULL, NULL}, 0};
+static HWND* const lists = listPair.wnd;
+static struct Pair boxPair = {L"ComboBox", {NULL, NULL}, 0};
+static HWND* const boxes = boxPair.wnd;
 
 static void PrintBoxes(HWND main)
 {
-    EnumChildWindows(main, Box, 0);
+    EnumChildWindows(main, Collect, (LPARAM)&boxPair);
+    const int boxCount = boxPair.count < 2 ? boxPair.count : 2;
     if (boxCount == 2) {
         RECT a, b;
         GetWindowRect(boxes[0], &a);
@@ -99,9 +96,9 @@ int main(int argc, char** argv)
         PrintBoxes(main);
         return 0;
     }
-    EnumChildWindows(main, Child, 0);
-    if (found != 2) {
-        fprintf(stderr, "%d lists\n", found);
+    EnumChildWindows(main, Collect, (LPARAM)&listPair);
+    if (listPair.count != 2) {
+        fprintf(stderr, "%d lists\n", listPair.count);
         return 1;
     }
     RECT a, b;

@@ -4,6 +4,7 @@
 #include "compare/ComparisonRows.h"
 #include "compare/ComparisonModel.h"
 #include "compare/tests/RowStrings.h"
+#include "compare/tests/TestComparisons.h"
 #include "compare/DisplayRow.h"
 #include "engine/LineComparer.h"
 #include "base/Exception.h"
@@ -29,16 +30,7 @@ int Weighted(std::u16string_view s)
     return w;
 }
 
-TComparisonRows OnDemand(const Lines& left, const Lines& right)
-{
-    TLineStore l, r;
-    for (const auto& s : left)
-        l.Add(s);
-    for (const auto& s : right)
-        r.Add(s);
-    EditScript steps = AlignLines(l, r);
-    return TComparisonRows(std::move(l), std::move(r), std::move(steps));
-}
+TComparisonRows OnDemand(const Lines& left, const Lines& right) { return test::AlignedRows(left, right); }
 
 TRowStrings Whole(const Lines& left, const Lines& right)
 {

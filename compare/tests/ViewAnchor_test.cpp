@@ -3,7 +3,7 @@
 // the other file's line.
 #include "compare/ViewAnchor.h"
 
-#include "engine/LineComparer.h"
+#include "compare/tests/TestComparisons.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,7 @@ std::u16string Numbered(const char16_t* stem, int i)
     return stem + std::u16string(n.begin(), n.end());
 }
 
-TComparisonRows Rows(const Lines& left, const Lines& right)
-{
-    TLineStore l, r;
-    for (const auto& s : left)
-        l.Add(s);
-    for (const auto& s : right)
-        r.Add(s);
-    EditScript steps = AlignLines(l, r);
-    return TComparisonRows(std::move(l), std::move(r), std::move(steps));
-}
+TComparisonRows Rows(const Lines& left, const Lines& right) { return test::AlignedRows(left, right); }
 
 // 300 lines; the right file has 200 lines inserted after line 49, lacks
 // lines 150 to 159, and changed line 250.
