@@ -95,6 +95,7 @@ TEST(History, EveryNameComesBackExactly)
         {"a name starting with U+FEFF", {u"\uFEFFa.txt"}, Ansi, Utf8},
         {"a letter the code page would only approximate", {u"\u0101.txt"}, Ansi, Utf8},
         {"a pair of surrogates", {u"\U0001F600.txt"}, Ansi, Utf8},
+        {"a pair whose second half looks like an escaped byte", {u"\U0001F4A9.txt", u"\U00010080"}, Ansi, Utf8},
         {"a lone high surrogate", {u"a\xD800.txt"}, Ansi, Utf16LE},
         {"a lone low surrogate last", {u"x", u"b\xDC00"}, Utf8, Utf16LE},
         {"surrogates the wrong way round", {u"\xDC00\xD800"}, Ansi, Utf16LE},
