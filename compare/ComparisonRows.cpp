@@ -1,9 +1,8 @@
 #include "ComparisonRows.h"
 
-#include "base/Exception.h"
-
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 
 namespace zw {
 
@@ -43,7 +42,7 @@ TComparisonRows::TComparisonRows(std::shared_ptr<const TLineStore> left, std::sh
       FBlank(std::move(alignment.Blank)), FOptions(options)
 {
     if (!FBlank.empty() && FBlank.size() != FSteps.size())
-        throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
+        throw std::logic_error("steps that do not fit the lines");
     FCheckpoints.reserve(FSteps.size() / kBlock + 1);
     TNumbers n;
     for (size_t i = 0; i < FSteps.size(); ++i) {
@@ -63,7 +62,7 @@ TComparisonRows::TComparisonRows(std::shared_ptr<const TLineStore> left, std::sh
     FBlocks.Shrink();
     // Steps that use more lines than the stores hold would read past them.
     if (n.Left != FLeft->Count() || n.Right != FRight->Count())
-        throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
+        throw std::logic_error("steps that do not fit the lines");
     FCounts.RChange = FCounts.LChange;
     FCounts.LNumber = static_cast<int>(n.Left);
     FCounts.RNumber = static_cast<int>(n.Right);

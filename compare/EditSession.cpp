@@ -1,10 +1,10 @@
 #include "EditSession.h"
 
 #include "base/Cancel.h"
-#include "base/Exception.h"
 #include "engine/LineComparer.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zw {
 
@@ -67,7 +67,7 @@ std::shared_ptr<const TLineStore> TEditSession::Replaced(const TLineStore& old, 
     size_t at = 0;
     for (const TRun& r : ordered) {
         if (r.First < at || r.First + r.Out->Count() > old.Count())
-            throw Exception(u"Die Zeilen passen nicht zum Vergleich.");
+            throw std::logic_error("a step past the end of its side");
         lines->AddLines(old, at, r.First - at);
         lines->AddLines(*r.In, 0, r.In->Count());
         at = r.First + r.Out->Count();

@@ -245,7 +245,7 @@ TEST(ComparisonRows, StepsThatDoNotFitTheLinesAreRefused)
 {
     TLineStore l, r;
     l.Add(u"a");
-    EXPECT_THROW(TComparisonRows(std::move(l), std::move(r), EditScript{EditOp::Equal}), Exception);
+    EXPECT_THROW(TComparisonRows(std::move(l), std::move(r), EditScript{EditOp::Equal}), std::logic_error);
 }
 
 } // namespace
