@@ -8,6 +8,7 @@
 // Each time is the median of RUNS runs (5), wall and processor time in ms:
 // on a shared machine only the processor time means much.
 #include "SourceGen.h"
+#include "Timing.h"
 #include "compare/EditSession.h"
 #include "engine/LineIds.h"
 #include "text/FileAccess.h"
@@ -28,29 +29,13 @@ namespace {
 
 using namespace zw;
 
-struct TTimes {
-    double Wall, Cpu;
-};
+using bench::Time;
+using bench::TTimes;
 
-TTimes Time(const std::function<void()>& f)
+void Report(const char* what, const std::vector<TTimes>& times)
 {
-    const auto wall = std::chrono::steady_clock::now();
-    const std::clock_t cpu = std::clock();
-    f();
-    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count(),
-            1000.0 * static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC};
-}
-
-void Report(const char* what, std::vector<TTimes> times)
-{
-    const auto median = [&](auto field) {
-        std::vector<double> v;
-        for (const TTimes& t : times)
-            v.push_back(t.*field);
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::printf("%-34s %9.1f %9.1f\n", what, median(&TTimes::Wall), median(&TTimes::Cpu));
+    const TTimes t = bench::Median(times);
+    std::printf("%-34s %9.1f %9.1f\n", what, t.Wall, t.Cpu);
 }
 
 std::u16string Write(const std::filesystem::path& path, const bench::Lines& lines)

@@ -1,6 +1,7 @@
 // What a screen reader hears about rows, the view and a step to a difference.
 #include "compare/RowSpeech.h"
 #include "compare/Comparison.h"
+#include "compare/tests/LineRows.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,7 @@
 namespace zw {
 namespace {
 
-TComparisonRows Rows(const std::vector<std::u16string>& left, const std::vector<std::u16string>& right,
-                     const TMatchOptions& options = {})
-{
-    TLineStore l, r;
-    for (const auto& s : left)
-        l.Add(s);
-    for (const auto& s : right)
-        r.Add(s);
-    return CompareLines(std::move(l), std::move(r), options);
-}
+using test::Rows;
 
 TEST(RowSpeech, NumbersAreGroupedByThousands)
 {
