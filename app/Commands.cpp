@@ -31,6 +31,8 @@ std::vector<TCommandInfo> MakeCommands()
         {PlaceAsGit, u"PlaceAsGit1", u"Place blocks as git does", {}, {}, Switch, true},
         {TabWidth, u"TabWidth1", u"Tab width", {}, {}, Submenu, true, true},
         {ShowWhitespace, u"ShowWhitespace1", u"Show whitespace", {}, {}, Switch, true},
+        {ShowMoves, u"ShowMoves1", u"Show moved blocks", {}, {}, Switch, true},
+        {OtherEnd, u"OtherEnd1", u"Other end of the move", {{'M', kCtrl | kShift}}, {}, {}, true},
         {CopyToRight, u"CopyToRight1", u"Copy to right", {{keys::Right, kAlt}}, {}, {}, true, true},
         {CopyToLeft, u"CopyToLeft1", u"Copy to left", {{keys::Left, kAlt}}, {}, {}, true},
         {CopyAllToRight, u"CopyAllToRight1", u"Copy all differences to the right", {}, {}, {}, true},

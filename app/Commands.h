@@ -26,6 +26,8 @@ enum class TCommandId : std::uint8_t {
     PlaceAsGit,
     TabWidth,
     ShowWhitespace,
+    ShowMoves,
+    OtherEnd,
     CopyToRight,
     CopyToLeft,
     CopyAllToRight,

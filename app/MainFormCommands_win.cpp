@@ -52,6 +52,8 @@ void TMainForm::BindCommands()
              SetTextLayout(layout);
          },
          {}, [this] { return TextLayout().ShowWhitespace; });
+    bind(ShowMoves, [this] { SetShowMoves(!FShowMoves); }, {}, [this] { return FShowMoves; });
+    bind(OtherEnd, [this] { GoToOtherEnd(FocusedSide()); }, [this] { return FMoves != nullptr; });
     bind(CopyToRight, [this] { CopyDifference(TSide::Right); }, [=, this] { return onDifference() && !FReadOnly.Right; });
     bind(CopyToLeft, [this] { CopyDifference(TSide::Left); }, [=, this] { return onDifference() && !FReadOnly.Left; });
     bind(CopyAllToRight, [this] { CopyAllDifferences(TSide::Right); },
@@ -159,6 +161,8 @@ void TMainForm::BuildListsMenu()
         {PlaceAsGit, &TMainForm::PlaceAsGit1},
         {TabWidth, &TMainForm::TabWidth1},
         {ShowWhitespace, &TMainForm::ShowWhitespace1},
+        {ShowMoves, &TMainForm::ShowMoves1},
+        {OtherEnd, &TMainForm::OtherEnd1},
         {CopyToRight, &TMainForm::CopyToRight1},
         {CopyToLeft, &TMainForm::CopyToLeft1},
         {CopyAllToRight, &TMainForm::CopyAllToRight1},

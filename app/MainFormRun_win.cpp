@@ -8,6 +8,7 @@
 #include "compare/CompareJob.h"
 #include "compare/Comparison.h"
 #include "compare/ViewAnchor.h"
+#include "compare/MovesJob.h"
 #include "compare/EditSession.h"
 #include "compare/ComparisonModel.h"
 #include "base/Exception.h"
@@ -116,6 +117,7 @@ void TMainForm::FormCreate(TObject*)
     else
         ReadOptions();
     ReadTextLayout();
+    ReadMovesOption();
     UpdateCommandItems();
     UpdateCaption();
 
@@ -144,6 +146,7 @@ void TMainForm::FormDestroy(TObject*)
 {
     FJob.reset();
     FSettleJob.reset();
+    FMovesJob.reset();
     FWatch.reset();
     if (FFindDialog) {
         Application().RemoveModelessDialog(FFindDialog);
@@ -355,6 +358,7 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
 void TMainForm::DetachRows(bool clearLists)
 {
     // The old rows go before the new ones are measured and shown.
+    DropMoves();
     FRowPainter->SetRows(nullptr);
     FOverview->SetRows(nullptr);
     FLeftAccess->SetRows(nullptr);
@@ -404,6 +408,7 @@ void TMainForm::AttachRows(bool measure)
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);
     StatusBar1->Invalidate();
     UpdateViewMetrics();
+    FindMovesAgain();
 }
 
 int TMainForm::DrawnWidth(TTextMeasurer& font, std::u16string_view line, const TTextLayout& layout)

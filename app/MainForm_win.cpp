@@ -10,6 +10,7 @@
 #include "text/TextFile.h"
 #include "compare/CompareJob.h"
 #include "compare/Comparison.h"
+#include "compare/MovesJob.h"
 #include "engine/CharMarkCache.h"
 #include "engine/LineComparer.h"
 #include "formmanager/FormManager_win.h"
@@ -98,6 +99,7 @@ TMainForm::~TMainForm()
     // A running comparison ends before anything it reports to goes.
     FJob.reset();
     FSettleJob.reset();
+    FMovesJob.reset();
     // OnDestroy uses the controls: run it while they all still exist.
     DestroyHandle();
 }
@@ -166,7 +168,7 @@ void TMainForm::BuildControls()
         ListBox1MouseDown(s, b, sh, x, y);
     };
     ListBox1->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox1KeyDown(s, k, sh); };
-    ListBox1->OnDblClick = [this](TObject*) { StartEdit(TSide::Left); };
+    ListBox1->OnDblClick = [this](TObject*) { ListDblClick(TSide::Left); };
     ListBox2 = makeList(u"ListBox2", 535, kTabList2);
     ListBox2->OnDrawItem = [this](TWinControl* c, int i, const TRect& r, TOwnerDrawState st) {
         ListBox2DrawItem(c, i, r, st);
@@ -175,7 +177,7 @@ void TMainForm::BuildControls()
         ListBox2MouseDown(s, b, sh, x, y);
     };
     ListBox2->OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { ListBox2KeyDown(s, k, sh); };
-    ListBox2->OnDblClick = [this](TObject*) { StartEdit(TSide::Right); };
+    ListBox2->OnDblClick = [this](TObject*) { ListDblClick(TSide::Right); };
 
     ScrollBox1 = Make<TScrollBox>(this, this, u"ScrollBox1");
     ScrollBox1->SetBounds(S(423), S(35), S(74), S(534));
@@ -335,6 +337,10 @@ void TMainForm::WndProc(TMessage& Message)
         return;
     case kComparisonEnded:
         RunHandler([this] { ComparisonEnded(); });
+        Message.Result = 0;
+        return;
+    case kMovesFound:
+        RunHandler([this] { MovesFound(); });
         Message.Result = 0;
         return;
     case kFolderChanged:

@@ -79,6 +79,8 @@ class TFileWatch;
 class TListAccessibility;
 class TAnnouncer;
 class TComApartment;
+class TMoves;
+class TMovesJob;
 struct TLayoutInput;
 
 // --readonly-left, --readonly-right: the sides whose files the window must
@@ -142,6 +144,9 @@ public:
     TMenuItem* Save1 = nullptr;
     TMenuItem* SaveLeftAs1 = nullptr;
     TMenuItem* SaveRightAs1 = nullptr;
+    // Moved blocks (MainFormMoves_win.cpp).
+    TMenuItem* ShowMoves1 = nullptr;  // "Show moved blocks", kept in the registry
+    TMenuItem* OtherEnd1 = nullptr;   // "Other end of the move", Ctrl+Shift+M
     TFormManager* FormManager1 = nullptr;
 
     // Handlers.
@@ -312,6 +317,19 @@ public:
     bool CommandChecked(TCommandId id) const;
     // Does nothing while the command is not enabled.
     void RunCommand(TCommandId id);
+
+    // Moved blocks shown or not; setting it stores it and looks for the
+    // shown rows' moves (on a thread of their own) or drops them.
+    bool ShowingMoves() const { return FShowMoves; }
+    void SetShowMoves(bool show);
+    // The shown rows' moves; null while they are not shown or not found yet.
+    const TMoves* Moves() const { return FMoves.get(); }
+    void WaitForMoves();
+    // Ctrl+Shift+M: the selected row's moved line (the side's, else the
+    // other side's) to its other end, selected in the other list, which
+    // takes the focus; said aloud. Nothing happens on a row that moved not.
+    void GoToOtherEnd(TSide side);
+    static constexpr UINT kMovesFound = WM_APP + 5;
 
     // For tests: a read-only look at the window's state.
     struct TState {
@@ -508,6 +526,18 @@ private:
     // The filler hatch's tile at 96 DPI.
     static constexpr int kHatchSize = 8;
     std::unique_ptr<TCharMarkCache> FCharMarks;
+    // Moved blocks: whether they are shown, the search for the shown rows',
+    // and what it found.
+    bool FShowMoves = false;
+    std::unique_ptr<TMovesJob> FMovesJob;
+    std::shared_ptr<const TMoves> FMoves;
+    void ReadMovesOption();
+    // After the shown rows changed: their moves looked for anew.
+    void FindMovesAgain();
+    void DropMoves();
+    void MovesFound();
+    // A double click in a list: the jump on a moved line's number, else an edit.
+    void ListDblClick(TSide side);
 };
 
 } // namespace zw

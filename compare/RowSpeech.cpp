@@ -1,6 +1,7 @@
 #include "compare/RowSpeech.h"
 
 #include "base/Decimal.h"
+#include "compare/Moves.h"
 
 #include <algorithm>
 #include <optional>
@@ -56,12 +57,18 @@ std::u16string GroupedNumber(std::uint64_t n)
     return out;
 }
 
-std::u16string RowName(const IRowSource& rows, TSide side, size_t row)
+std::u16string RowName(const IRowSource& rows, TSide side, size_t row, const TMoves* moves)
 {
     const TRowLine line = rows.Line(side, row);
     if (!line.Present)
         return u"no line";
-    std::u16string name = u"Line " + GroupedNumber(line.Number) + u", " + StepWord(rows.Step(row), rows.Blank(row));
+    std::u16string name = u"Line " + GroupedNumber(line.Number) + u", ";
+    if (const auto other = moves ? moves->OtherEnd(side, row) : std::nullopt) {
+        name += side == TSide::Left ? u"moved to line " : u"moved from line ";
+        name += GroupedNumber(rows.Line(Opposite(side), *other).Number);
+    } else {
+        name += StepWord(rows.Step(row), rows.Blank(row));
+    }
     if (!line.Text.empty()) {
         name += u": ";
         line.Text.AppendTo(name);

@@ -14,11 +14,15 @@ namespace zw {
 // 1234567 as "1,234,567".
 std::u16string GroupedNumber(std::uint64_t n);
 
+class TMoves;
+
 // A row of one side's list: "Line 42, removed: int count = 0;" (changed,
 // added, removed or equal; a blank line set aside by the match options
 // reads as equal), "Line 7, equal" for an empty line, and "no line" for a
-// filler.
-std::u16string RowName(const IRowSource& rows, TSide side, size_t row);
+// filler. A moved line says where it went or came from in place of its
+// status, as its tint does: "Line 120, moved to line 40: ...", "Line 40,
+// moved from line 120: ...".
+std::u16string RowName(const IRowSource& rows, TSide side, size_t row, const TMoves* moves = nullptr);
 
 // The rows in view, 0-based first and count of visible rows (a partly
 // visible last row counts): "rows 1,201 to 1,233 of 50,000"; "no rows".

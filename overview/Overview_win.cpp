@@ -2,6 +2,8 @@
 
 #include "compare/ComparisonModel.h"
 #include "compare/DisplayRow.h"
+#include "compare/Moves.h"
+#include "compare/MovedColors.h"
 #include "compare/RowSpeech.h"
 #include "ui/Accessible_win.h"
 #include "overview/OverviewMath.h"
@@ -103,7 +105,21 @@ void TOverview::UpdateMetrics(int roomWidth, int roomHeight)
 
 TOverviewTicks TOverview::MakeTicks() const
 {
-    return FRows ? OverviewTicks(*FRows, FFactor, FPalette) : TOverviewTicks{};
+    TOverviewTicks ticks = FRows ? OverviewTicks(*FRows, FFactor, FPalette) : TOverviewTicks{};
+    // Moved lines over their statuses' ticks: where many rows share a pixel
+    // row, a move among them shows.
+    if (FMoves && FRows) {
+        const TColor moved = MovedLook(FPalette).Tick;
+        for (TSide side : {TSide::Left, TSide::Right}) {
+            std::vector<TColor>& column = side == TSide::Left ? ticks.Left : ticks.Right;
+            FMoves->ForEachMovedRow(side, 0, FRows->RowCount(), [&](size_t row) {
+                const int y = OverviewRowY(static_cast<int>(row), FFactor);
+                if (y >= 0 && static_cast<size_t>(y) < column.size())
+                    column[static_cast<size_t>(y)] = moved;
+            });
+        }
+    }
+    return ticks;
 }
 
 void TOverview::ToggleFrame(int topLine)

@@ -17,6 +17,7 @@ class TPaintTable;
 class TListPair;
 class IRowSource;
 class TValueAccessible;
+class TMoves;
 
 // Draws a rectangle outline that a second identical call erases.
 void DrawReversibleFrame(TCanvas& canvas, const TRect& rect, TColor color);
@@ -39,6 +40,12 @@ public:
     void SetRows(const IRowSource* rows)
     {
         FRows = rows;
+        FTicksStale = true;
+    }
+    // The rows' moved lines, whose ticks take the moved tint; null for none.
+    void SetMoves(const TMoves* moves)
+    {
+        FMoves = moves;
         FTicksStale = true;
     }
     // The display scale of the ticks' gap and the frame's smallest height.
@@ -78,6 +85,7 @@ private:
     TPaintTable& FBar;
     TListPair& FLists;
     const IRowSource* FRows = nullptr;
+    const TMoves* FMoves = nullptr;
     long double FFactor = 0;
     int FShowCount = 0;
     bool FDragging = false;

@@ -15,9 +15,11 @@ public:
     }
 
     void SetRows(const IRowSource* rows) { FRows = rows; }
+    void SetMoves(const TMoves* moves) { FMoves = moves; }
     void Gone()
     {
         FRows = nullptr;
+        FMoves = nullptr;
         Disconnect();
     }
 
@@ -56,6 +58,7 @@ private:
     TSide FSide;
     std::u16string FName;
     const IRowSource* FRows = nullptr;
+    const TMoves* FMoves = nullptr;
 };
 
 HRESULT TListAccessible::get_accChildCount(long* count)
@@ -86,7 +89,7 @@ HRESULT TListAccessible::get_accName(VARIANT child, BSTR* name)
         return Text(FName, name);
     if (row < 0)
         return E_INVALIDARG;
-    return Text(RowName(*FRows, FSide, static_cast<size_t>(row)), name);
+    return Text(RowName(*FRows, FSide, static_cast<size_t>(row), FMoves), name);
 }
 
 HRESULT TListAccessible::get_accRole(VARIANT child, VARIANT* role)
@@ -262,6 +265,14 @@ TListAccessibility::~TListAccessibility()
     FList.OnGetObject = nullptr;
     FObject->Gone();
     FObject->Release();
+}
+
+void TListAccessibility::SetMoves(const TMoves* moves)
+{
+    FObject->SetMoves(moves);
+    // Moved rows are named anew.
+    if (moves && FList.HandleAllocated())
+        NotifyWinEvent(EVENT_OBJECT_REORDER, FList.Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
 
 void TListAccessibility::SetRows(const IRowSource* rows)

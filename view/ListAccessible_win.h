@@ -15,6 +15,7 @@ namespace zw {
 
 class TScrollControl;
 class TListAccessible;
+class TMoves;
 
 // Gives a list its accessible object for as long as both live.
 class TListAccessibility {
@@ -28,6 +29,9 @@ public:
     // The rows the list shows; null for none. They must stay alive while
     // they are set.
     void SetRows(const IRowSource* rows);
+    // Their moved lines, which say where they went or came from; null for
+    // none.
+    void SetMoves(const TMoves* moves);
 
 private:
     TComApartment FCom;

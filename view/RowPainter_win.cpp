@@ -1,5 +1,7 @@
 #include "view/RowPainter_win.h"
 
+#include "compare/Moves.h"
+#include "compare/MovedColors.h"
 #include "engine/CharMarkCache.h"
 #include "ui/TextMeasure_win.h"
 #include "view/ScrollControl_win.h"
@@ -44,19 +46,26 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
     } else {
         const EditOp step = FRows->Step(row);
         const bool blank = FRows->Blank(row);
+        // A moved line is the same line elsewhere: its row's other side is
+        // no partner to mark its characters against, so it is drawn as a
+        // line alone.
+        const bool moved = Moved(side, row);
+        const TMovedLook movedLook = MovedLook(FPalette);
         canvas.Brush().SetBitmap(nullptr);
-        canvas.Brush().SetColor(LineColor(FPalette, step, true, blank).value_or(list.Color()));
+        canvas.Brush().SetColor(moved && movedLook.Row ? *movedLook.Row
+                                                       : LineColor(FPalette, step, true, blank).value_or(list.Color()));
         canvas.Font().SetColor(FPalette.Text);
-        const bool paired = step == EditOp::Changed || step == EditOp::Equal;
+        const EditOp drawn = moved ? (side == TSide::Left ? EditOp::Removed : EditOp::Added) : step;
+        const bool paired = drawn == EditOp::Changed || drawn == EditOp::Equal;
         const TLineText otherLine = paired ? FRows->Line(Opposite(side), row).Text : TLineText();
         if (own.Text.size() > kLongLine || otherLine.size() > kLongLine) {
-            PaintLongLine(list, text, own.Text, paired ? std::optional<TLineText>(otherLine) : std::nullopt, step,
+            PaintLongLine(list, text, own.Text, paired ? std::optional<TLineText>(otherLine) : std::nullopt, drawn,
                           row, side);
         } else {
-            PaintLine(list, text, own.Text, paired ? std::optional<TLineText>(otherLine) : std::nullopt, step,
+            PaintLine(list, text, own.Text, paired ? std::optional<TLineText>(otherLine) : std::nullopt, drawn,
                       row, side);
         }
-        const char16_t mark = FPalette.Marks ? StatusMark(step, true, blank) : 0;
+        const char16_t mark = !FPalette.Marks ? 0 : moved ? movedLook.Mark : StatusMark(step, true, blank);
 
         if (mark)
             PaintStatusWithoutColour(list, TRect{gutter, rect.Top, list.ClientWidth(), rect.Bottom}, step);
@@ -173,6 +182,18 @@ void TRowPainter::PaintLongLine(TScrollControl& list, const TRect& text, TLineTe
         MarkFound(canvas, text, part);
 }
 
+bool TRowPainter::Moved(TSide side, size_t row) const { return FMoves && FMoves->OtherEnd(side, row); }
+
+int TRowPainter::GutterWidth(TScrollControl& list) const
+{
+    // Measured apart from painting: the list's canvas draws only while it
+    // paints.
+    TTextMeasurer font(list.Font());
+    const size_t rows = FRows ? FRows->RowCount() : 0;
+    const int markWidth = FPalette.Marks ? font.Width(u"W") + FScale(2) : 0;
+    return font.Width(Decimal(static_cast<long long>(rows))) + FScale(4) + markWidth;
+}
+
 int TRowPainter::GutterWidth(TCanvas& canvas) const
 {
     const size_t rows = FRows ? FRows->RowCount() : 0;
@@ -183,13 +204,7 @@ int TRowPainter::GutterWidth(TCanvas& canvas) const
 
 int TRowPainter::RowExtent(TScrollControl& list, int textWidth)
 {
-    // Measured apart from painting: the list's canvas draws only while it
-    // paints.
-    TTextMeasurer font(list.Font());
-    const size_t rows = FRows ? FRows->RowCount() : 0;
-    const int markWidth = FPalette.Marks ? font.Width(u"W") + FScale(2) : 0;
-    const int gutter = font.Width(Decimal(static_cast<long long>(rows))) + FScale(4) + markWidth;
-    return gutter + FScale(2) + textWidth + FScale(4);
+    return GutterWidth(list) + FScale(2) + textWidth + FScale(4);
 }
 
 void TRowPainter::PaintCharacters(TScrollControl& list, const TRect& textRect, std::u16string_view own,

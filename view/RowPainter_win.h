@@ -20,6 +20,7 @@ namespace zw {
 
 class TScrollControl;
 class TCharMarkCache;
+class TMoves;
 
 class TRowPainter {
 public:
@@ -57,6 +58,11 @@ public:
 
     // The colours rows are painted in (the hatch is the caller's).
     void SetPalette(const TPalette& palette) { FPalette = palette; }
+    // The moved lines of the rows, tinted as moved; null for none. They
+    // must stay alive while they are set.
+    void SetMoves(const TMoves* moves) { FMoves = moves; }
+    // The width of the line number gutter in the list's font.
+    int GutterWidth(TScrollControl& list) const;
 
 private:
     void PaintStatusWithoutColour(TScrollControl& list, const TRect& area, EditOp step);
@@ -76,11 +82,13 @@ private:
     int GutterWidth(TCanvas& canvas) const;
     void PaintActiveSelection(TCanvas& canvas, const TRect& gutterRect, const TRect& frame,
                               const std::u16string& number);
+    bool Moved(TSide side, size_t row) const;
     void MarkFound(TCanvas& canvas, const TRect& textRect, std::u16string_view own);
 
     TBitmap& FHatch;
     TCharMarkCache& FMarks;
     const IRowSource* FRows = nullptr;
+    const TMoves* FMoves = nullptr;
     TScale FScale;
     TTextLayout FLayout;
     TDrawnText FDrawn;  // reused from row to row

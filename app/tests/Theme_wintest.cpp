@@ -8,6 +8,7 @@
 #include "MainFormFixture_win.h"
 
 #include "compare/Comparison.h"
+#include "formmanager/FormManager_win.h"
 #include "overview/PaintTable_win.h"
 #include "ui/ComCtrls_win.h"
 #include "ui/StdCtrls_win.h"
@@ -279,6 +280,51 @@ TEST_F(ThemeTest, AChangedSpaceOrTabShowsAsACellOfItsMarksColour)
         }
     }
     Form->SetOptions(TMatchOptions{});
+}
+
+TEST_F(ThemeTest, MovedLinesHaveTheirOwnLookInTheDarkAndTheHighContrastPalettes)
+{
+    // The switch is kept below a key of this test's own.
+    TFormManager::SetRegistryKey(u"Software\\ZwilixTest\\ThemeMoves" + Path("").substr(Path("").size() - 8));
+    struct TKeyGone {
+        ~TKeyGone()
+        {
+            RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(TFormManager::RegistryKey().c_str()));
+            TFormManager::SetRegistryKey(u"");
+        }
+    } keyGone;
+    SetAppsUseLightTheme(0);
+    Open();
+    // Rows 0 to 3 moved to rows 9 to 12; row 4 removed for good.
+    const std::string block = "int scale(int x)\r\n{\r\n    return x * scale_factor;\r\n";
+    const std::string kept = "kept 1\r\nkept 2\r\nkept 3\r\nkept 4\r\n";
+    Compare(Write("l.txt", block + "gone\r\n" + kept), Write("r.txt", kept + block));
+    Form->SetShowMoves(true);
+    Form->WaitForMoves();
+    ASSERT_TRUE(Form->Moves());
+    TScrollControl& left = *Form->ListBox1;
+    EXPECT_EQ(Background(left, 0), RGB(100, 80, 25));
+    EXPECT_EQ(Background(left, 3), RGB(30, 70, 120)) << "removed, not moved";
+    EXPECT_EQ(Picture(*Form->PaintTable1)->At(2, 0), RGB(235, 190, 70));
+
+    THighContrast hc;
+    if (!hc.On())
+        GTEST_SKIP() << "this Wine keeps high contrast off";
+    ColourSettingChanged(SPI_SETHIGHCONTRAST, nullptr);
+    ASSERT_EQ(Form->Palette().Kind, TPaletteKind::HighContrast);
+    const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
+    const int h = left.ItemHeight();
+    // The gutter's mark of a moved line is not the removed one's: the
+    // pixels left of the numbers differ between the two rows.
+    auto picture = Picture(left);
+    const int markWidth = h / 2;
+    int differing = 0;
+    for (int x = 0; x < markWidth; ++x)
+        for (int y = 2; y < h - 2; ++y)
+            differing += (picture->At(x, y) == text) != (picture->At(x, 3 * h + y) == text);
+    EXPECT_GT(differing, 3);
+    EXPECT_EQ(picture->At(picture->Width() / 2, h / 2), window) << "no tint in high contrast";
+    EXPECT_EQ(Picture(*Form->PaintTable1)->At(2, 0), text) << "the moved tick in the text colour";
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // the dark one keeps every row's text readable (WCAG AA, 4.5:1) and each
 // status's meaning; high contrast shows statuses without colour.
 #include "compare/Palette.h"
+#include "compare/MovedColors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace zw {
@@ -57,6 +59,7 @@ std::vector<TPairing> TextOnRows(const TPalette& p, TColor window, TColor gutter
         {"ignored characters on changed rows", p.Rows.Changed, p.IgnoredChar},
         {"text on added rows", p.Rows.Added, p.Text},
         {"text on removed rows", p.Rows.Removed, p.Text},
+        {"text on moved rows", MovedLook(p).Row.value_or(window), p.Text},
         {"line numbers in the gutter", gutter, p.GutterText},
     };
 }
@@ -138,6 +141,34 @@ TEST(Palette, LineColoursComeFromThePalette)
     EXPECT_FALSE(LineColor(kDarkPalette, EditOp::Equal, true, false));
     EXPECT_FALSE(LineColor(kDarkPalette, EditOp::Removed, false, false));
     EXPECT_FALSE(LineColor(kDarkPalette, EditOp::Removed, true, true));
+}
+
+// Amber: red and green well above blue, which no status colour is (each
+// leans to one channel).
+bool Amber(TColor c) { return std::min(GetRed(c), GetGreen(c)) > GetBlue(c) + 40; }
+
+TEST(Palette, MovedLinesHaveATintOfTheirOwnOrAMarkInHighContrast)
+{
+    for (const TPalette* p : {&kLightPalette, &kDarkPalette}) {
+        const TMovedLook moved = MovedLook(*p);
+        ASSERT_TRUE(moved.Row);
+        EXPECT_EQ(moved.Mark, 0);
+        // Apart from every status and from equal rows, on the rows and on
+        // the overview.
+        const char* name = p == &kDarkPalette ? "dark" : "light";
+        EXPECT_TRUE(Amber(*moved.Row) && Amber(moved.Tick)) << name;
+        for (TColor other : {p->Rows.Changed, p->Rows.Added, p->Rows.Removed, p->Window, p->Ticks.Changed,
+                             p->Ticks.Added, p->Ticks.Removed, p->OverviewBack})
+            EXPECT_FALSE(Amber(other)) << name;
+        EXPECT_GE(ContrastRatio(moved.Tick, p->OverviewBack), p == &kDarkPalette ? 3.0 : 1.5) << name;
+    }
+    const TColor window = RGBColor(0, 0, 0), text = RGBColor(255, 255, 255), highlight = RGBColor(26, 235, 255);
+    const TMovedLook moved = MovedLook(HighContrastPalette(window, text, highlight, window));
+    EXPECT_FALSE(moved.Row);
+    EXPECT_NE(moved.Mark, 0);
+    for (char16_t status : {u'*', u'+', u'-'})
+        EXPECT_NE(moved.Mark, status);
+    EXPECT_EQ(moved.Tick, text) << "apart from the statuses' highlight";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What a screen reader hears about rows, the view and a step to a difference.
 #include "compare/RowSpeech.h"
+#include "compare/Moves.h"
 #include "compare/Comparison.h"
 #include "compare/tests/LineRows.h"
 
@@ -93,6 +94,33 @@ TEST(RowSpeech, ADifferenceSaysItsPlaceAndItsLines)
     EXPECT_EQ(DifferenceText(rows, TSide::Left, 5, 2, 3), u"Difference 2 of 3, line 5");
     // Lines only on the right, asked from the left: the right's lines.
     EXPECT_EQ(DifferenceText(rows, TSide::Left, 8, 3, 3), u"Difference 3 of 3, line 8");
+}
+
+TEST(RowSpeech, AMovedLineSaysWhereItWentOrCameFromInPlaceOfItsStatus)
+{
+    // Lines 1 to 3 of the left moved below the kept lines, to 8 to 10 of
+    // the right; line 4 of the left stays removed.
+    std::vector<std::u16string> kept;
+    for (int i = 0; i < 4; ++i)
+        kept.push_back(u"kept line " + std::u16string(1, char16_t(u'a' + i)));
+    const std::vector<std::u16string> block = {u"int moved_function(void)", u"{ return moved_value; }", u"// end"};
+    std::vector<std::u16string> left = block, right = kept;
+    left.push_back(u"removed for good");
+    left.insert(left.end(), kept.begin(), kept.end());
+    right.push_back(u"new line");
+    right.push_back(u"new line too");
+    right.push_back(u"new line three");
+    right.insert(right.end(), block.begin(), block.end());
+    const TComparisonRows rows = Rows(left, right);
+    const TMoves moves = FindMoves(rows);
+    ASSERT_EQ(moves.Lines().size(), 3u);
+    const TMovedLine first = moves.Lines().front();
+    EXPECT_EQ(RowName(rows, TSide::Left, first.LeftRow, &moves), u"Line 1, moved to line 8: int moved_function(void)");
+    EXPECT_EQ(RowName(rows, TSide::Right, first.RightRow, &moves),
+              u"Line 8, moved from line 1: int moved_function(void)");
+    // Without the moves, and for a line that did not move, the status.
+    EXPECT_EQ(RowName(rows, TSide::Left, first.LeftRow), u"Line 1, removed: int moved_function(void)");
+    EXPECT_EQ(RowName(rows, TSide::Left, 3, &moves), u"Line 4, removed: removed for good");
 }
 
 } // namespace
