@@ -278,5 +278,42 @@ TEST_F(EditTest, OnALongComparisonAStepShowsAtOnceAndTheWholeAlignmentFollows)
     EXPECT_EQ(Form->Comparison()->Rows().Count(), 30000u);
 }
 
+// Copying every difference of a long comparison of many blocks is one step
+// in the window: both files the same after it, undone and redone whole, and
+// the list wide enough for the widest line it put in.
+TEST_F(EditTest, CopyingAllOfManyBlocksIsOneStepBackAndForth)
+{
+    std::string left, right;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string n = std::to_string(i);
+        left += "line " + n + "\n";
+        if (i % 50 == 7)
+            right += "changed " + n + (i == 100007 ? std::string(300, 'w') : "") + "\n";
+        else if (i % 50 != 30)
+            right += "line " + n + "\n";
+    }
+    const std::u16string l = Write("left.txt", left), r = Write("right.txt", right);
+    Compare(l, r);
+    const size_t blocks = Form->Comparison()->Rows().Blocks().Count();
+    ASSERT_EQ(blocks, 8000u);
+    const int width = Form->ListBox1->CharCount();
+    Form->CopyAllDifferences(TSide::Left);
+    const TComparison& copied = *Form->Comparison();
+    EXPECT_EQ(copied.Rows().Blocks().Count(), 0u);
+    EXPECT_EQ(copied.Rows().Lines(TSide::Left).Count(), copied.Rows().Lines(TSide::Right).Count());
+    EXPECT_TRUE(Form->Modified(TSide::Left));
+    EXPECT_FALSE(Form->Modified(TSide::Right));
+    EXPECT_GT(Form->ListBox1->CharCount(), width) << "the long line put in is measured";
+    Form->Undo();
+    EXPECT_EQ(Form->Comparison()->Rows().Blocks().Count(), blocks);
+    EXPECT_FALSE(Form->Modified(TSide::Left));
+    EXPECT_EQ(Row(TSide::Left, 7), u"line 7");
+    Form->Redo();
+    EXPECT_EQ(Form->Comparison()->Rows().Blocks().Count(), 0u);
+    EXPECT_TRUE(Form->SaveChanges());
+    EXPECT_EQ(Read(l), right);
+    EXPECT_EQ(Read(r), right);
+}
+
 } // namespace
 } // namespace zw::test
