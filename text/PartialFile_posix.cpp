@@ -132,8 +132,20 @@ TPartialFile::TPartialFile(const std::string& target, unsigned mode)
     const TEndSignalsHeld held;
     for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
         FName = prefix + std::to_string(counter++);
+        // Known to the handler before the file exists: holding the signals
+        // covers this thread only, and another thread of the process (a
+        // reader or an encoder of the export) may take the signal while this
+        // one is between creating the file and naming it. A name unlinked
+        // before its file is made costs nothing; one made unnamed is left over.
+        FSlot = Register(FName);
         FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (FFd < 0 && errno != EEXIST)
+        if (FFd >= 0)
+            break;
+        const int error = errno;
+        Unregister(FSlot);
+        FSlot = -1;
+        errno = error;
+        if (error != EEXIST)
             break;
     }
     if (FFd < 0) {
@@ -142,7 +154,6 @@ TPartialFile::TPartialFile(const std::string& target, unsigned mode)
     }
     // Held while it is written: RemoveLeftovers leaves a locked one alone.
     (void)::flock(FFd, LOCK_EX | LOCK_NB);
-    FSlot = Register(FName);
 }
 
 TPartialFile::~TPartialFile()
