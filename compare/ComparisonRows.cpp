@@ -1,6 +1,7 @@
 #include "ComparisonRows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -45,6 +46,57 @@ TComparisonRows::TComparisonRows(std::shared_ptr<const TLineStore> left, std::sh
         throw std::logic_error("steps that do not fit the lines");
     FCheckpoints.reserve(FSteps.size() / kBlock + 1);
     TNumbers n;
+    if (FBlank.empty()) {
+        CountWithoutBlanks(n);
+    } else {
+        CountWithBlanks(n);
+    }
+    FBlocks.Shrink();
+    // Steps that use more lines than the stores hold would read past them.
+    if (n.Left != FLeft->Count() || n.Right != FRight->Count())
+        throw std::logic_error("steps that do not fit the lines");
+    FCounts.RChange = FCounts.LChange;
+    FCounts.LNumber = static_cast<int>(n.Left);
+    FCounts.RNumber = static_cast<int>(n.Right);
+}
+
+// Every step a row of both counters, every differing row a block's: a step
+// made on a comparison of millions of rows makes these again, so equal rows,
+// nearly all of them, are passed eight at a time.
+void TComparisonRows::CountWithoutBlanks(TNumbers& n)
+{
+    static_assert(static_cast<int>(EditOp::Equal) == 0, "eight equal steps read as a zero word");
+    const size_t count = FSteps.size();
+    const EditOp* steps = FSteps.data();
+    size_t added = 0, removed = 0;
+    for (size_t first = 0; first < count; first += kBlock) {
+        FCheckpoints.push_back({static_cast<std::uint32_t>(first - added), static_cast<std::uint32_t>(first - removed)});
+        const size_t end = std::min(count, first + kBlock);
+        for (size_t i = first; i < end;) {
+            std::uint64_t eight = 1;
+            if (end - i >= 8)
+                std::memcpy(&eight, steps + i, 8);
+            if (eight == 0) {
+                i += 8;
+                continue;
+            }
+            const EditOp op = steps[i];
+            if (op != EditOp::Equal) {
+                added += op == EditOp::Added;
+                removed += op == EditOp::Removed;
+                FCounts.LChange += op == EditOp::Changed;
+                FBlocks.Add(i);
+            }
+            ++i;
+        }
+    }
+    n = {static_cast<std::uint32_t>(count - added), static_cast<std::uint32_t>(count - removed)};
+    FCounts.LAdd = static_cast<int>(removed);
+    FCounts.RAdd = static_cast<int>(added);
+}
+
+void TComparisonRows::CountWithBlanks(TNumbers& n)
+{
     for (size_t i = 0; i < FSteps.size(); ++i) {
         if (i % kBlock == 0)
             FCheckpoints.push_back(n);
@@ -59,13 +111,6 @@ TComparisonRows::TComparisonRows(std::shared_ptr<const TLineStore> left, std::sh
         if (counted && op != EditOp::Equal)
             FBlocks.Add(i);
     }
-    FBlocks.Shrink();
-    // Steps that use more lines than the stores hold would read past them.
-    if (n.Left != FLeft->Count() || n.Right != FRight->Count())
-        throw std::logic_error("steps that do not fit the lines");
-    FCounts.RChange = FCounts.LChange;
-    FCounts.LNumber = static_cast<int>(n.Left);
-    FCounts.RNumber = static_cast<int>(n.Right);
 }
 
 TComparisonRows::TNumbers TComparisonRows::NumbersBefore(size_t row) const

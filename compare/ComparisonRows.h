@@ -111,6 +111,10 @@ private:
         std::uint32_t Left = 0, Right = 0;  // counters before the row
     };
     TNumbers NumbersBefore(size_t row) const;
+    // The checkpoints, counts and blocks of the steps, and the numbers
+    // after the last row.
+    void CountWithoutBlanks(TNumbers& n);
+    void CountWithBlanks(TNumbers& n);
 
     std::shared_ptr<const TLineStore> FLeft, FRight;  // never null
     EditScript FSteps;
