@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace zw;
@@ -63,7 +65,8 @@ int main(int argc, char** argv)
     bench::Lines cut = left;  // a tenth of the lines gone from the middle
     cut.erase(cut.begin() + static_cast<std::ptrdiff_t>(count * 4 / 10),
               cut.begin() + static_cast<std::ptrdiff_t>(count / 2));
-    const auto dir = std::filesystem::temp_directory_path() / "zw-edit-bench";
+    // Its own folder: others may run the bench on the same machine at once.
+    const auto dir = std::filesystem::temp_directory_path() / ("zw-edit-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::u16string l = Write(dir / "left.txt", left), r = Write(dir / "right.txt", right),
                          c = Write(dir / "cut.txt", cut), out = (dir / "saved.txt").u16string();
