@@ -13,6 +13,24 @@ constexpr auto Lists = TCommandScope::Lists;
 constexpr auto Switch = TCommandKind::Switch;
 constexpr auto Submenu = TCommandKind::Submenu;
 
+// Where each command stands on the menu bar: the files, changing them and
+// finding, what is shown and how lines match, and the program itself.
+TMenuBarMenu MenuOf(TCommandId id)
+{
+    switch (id) {
+    case Compare: case CancelComparison: case Save: case SaveLeftAs: case SaveRightAs: case Export: case SaveAsPatch:
+        return TMenuBarMenu::File;
+    case Undo: case Redo: case CopyToRight: case CopyToLeft: case CopyAllToRight: case CopyAllToLeft: case CopyLines:
+    case SelectAll: case EditLine: case InsertLine: case DeleteLine: case Find: case FindNext: case FindPrevious:
+    case GoToLine:
+        return TMenuBarMenu::Edit;
+    case About:
+        return TMenuBarMenu::Help;
+    default:
+        return TMenuBarMenu::View;
+    }
+}
+
 std::vector<TCommandInfo> MakeCommands()
 {
     // Id, name, caption, keys, scope, kind, on the lists' menu, line above.
@@ -53,9 +71,12 @@ std::vector<TCommandInfo> MakeCommands()
         {EditLine, u"EditLine1", u"Edit line", {{keys::F(2), 0}, {keys::Return, 0}}, Lists},
         {InsertLine, u"InsertLine1", u"Insert line", {{keys::Return, kCtrl}}, Lists},
         {DeleteLine, u"DeleteLine1", u"Delete line", {{keys::Delete, 0}}, Lists},
+        {About, u"About1", u"About Zwilix"},
     };
-    for (TCommandInfo& command : c)
+    for (TCommandInfo& command : c) {
         command.KeyPassesWhenDisabled = command.Id == CancelComparison;
+        command.Menu = MenuOf(command.Id);
+    }
     return c;
 }
 

@@ -48,6 +48,7 @@ enum class TCommandId : std::uint8_t {
     EditLine,
     InsertLine,
     DeleteLine,
+    About,
     Count
 };
 inline constexpr size_t kCommandCount = static_cast<size_t>(TCommandId::Count);
@@ -75,6 +76,9 @@ struct TKeyChord {
 // (the list with the focus is the side the command acts on).
 enum class TCommandScope : std::uint8_t { Window, Lists };
 
+// The menu of the window's menu bar a command is on.
+enum class TMenuBarMenu : std::uint8_t { None, File, Edit, View, Help };
+
 enum class TCommandKind : std::uint8_t {
     Action,
     Switch,   // shown checked while on
@@ -93,6 +97,7 @@ struct TCommandInfo {
     // A disabled command's key goes on to the control (Esc while nothing
     // runs); otherwise the key is taken and does nothing.
     bool KeyPassesWhenDisabled = false;
+    TMenuBarMenu Menu = TMenuBarMenu::None;
 };
 
 // Every command, in the order of the lists' menu (those not on it after).

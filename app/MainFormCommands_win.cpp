@@ -77,6 +77,7 @@ void TMainForm::BindCommands()
     bind(EditLine, [this] { StartEdit(FocusedSide()); });
     bind(InsertLine, [this] { InsertLineAfter(FocusedSide()); });
     bind(DeleteLine, [this] { this->DeleteLine(FocusedSide()); });
+    bind(About, [this] { Ask(u"Zwilix 1.0", MB_OK | MB_ICONINFORMATION); });
 }
 
 bool TMainForm::CommandEnabled(TCommandId id) const

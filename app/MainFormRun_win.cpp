@@ -98,6 +98,7 @@ void TMainForm::FormCreate(TObject*)
     }
     FLists->Start();
     FAnnouncer = std::make_unique<TAnnouncer>(Handle());
+    BuildMenuBar();
     ApplyPalette();
 
     emL = std::make_unique<TEventManager>(ListBox1->Handle());

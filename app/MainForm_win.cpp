@@ -294,6 +294,8 @@ void TMainForm::DpiChanged(int dpi, const RECT& suggested)
 
 void TMainForm::WndProc(TMessage& Message)
 {
+    if (MenuBarMessage(Message))
+        return;
     if (IsFindMessage(Message.Msg)) {
         RunHandler([this, &Message] { FindBoxMessage(*reinterpret_cast<const FINDREPLACEW*>(Message.LParam)); });
         Message.Result = 0;

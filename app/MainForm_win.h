@@ -354,6 +354,10 @@ private:
     // The lists' menu items of the commands on it, by identifier.
     std::array<TMenuItem*, kCommandCount> FCommandItems{};
     void BindCommands();
+    // The menu bar of the command table (MainFormMenuBar); its messages,
+    // true when taken.
+    void BuildMenuBar();
+    bool MenuBarMessage(TMessage& m);
     void BuildPatchDialog();  // "Save as patch..."'s dialog
     void BuildListsMenu();
     // The menu items' enabled and checked states as the commands' are now.
