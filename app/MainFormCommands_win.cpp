@@ -110,6 +110,7 @@ bool TMainForm::RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, 
     if (!CommandEnabled(command->Id))
         return !command->KeyPassesWhenDisabled;
     FKeyList = list;
+    FAltChordTaken = (mods & kAlt) != 0;
     RunCommand(command->Id);
     FKeyList.reset();
     return true;

@@ -55,6 +55,15 @@ void TMainForm::BuildMenuBar()
 
 bool TMainForm::MenuBarMessage(TMessage& m)
 {
+    // Alt released after a chord a command took: the system would open the
+    // menu bar as for Alt pressed alone, and the next keys would go to it.
+    if (m.Msg == WM_SYSCOMMAND && (m.WParam & 0xFFF0) == SC_KEYMENU && m.LParam == 0 && FAltChordTaken) {
+        FAltChordTaken = false;
+        m.Result = 0;
+        return true;
+    }
+    if (m.Msg == WM_KEYDOWN || (m.Msg == WM_SYSKEYDOWN && m.WParam == VK_MENU))
+        FAltChordTaken = false;
     if (m.Msg == WM_INITMENUPOPUP) {
         HMENU popup = reinterpret_cast<HMENU>(m.WParam);
         for (int i = 0, n = GetMenuItemCount(popup); i < n; ++i) {

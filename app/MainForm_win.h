@@ -358,6 +358,9 @@ private:
     // true when taken.
     void BuildMenuBar();
     bool MenuBarMessage(TMessage& m);
+    // A command ran on an Alt chord (Alt+Right): releasing Alt then opens
+    // no menu.
+    bool FAltChordTaken = false;
     void BuildPatchDialog();  // "Save as patch..."'s dialog
     void BuildListsMenu();
     // The menu items' enabled and checked states as the commands' are now.
