@@ -26,11 +26,11 @@ void TMainForm::BindCommands()
         FCommands[static_cast<size_t>(id)] = TCommandBinding{std::move(run), std::move(enabled), std::move(checked)};
     };
     // Steps on the files need an edit session and nothing running.
-    const auto canEdit = [this] { return FEdits != nullptr && !Comparing(); };
+    const auto canEdit = [this] { return FDocument->CanStep(); };
     const auto anyDifference = [this, canEdit] { return canEdit() && (LAdd > 0 || RAdd > 0 || LChange > 0); };
     const auto onDifference = [this, canEdit] { return canEdit() && CurrentDifferenceRow() >= 0; };
     const auto whitespace = [this](TWhitespaceRule rule) {
-        return [this, rule] { return FOptions.Whitespace == rule; };
+        return [this, rule] { return Options().Whitespace == rule; };
     };
     bind(Export, [this] { Export1Click(this); });
     bind(SaveAsPatch, [this] { SaveAsPatch1Click(this); }, [this] { return CanSavePatch(); });
@@ -40,10 +40,11 @@ void TMainForm::BindCommands()
          whitespace(TWhitespaceRule::IgnoreTrailing));
     bind(IgnoreSpaceChange, [this] { ToggleOption(IgnoreSpaceChange); }, {}, whitespace(TWhitespaceRule::IgnoreChange));
     bind(IgnoreAllSpace, [this] { ToggleOption(IgnoreAllSpace); }, {}, whitespace(TWhitespaceRule::IgnoreAll));
-    bind(IgnoreCase, [this] { ToggleOption(IgnoreCase); }, {}, [this] { return FOptions.IgnoreCase; });
-    bind(IgnoreBlankLines, [this] { ToggleOption(IgnoreBlankLines); }, {}, [this] { return FOptions.IgnoreBlankLines; });
+    bind(IgnoreCase, [this] { ToggleOption(IgnoreCase); }, {}, [this] { return Options().IgnoreCase; });
+    bind(IgnoreBlankLines, [this] { ToggleOption(IgnoreBlankLines); }, {},
+         [this] { return Options().IgnoreBlankLines; });
     bind(PlaceAsGit, [this] { ToggleOption(PlaceAsGit); }, {},
-         [this] { return FOptions.Placement == TPlacement::Readable; });
+         [this] { return Options().Placement == TPlacement::Readable; });
     bind(TabWidth, {});
     bind(ShowWhitespace,
          [this] {
@@ -54,18 +55,20 @@ void TMainForm::BindCommands()
          {}, [this] { return TextLayout().ShowWhitespace; });
     bind(ShowMoves, [this] { SetShowMoves(!FShowMoves); }, {}, [this] { return FShowMoves; });
     bind(OtherEnd, [this] { GoToOtherEnd(FocusedSide()); }, [this] { return FMoves != nullptr; });
-    bind(CopyToRight, [this] { CopyDifference(TSide::Right); }, [=, this] { return onDifference() && !FReadOnly.Right; });
-    bind(CopyToLeft, [this] { CopyDifference(TSide::Left); }, [=, this] { return onDifference() && !FReadOnly.Left; });
+    bind(CopyToRight, [this] { CopyDifference(TSide::Right); },
+         [=, this] { return onDifference() && !ReadOnly(TSide::Right); });
+    bind(CopyToLeft, [this] { CopyDifference(TSide::Left); },
+         [=, this] { return onDifference() && !ReadOnly(TSide::Left); });
     bind(CopyAllToRight, [this] { CopyAllDifferences(TSide::Right); },
-         [=, this] { return anyDifference() && !FReadOnly.Right; });
+         [=, this] { return anyDifference() && !ReadOnly(TSide::Right); });
     bind(CopyAllToLeft, [this] { CopyAllDifferences(TSide::Left); },
-         [=, this] { return anyDifference() && !FReadOnly.Left; });
-    bind(Undo, [this] { this->Undo(); }, [=, this] { return canEdit() && FEdits->CanUndo(); });
-    bind(Redo, [this] { this->Redo(); }, [=, this] { return canEdit() && FEdits->CanRedo(); });
+         [=, this] { return anyDifference() && !ReadOnly(TSide::Left); });
+    bind(Undo, [this] { this->Undo(); }, [=, this] { return canEdit() && FDocument->Edits()->CanUndo(); });
+    bind(Redo, [this] { this->Redo(); }, [=, this] { return canEdit() && FDocument->Edits()->CanRedo(); });
     bind(Save, [this] { SaveChanges(); },
          [=, this] { return canEdit() && (Modified(TSide::Left) || Modified(TSide::Right)); });
-    bind(SaveLeftAs, [this] { SaveSideAsAsked(TSide::Left); }, canEdit);
-    bind(SaveRightAs, [this] { SaveSideAsAsked(TSide::Right); }, canEdit);
+    bind(SaveLeftAs, [this] { FDocument->SaveSideAsAsked(TSide::Left); }, canEdit);
+    bind(SaveRightAs, [this] { FDocument->SaveSideAsAsked(TSide::Right); }, canEdit);
     bind(Find, [this] { ShowFind(); });
     bind(FindNext, [this] { this->FindNext(true); });
     bind(FindPrevious, [this] { this->FindNext(false); });

@@ -29,37 +29,38 @@
 
 namespace zw {
 
-namespace {
 
-const char16_t* SideName(TSide side) { return side == TSide::Left ? u"left" : u"right"; }
+bool TMainForm::Modified(TSide side) const { return FDocument->Modified(side); }
 
-std::u16string EncodingName(TTextEncoding encoding)
-{
-    switch (encoding) {
-    case TTextEncoding::Ansi: return u"the ANSI code page";
-    case TTextEncoding::Utf8: return u"UTF-8";
-    case TTextEncoding::Utf16LE: return u"UTF-16 LE";
-    case TTextEncoding::Utf16BE: return u"UTF-16 BE";
-    }
-    return u"its encoding";
-}
-
-} // namespace
-
-bool TMainForm::Modified(TSide side) const { return FEdits && FEdits->Modified(side); }
-
-void TMainForm::SetReadOnly(TSide side, bool readOnly)
-{
-    (side == TSide::Left ? FReadOnly.Left : FReadOnly.Right) = readOnly;
-    if (FEdits)
-        FEdits->SetReadOnly(side, readOnly);
-}
+void TMainForm::SetReadOnly(TSide side, bool readOnly) { FDocument->SetReadOnly(side, readOnly); }
 
 int TMainForm::Ask(const std::u16string& text, UINT flags) const
 {
     if (FAsk)
         return FAsk(text, flags);
     return MessageBoxW(Handle(), reinterpret_cast<const wchar_t*>(text.c_str()), L"Zwilix", flags);
+}
+
+TAnswer TMainForm::Answer(const TQuestion& question) const
+{
+    UINT flags = 0;
+    switch (question.Kind) {
+    case TQuestion::Tell: flags = MB_OK; break;
+    case TQuestion::YesNo: flags = MB_YESNO; break;
+    case TQuestion::OkCancel: flags = MB_OKCANCEL; break;
+    case TQuestion::YesNoCancel: flags = MB_YESNOCANCEL; break;
+    }
+    switch (question.Tone) {
+    case TQuestion::Ask: flags |= MB_ICONQUESTION; break;
+    case TQuestion::Warning: flags |= MB_ICONWARNING; break;
+    case TQuestion::Error: flags |= MB_ICONERROR; break;
+    }
+    switch (Ask(question.Text, flags)) {
+    case IDYES: return TAnswer::Yes;
+    case IDNO: return TAnswer::No;
+    case IDOK: return TAnswer::Ok;
+    default: return TAnswer::Cancel;
+    }
 }
 
 int TMainForm::SelectedRow() const
@@ -86,7 +87,7 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
 {
     const int top = ListBox1->TopIndex();
     DetachRows(false);
-    FComparison = FEdits->Comparison();
+    FComparison = FDocument->Comparison();
     FSteppedRow = -1;
     // What the caption said of the last step or find described the rows
     // before this step.
@@ -115,14 +116,6 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
     }
     UpdateCaption();
     // The overview repainted what changed when the rows were attached.
-    // The whole texts aligned behind the window; a step before it ends
-    // cancels it.
-    FSettleJob.reset();
-    if (FEdits->Provisional()) {
-        const HWND window = Handle();
-        FSettleJob = std::make_unique<TCompareJob>(FEdits->FullAlignment(),
-                                                   [window] { PostMessageW(window, kSettled, 0, 0); });
-    }
 }
 
 void TMainForm::MeasurePutLines()
@@ -134,7 +127,7 @@ void TMainForm::MeasurePutLines()
         TTextMeasurer font(list->Font());
         const TLineStore& lines = rows.Lines(side);
         int widest = 0;
-        for (const TRowRange& put : FEdits->PutLines(side))
+        for (const TRowRange& put : FDocument->Edits()->PutLines(side))
             for (size_t i = put.First; i < put.Last && i < lines.Count(); ++i)
                 widest = std::max(widest, DrawnWidth(font, lines[i].Str(), layout));
         // A list never narrows for a step: a line that went may come back.
@@ -144,74 +137,43 @@ void TMainForm::MeasurePutLines()
     }
 }
 
-void TMainForm::Settled()
-{
-    if (!FSettleJob || !FSettleJob->Ended())
-        return;
-    const std::unique_ptr<TCompareJob> job = std::move(FSettleJob);
-    if (!FEdits || !FEdits->Settle(job->Result()))
-        return;
-    // Rows paired otherwise than around the step: shown, the view kept.
-    const int selected = SelectedRow();
-    ShowEdited(selected >= 0 ? std::optional<size_t>(static_cast<size_t>(selected)) : std::nullopt, false);
-}
+void TMainForm::WaitForSettled() { FDocument->WaitForSettled(); }
 
-void TMainForm::WaitForSettled()
+bool TMainForm::Step(const TCompareDocument::TStepWork& work, bool nextDifference)
 {
-    if (FSettleJob && FSettleJob->WaitFor(24 * 60 * 60 * 1000))
-        Settled();
-}
-
-bool TMainForm::BeginStep()
-{
-    if (!FEdits || Editing() || Comparing())
-        return false;
-    // The whole alignment of the texts before this step is of no more use;
-    // it would only take a processor from the step.
-    FSettleJob.reset();
-    return true;
+    return !Editing() && FDocument->Step(work, nextDifference);
 }
 
 void TMainForm::CopyDifference(TSide to)
 {
-    if (!BeginStep())
+    if (Editing() || !FDocument->CanStep())
         return;
     const int row = CurrentDifferenceRow();
     if (row < 0)
         return;
-    if (const auto changed = FEdits->CopyDifference(static_cast<size_t>(row), to))
-        ShowEdited(changed, true);
+    Step([&](TEditSession& edits) { return edits.CopyDifference(static_cast<size_t>(row), to); }, true);
 }
 
 void TMainForm::CopyAllDifferences(TSide to)
 {
-    if (!BeginStep())
-        return;
-    if (const auto changed = FEdits->CopyAllDifferences(to))
-        ShowEdited(changed, false);
+    Step([to](TEditSession& edits) { return edits.CopyAllDifferences(to); });
 }
 
 void TMainForm::Undo()
 {
-    if (!BeginStep())
-        return;
-    if (const auto changed = FEdits->Undo())
-        ShowEdited(changed, false);
+    Step([](TEditSession& edits) { return edits.Undo(); });
 }
 
 void TMainForm::Redo()
 {
-    if (!BeginStep())
-        return;
-    if (const auto changed = FEdits->Redo())
-        ShowEdited(changed, false);
+    Step([](TEditSession& edits) { return edits.Redo(); });
 }
 
 HWND TMainForm::EditorHandle() const { return FEditor ? FEditor->Handle() : nullptr; }
 
 void TMainForm::StartEdit(TSide side)
 {
-    if (!FEdits || Editing() || Comparing() || FEdits->ReadOnly(side))
+    if (Editing() || !FDocument->CanStep() || FDocument->Edits()->ReadOnly(side))
         return;
     const int row = SelectedRow();
     const TComparisonRows& rows = FComparison->Rows();
@@ -242,34 +204,30 @@ void TMainForm::EndEdit(bool keep)
     std::unique_ptr<TLineEditor> editor = std::move(FEditor);
     list.SetFocus();
     editor.reset();
-    if (!keep || !BeginStep())
+    if (!keep)
         return;
-    if (const auto changed = FEdits->ReplaceLine(FEditSide, static_cast<size_t>(FEditRow), text))
-        ShowEdited(changed, false);
+    Step([this, &text](TEditSession& edits) {
+        return edits.ReplaceLine(FEditSide, static_cast<size_t>(FEditRow), text);
+    });
 }
 
 void TMainForm::InsertLineAfter(TSide side)
 {
-    if (!BeginStep())
+    if (Editing() || !FDocument->CanStep())
         return;
     const int row = SelectedRow();
     if (row < 0 && FComparison->Rows().Count() > 0)
         return;
-    if (const auto inserted = FEdits->InsertLine(side, static_cast<size_t>(std::max(row, 0)), u"")) {
-        ShowEdited(inserted, false);
+    if (Step([&](TEditSession& edits) { return edits.InsertLine(side, static_cast<size_t>(std::max(row, 0)), u""); }))
         StartEdit(side);
-    }
 }
 
 void TMainForm::DeleteLine(TSide side)
 {
-    if (!BeginStep())
-        return;
     const int row = SelectedRow();
     if (row < 0)
         return;
-    if (const auto changed = FEdits->DeleteLine(side, static_cast<size_t>(row)))
-        ShowEdited(changed, false);
+    Step([&](TEditSession& edits) { return edits.DeleteLine(side, static_cast<size_t>(row)); });
 }
 
 bool TMainForm::EditorShortCut(WORD key, TShiftState mods)
@@ -287,109 +245,27 @@ bool TMainForm::EditorShortCut(WORD key, TShiftState mods)
     return false;
 }
 
-bool TMainForm::SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk)
-{
-    const size_t s = side == TSide::Left ? 0 : 1;
-    const TComparedFile& file = FComparison->File(side);
-    if (path.empty())
-        path = file.Name;
-    const std::u16string shown = ShownNameOf(static_cast<int>(s), path);
-    // A file that is gone (its folder with it, perhaps) has nothing to
-    // replace: the write says what the system finds.
-    if (askIfChangedOnDisk && FileKind(path) != TFileKind::Missing && !(FileStamp(path) == FStamps[s]) &&
-        Ask(shown + u" was changed on disk since it was read.\n\nReplace it with the " + SideName(side) +
-                u" side as it is in the window?",
-            MB_YESNO | MB_ICONWARNING) != IDYES)
-        return false;
-    const TLineStore& lines = FComparison->Rows().Lines(side);
-    TTextFormat format = file.Format;
-    const std::vector<TUnencodable> lost = FindUnencodable(TLineSource(lines), format.Encoding, 1);
-    if (!lost.empty()) {
-        const std::u16string where = u"line " + Decimal(lost[0].Line + 1);
-        if (Ask(shown + u" holds characters that " + EncodingName(format.Encoding) + u" cannot hold (first in " +
-                    where + u").\n\nSave it as UTF-8 with a byte-order mark instead?",
-                MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-            return false;
-        format.Encoding = TTextEncoding::Utf8;
-        format.Mark = true;
-        format.OddLastByte = false;
-    }
-    try {
-        SaveTextLines(path, TLineSource(lines), format);
-    } catch (const Exception& e) {
-        if (IsReadOnlyFile(path) && Ask(shown + u" is read-only.\n\nSave the " + SideName(side) +
-                                            u" side under another name?",
-                                        MB_YESNO | MB_ICONWARNING) == IDYES) {
-            SaveSideAsAsked(side);
-            return !Modified(side);
-        }
-        Ask(u"The " + std::u16string(SideName(side)) + u" side was not saved; the changes are still in the window.\n\n" +
-                e.Message(),
-            MB_OK | MB_ICONERROR);
-        return false;
-    }
-    FEdits->Saved(side, TComparedFile{path, format, false});
-    // What was just written is no change to follow.
-    FStamps[s] = FJobStamps[s] = FileStamp(path);
-    if (path != file.Name) {
-        (side == TSide::Left ? ComboBox1 : ComboBox2)->SetText(path);
-        FollowFiles();
-    }
-    ShowEdited(std::nullopt, false);
-    return true;
-}
-
-bool TMainForm::SaveChanges()
-{
-    if (!FEdits || Editing())
-        return false;
-    for (TSide side : {TSide::Left, TSide::Right})
-        if (Modified(side) && !SaveSide(side, {}, true))
-            return false;
-    return true;
-}
+bool TMainForm::SaveChanges() { return !Editing() && FDocument->SaveChanges(); }
 
 bool TMainForm::SaveSideAs(TSide side, const std::u16string& path)
 {
-    if (!FEdits || Editing() || path.empty())
-        return false;
-    // The other side's file is not replaced by this one's text.
-    const TComparedFile& other = FComparison->File(Opposite(side));
-    if (SameFile(path, other.Name)) {
-        Ask(u"That is the file of the other side; choose another name.", MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    const bool own = SameFile(path, FComparison->File(side).Name);
-    return SaveSide(side, path, own);
+    return !Editing() && FDocument->SaveSideAs(side, path);
 }
 
-void TMainForm::SaveSideAsAsked(TSide side)
+std::u16string TMainForm::AskSaveName(TSide side, const std::u16string& current)
 {
-    if (!FEdits)
-        return;
     TSaveDialog dialog(nullptr);
     dialog.SetFilter(u"All files (*.*)|*.*");
     dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
-    StartInFolderOf(dialog, side, FComparison->File(side).Name);
-    if (dialog.Execute())
-        SaveSideAs(side, dialog.FileName());
+    StartInFolderOf(dialog, side, current);
+    return dialog.Execute() ? dialog.FileName() : std::u16string();
 }
 
 bool TMainForm::MayDiscardChanges()
 {
     if (Editing())
         EndEdit(true);
-    if (!Modified(TSide::Left) && !Modified(TSide::Right))
-        return true;
-    std::u16string which;
-    for (TSide side : {TSide::Left, TSide::Right})
-        if (Modified(side))
-            which += u"\n" + ShownNameOf(side == TSide::Left ? 0 : 1, FComparison->File(side).Name);
-    switch (Ask(u"Save the changes to" + which + u"?", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES: return SaveChanges();
-    case IDNO: return true;
-    default: return false;
-    }
+    return FDocument->MayDiscardChanges();
 }
 
 } // namespace zw

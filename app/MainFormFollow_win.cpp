@@ -13,8 +13,6 @@ namespace zw {
 
 void TMainForm::FollowFiles()
 {
-    FStamps[0] = FJobStamps[0];
-    FStamps[1] = FJobStamps[1];
     const std::u16string left = FolderOf(FComparison->File(TSide::Left).Name);
     const std::u16string right = FolderOf(FComparison->File(TSide::Right).Name);
     std::vector<std::u16string> folders{left};
@@ -24,25 +22,6 @@ void TMainForm::FollowFiles()
     const HWND window = Handle();
     FWatch.reset();
     FWatch = std::make_unique<TFileWatch>(folders, [window] { PostMessageW(window, kFolderChanged, 0, 0); });
-}
-
-void TMainForm::FilesChanged()
-{
-    KillTimer(Handle(), kFollowTimer);
-    if (!FComparison)
-        return;
-    const std::u16string& left = FComparison->File(TSide::Left).Name;
-    const std::u16string& right = FComparison->File(TSide::Right).Name;
-    // A comparison already running reads the files anew.
-    if (Comparing())
-        return;
-    if (FileStamp(left) == FStamps[0] && FileStamp(right) == FStamps[1])
-        return;
-    // Changes in the window are not replaced by the file's: saving asks
-    // whether to overwrite the newer file.
-    if (Modified(TSide::Left) || Modified(TSide::Right))
-        return;
-    CompareNames(left, right);
 }
 
 } // namespace zw

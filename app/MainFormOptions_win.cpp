@@ -53,12 +53,13 @@ std::u16string OptionsSummary(const TMatchOptions& o)
 void TMainForm::ReadOptions()
 {
     // A value outside its range is the default: never the loosest match.
-    FOptions.Whitespace = static_cast<TWhitespaceRule>(FormManager1->ReadOption(
+    TMatchOptions o;
+    o.Whitespace = static_cast<TWhitespaceRule>(FormManager1->ReadOption(
         kWhitespaceValue, std::int32_t(TWhitespaceRule::Compare), 0, std::int32_t(TWhitespaceRule::IgnoreAll)));
-    FOptions.IgnoreCase = FormManager1->ReadOption(kCaseValue, false);
-    FOptions.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
-    FOptions.Placement =
-        FormManager1->ReadOption(kPlaceAsGitValue, false) ? TPlacement::Readable : TPlacement::Documented;
+    o.IgnoreCase = FormManager1->ReadOption(kCaseValue, false);
+    o.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
+    o.Placement = FormManager1->ReadOption(kPlaceAsGitValue, false) ? TPlacement::Readable : TPlacement::Documented;
+    FDocument->SetOptions(o);
 }
 
 void TMainForm::ReadTextLayout()
@@ -71,10 +72,11 @@ void TMainForm::ReadTextLayout()
 
 void TMainForm::WriteOptions() const
 {
-    FormManager1->WriteOption(kWhitespaceValue, static_cast<std::int32_t>(FOptions.Whitespace));
-    FormManager1->WriteOption(kCaseValue, FOptions.IgnoreCase);
-    FormManager1->WriteOption(kBlankLinesValue, FOptions.IgnoreBlankLines);
-    FormManager1->WriteOption(kPlaceAsGitValue, FOptions.Placement == TPlacement::Readable);
+    const TMatchOptions& o = Options();
+    FormManager1->WriteOption(kWhitespaceValue, static_cast<std::int32_t>(o.Whitespace));
+    FormManager1->WriteOption(kCaseValue, o.IgnoreCase);
+    FormManager1->WriteOption(kBlankLinesValue, o.IgnoreBlankLines);
+    FormManager1->WriteOption(kPlaceAsGitValue, o.Placement == TPlacement::Readable);
 }
 
 const TTextLayout& TMainForm::TextLayout() const { return FRowPainter->Layout(); }
@@ -99,7 +101,7 @@ void TMainForm::SetTextLayout(const TTextLayout& layout)
 
 void TMainForm::ToggleOption(TCommandId id)
 {
-    TMatchOptions o = FOptions;
+    TMatchOptions o = Options();
     // The three whitespace rules exclude each other: choosing the one in
     // force turns whitespace back into ordinary characters.
     const auto whitespace = [&o](TWhitespaceRule rule) {
@@ -121,25 +123,21 @@ void TMainForm::ToggleOption(TCommandId id)
 
 void TMainForm::SetOptions(const TMatchOptions& options)
 {
-    const bool changed = !(options == FOptions);
-    FOptions = options;
+    const bool changed = !(options == Options());
+    // Changes not yet saved are matched again as they stand (the document
+    // shows them); otherwise the files the boxes name are read again.
+    const bool realigned = FDocument->SetOptions(options);
     WriteOptions();
     UpdateCommandItems();
     UpdateCaption();
-    // Changes not yet saved are matched again as they stand; otherwise
-    // the files are read again.
-    if (changed && FEdits && (Modified(TSide::Left) || Modified(TSide::Right))) {
-        FEdits->Realign(FOptions);
-        ShowEdited(std::nullopt, false);
-    } else if (changed && FComparison) {
+    if (changed && !realigned && FComparison)
         Compare();
-    }
 }
 
 void TMainForm::UpdateCaption()
 {
     std::u16string caption = u"Zwilix 1.0";
-    const std::u16string summary = OptionsSummary(FOptions);
+    const std::u16string summary = OptionsSummary(Options());
     if (!summary.empty())
         caption += u" - " + summary;
     if (FComparison && FComparison->Binary()) {

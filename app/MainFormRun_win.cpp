@@ -34,63 +34,18 @@ namespace zw {
 
 namespace {
 
-// A comparison that ends within this long is shown at once, without the
-// window drawing a half state in between; a longer one goes on behind a
-// window that keeps answering.
-constexpr int kAtOnceMs = 80;
 // Progress appears only for work that takes a noticeable while.
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
 constexpr UINT kProgressTick = 100;
 
-// Why a name cannot be compared, before reading starts; empty when it can.
-std::u16string ProblemOf(const std::u16string& name)
-{
-    if (name.empty())
-        return u"No file named";
-    switch (FileKind(name)) {
-    case TFileKind::Missing: return u"Not found";
-    case TFileKind::Directory: return u"A folder, not a file";
-    case TFileKind::Device: return u"Not a file";
-    case TFileKind::File: break;
-    }
-    try {
-        TFileReader open(name);
-    } catch (const Exception&) {
-        return u"Cannot be read";
-    }
-    return {};
-}
-
 } // namespace
 
-void TMainForm::SetFileProblem(TSide side, TFileProblem problem)
-{
-    TFileProblem& shown = FFileProblems[side == TSide::Left ? 0 : 1];
-    if (problem.What.empty())
-        problem.Name.clear();
-    if (shown.What == problem.What && shown.Name == problem.Name)
-        return;
-    shown = std::move(problem);
-    StatusBar1->Invalidate();
-    StatusBar1->PanelNameChanged(side == TSide::Left ? 0 : 6);
-}
-
-std::u16string TMainForm::FileProblemText(TSide side) const
-{
-    const TFileProblem& p = FFileProblems[side == TSide::Left ? 0 : 1];
-    if (p.What.empty())
-        return {};
-    std::u16string text = p.What;
-    if (!p.Name.empty())
-        text += u": " + p.Name;
-    if (FComparison)
-        text += u" - the rows are of the earlier comparison";
-    return text;
-}
+std::u16string TMainForm::FileProblemText(TSide side) const { return FDocument->FileProblemText(side); }
 
 void TMainForm::FormCreate(TObject*)
 {
     LAdd = LChange = RAdd = RChange = -1;
+    FJobWindow = Handle();
     // On a monitor of its own scale the window was made at the system's.
     if (const int dpi = WindowDpi(Handle()); dpi != FScale.Dpi) {
         ApplyScale(dpi);
@@ -107,14 +62,14 @@ void TMainForm::FormCreate(TObject*)
     emR->OnMessage = [this](TObject* s, TMessage m) { emRMessage(s, m); };
 
     // A labelled run (a tool's temporary copies) keeps no histories.
-    if (FLabels.empty() && FileExists(HistoryPath(u"left.dat")))
+    if (!FDocument->Labelled() && FileExists(HistoryPath(u"left.dat")))
         LoadHistory(*ComboBox1, u"left.dat");
-    if (FLabels.empty() && FileExists(HistoryPath(u"right.dat")))
+    if (!FDocument->Labelled() && FileExists(HistoryPath(u"right.dat")))
         LoadHistory(*ComboBox2, u"right.dat");
 
     // Switches on the command line hold for this run; otherwise the stored ones.
     if (FArgOptions)
-        FOptions = *FArgOptions;
+        FDocument->SetOptions(*FArgOptions);
     else
         ReadOptions();
     ReadTextLayout();
@@ -133,20 +88,17 @@ void TMainForm::FormCreate(TObject*)
 
 std::u16string TMainForm::FileOf(int side, const std::u16string& boxText) const
 {
-    const auto i = static_cast<size_t>(side);
-    return i < FLabels.size() && boxText == FLabels[i].Text ? FLabels[i].Path : boxText;
+    return FDocument->FileOf(side == 0 ? TSide::Left : TSide::Right, boxText);
 }
 
 std::u16string TMainForm::ShownNameOf(int side, const std::u16string& fileName) const
 {
-    const auto i = static_cast<size_t>(side);
-    return i < FLabels.size() && fileName == FLabels[i].Path ? FLabels[i].Text : fileName;
+    return FDocument->ShownNameOf(side == 0 ? TSide::Left : TSide::Right, fileName);
 }
 
 void TMainForm::FormDestroy(TObject*)
 {
-    FJob.reset();
-    FSettleJob.reset();
+    FDocument->CancelComparison();
     FMovesJob.reset();
     FWatch.reset();
     if (FFindDialog) {
@@ -154,7 +106,7 @@ void TMainForm::FormDestroy(TObject*)
         DestroyWindow(FFindDialog);
         FFindDialog = nullptr;
     }
-    if (FLabels.empty()) {
+    if (!FDocument->Labelled()) {
         SaveHistory(*ComboBox1, u"left.dat");
         SaveHistory(*ComboBox2, u"right.dat");
     }
@@ -194,7 +146,7 @@ void TMainForm::Compare()
     if (!CompareNames(left, right))
         return;
     // A labelled run (a tool's temporary copies) keeps no histories.
-    if (FLabels.empty()) {
+    if (!FDocument->Labelled()) {
         if (ComboBox1->Items().IndexOf(left) < 0)
             ComboBox1->Items().Add(left);
         if (ComboBox2->Items().IndexOf(right) < 0)
@@ -204,76 +156,63 @@ void TMainForm::Compare()
 
 bool TMainForm::CompareNames(const std::u16string& left, const std::u16string& right)
 {
-    // Changes not saved are not thrown away without asking.
-    if (!MayDiscardChanges())
+    if (Editing())
+        EndEdit(true);
+    if (!FDocument->Compare(left, right, kAtOnceMs))
         return false;
-    // A name that cannot be compared is said in its side's name panel; the
-    // shown comparison stays, and the panel says the rows are the earlier
-    // ones.
-    SetFileProblem(TSide::Left, {ProblemOf(left), left});
-    SetFileProblem(TSide::Right, {ProblemOf(right), right});
-    if (!FFileProblems[0].What.empty() || !FFileProblems[1].What.empty())
-        return false;
-
-    // The comparison still running is of no more use.
-    CancelComparison();
-    // The files as they are now: a change from here on is a change to follow.
-    FJobStamps[0] = FileStamp(left);
-    FJobStamps[1] = FileStamp(right);
-    const HWND window = Handle();
-    FJob = std::make_unique<TCompareJob>(left, right, FOptions,
-                                         [window] { PostMessageW(window, kComparisonEnded, 0, 0); });
-    FJobStart = std::chrono::steady_clock::now();
-    if (FJob->WaitFor(kAtOnceMs)) {
-        ComparisonEnded();
-        return true;
-    }
-    SetTimer(window, kProgressTimer, kProgressTick, nullptr);
+    if (FDocument->Comparing())
+        SetTimer(Handle(), kProgressTimer, kProgressTick, nullptr);
     return true;
 }
 
-void TMainForm::CancelComparison()
-{
-    if (!FJob)
-        return;
-    // Destroying the job cancels it and waits the moment it takes to stop.
-    FJob.reset();
-    KillTimer(Handle(), kProgressTimer);
-    FProgressText.clear();
-    UpdateCaption();
-}
+void TMainForm::CancelComparison() { FDocument->CancelComparison(); }
 
-void TMainForm::WaitForComparison()
-{
-    if (FJob && FJob->WaitFor(24 * 60 * 60 * 1000))
-        ComparisonEnded();
-}
+void TMainForm::WaitForComparison() { FDocument->WaitForComparison(); }
 
-void TMainForm::ComparisonEnded()
+void TMainForm::DocumentChanged(const TDocumentChange& change)
 {
-    // A message from a job that was replaced or already shown.
-    if (!FJob || !FJob->Ended())
-        return;
-    const std::unique_ptr<TCompareJob> job = std::move(FJob);
-    KillTimer(Handle(), kProgressTimer);
-    FProgressText.clear();
-    UpdateCaption();
-    if (auto result = job->Result()) {
-        ShowComparison(std::move(result));
-        return;
+    switch (change.Kind) {
+    case TDocumentChange::Rows: ShowComparison(FDocument->Comparison(), change.ChangedOnDisk); break;
+    case TDocumentChange::Step: ShowEdited(change.Row, change.NextDifference); break;
+    case TDocumentChange::Settled: {
+        const int selected = SelectedRow();
+        ShowEdited(selected >= 0 ? std::optional<size_t>(static_cast<size_t>(selected)) : std::nullopt, false);
+        break;
     }
-    // Cancelled: the shown comparison stays as it was.
-    if (const std::u16string error = job->ErrorText(); !error.empty())
-        throw Exception(error);
+    case TDocumentChange::Files:
+        // A side saved under another name: its box names that file now.
+        for (TSide side : {TSide::Left, TSide::Right}) {
+            const std::u16string& name = FDocument->Comparison()->File(side).Name;
+            if (!FComparison || FComparison->File(side).Name != name)
+                (side == TSide::Left ? ComboBox1 : ComboBox2)->SetText(name);
+        }
+        FollowFiles();
+        break;
+    case TDocumentChange::Texts:
+        if (!FDocument->Comparing()) {
+            KillTimer(Handle(), kProgressTimer);
+            FProgressText.clear();
+        }
+        UpdateCaption();
+        for (TSide side : {TSide::Left, TSide::Right}) {
+            const size_t i = side == TSide::Left ? 0 : 1;
+            std::u16string problem = FDocument->FileProblemText(side);
+            if (problem == FProblemsShown[i])
+                continue;
+            FProblemsShown[i] = std::move(problem);
+            StatusBar1->Invalidate();
+            StatusBar1->PanelNameChanged(side == TSide::Left ? 0 : 6);
+        }
+        break;
+    }
 }
 
 void TMainForm::ShowProgress()
 {
-    if (!FJob)
+    const TCompareProgress* progress = FDocument->Progress();
+    if (!progress || FDocument->Running() < kProgressAfter)
         return;
-    if (std::chrono::steady_clock::now() - FJobStart < kProgressAfter)
-        return;
-    const TCompareProgress& p = FJob->Progress();
+    const TCompareProgress& p = *progress;
     std::u16string text;
     const auto percent = [&p] {
         const std::uint64_t total = p.Read.Total, done = p.Read.Done;
@@ -313,7 +252,7 @@ TProvidedStrings::TLineTag StatusesOf(const std::shared_ptr<const TComparison>& 
 
 } // namespace
 
-void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
+void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison, const bool changedOnDisk[2])
 {
     // Made again (F5, other options), the comparison stays near the lines
     // that were in view.
@@ -326,29 +265,19 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison)
         top = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, ListBox1->TopIndex())));
         selection = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, selected)));
     }
-    // A file that changed on disk may have its lines moved: the other one's
-    // lines hold the view then.
-    const bool changed[2] = {!(FStamps[0] == FJobStamps[0]), !(FStamps[1] == FJobStamps[1])};
 
     DetachRows();
     FComparison = std::move(comparison);
-    FSettleJob.reset();
-    FEdits.reset();
-    if (!FComparison->Binary()) {
-        FEdits = std::make_unique<TEditSession>(FComparison);
-        FEdits->SetReadOnly(TSide::Left, FReadOnly.Left);
-        FEdits->SetReadOnly(TSide::Right, FReadOnly.Right);
-    }
     FSteppedRow = -1;
     FollowFiles();
     SetNote({});
     AttachRows();
     if (keepView && !FComparison->Binary() && FComparison->Rows().Count() > 0) {
         const TComparisonRows& rows = FComparison->Rows();
-        const int row = static_cast<int>(RowOfAnchor(rows, top, changed[0], changed[1]));
+        const int row = static_cast<int>(RowOfAnchor(rows, top, changedOnDisk[0], changedOnDisk[1]));
         FLists->ShowRow(row, row);
         if (selected >= 0) {
-            const int at = static_cast<int>(RowOfAnchor(rows, selection, changed[0], changed[1]));
+            const int at = static_cast<int>(RowOfAnchor(rows, selection, changedOnDisk[0], changedOnDisk[1]));
             ListBox1->SetItemIndex(at);
             ListBox2->SetItemIndex(at);
         }

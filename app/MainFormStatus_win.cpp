@@ -83,7 +83,7 @@ void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, 
     const int index = Panel->Index();
     if (index == 0 || index == 6) {
         const TMeasure measure = [&](std::u16string_view s) { return canvas.TextWidth(s); };
-        const TFileProblem& problem = FFileProblems[index == 0 ? 0 : 1];
+        const TCompareDocument::TFileProblem& problem = FDocument->FileProblem(index == 0 ? TSide::Left : TSide::Right);
         std::u16string text;
         if (problem.What.empty()) {
             // A side with changes not yet saved is marked before its name.

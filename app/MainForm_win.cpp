@@ -74,11 +74,20 @@ enum : int { kTabBox1, kTabBrowse1, kTabCompare, kTabBox2, kTabBrowse2, kTabList
 TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::u16string startDir,
                      std::optional<TMatchOptions> options, std::vector<std::u16string> labels,
                      TReadOnlySides readOnly)
-    : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FReadOnly(readOnly), FStartDir(std::move(startDir)),
+    : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FStartDir(std::move(startDir)),
       FScale{SystemDpi()}, FCharMarks(std::make_unique<TCharMarkCache>())
 {
-    for (size_t i = 0; i < labels.size() && i < 2; ++i)
-        FLabels.push_back({std::move(labels[i]), i < FArgs.size() ? FArgs[i] : std::u16string()});
+    // A job's end is told on its thread: the window is told on its own,
+    // the message naming the document and the job.
+    FDocument = std::make_unique<TCompareDocument>([this](TCompareDocument& document, TCompareDocument::TJob job) {
+        PostMessageW(FJobWindow, kJobEnded, static_cast<WPARAM>(job), reinterpret_cast<LPARAM>(&document));
+    });
+    FDocument->SetLabels(std::move(labels), FArgs);
+    FDocument->SetReadOnly(TSide::Left, readOnly.Left);
+    FDocument->SetReadOnly(TSide::Right, readOnly.Right);
+    FDocument->SetAsk([this](const TQuestion& question) { return Answer(question); });
+    FDocument->SetAskName([this](TSide side, const std::u16string& current) { return AskSaveName(side, current); });
+    FDocument->SetOnChanged([this](const TDocumentChange& change) { DocumentChanged(change); });
     SetName(u"MainForm");
     SetCaption(u"Zwilix 1.0");
     SetColor(clBtnFace);
@@ -96,12 +105,12 @@ TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::
 
 TMainForm::~TMainForm()
 {
-    // A running comparison ends before anything it reports to goes.
-    FJob.reset();
-    FSettleJob.reset();
     FMovesJob.reset();
-    // OnDestroy uses the controls: run it while they all still exist.
+    // OnDestroy uses the controls and the document: run it while they all
+    // still exist.
     DestroyHandle();
+    // Its jobs end here; what they still post finds no window.
+    FDocument.reset();
 }
 
 void TMainForm::BuildControls()
@@ -333,12 +342,12 @@ void TMainForm::WndProc(TMessage& Message)
             RunHandler([this] { EndEdit(true); });
         Message.Result = 0;
         return;
-    case kSettled:
-        RunHandler([this] { Settled(); });
-        Message.Result = 0;
-        return;
-    case kComparisonEnded:
-        RunHandler([this] { ComparisonEnded(); });
+    case kJobEnded:
+        // A message of a document that is gone is nobody's.
+        if (FDocument && reinterpret_cast<TCompareDocument*>(Message.LParam) == FDocument.get())
+            RunHandler([this, job = static_cast<TCompareDocument::TJob>(Message.WParam)] {
+                FDocument->JobEnded(job);
+            });
         Message.Result = 0;
         return;
     case kMovesFound:
@@ -357,7 +366,10 @@ void TMainForm::WndProc(TMessage& Message)
             return;
         }
         if (Message.WParam == kFollowTimer) {
-            RunHandler([this] { FilesChanged(); });
+            RunHandler([this] {
+                KillTimer(Handle(), kFollowTimer);
+                FDocument->FilesChanged(kAtOnceMs);
+            });
             Message.Result = 0;
             return;
         }

@@ -3,7 +3,8 @@
 // command, the two synchronised line lists with the overview bar between
 // them, the status bar, and the export. It owns the controls and wires the
 // parts together; the parts themselves (the list pair, the row painter, the
-// overview) know nothing of it.
+// overview) know nothing of it. The comparison itself is a document
+// (compare/CompareDocument.h) that the window shows and answers for.
 //
 // The controls keep their designer names. What they are:
 //   ComboBox1, ComboBox2        the left and right file name boxes (with histories)
@@ -27,6 +28,7 @@
 
 #include "app/Commands.h"
 #include "app/FileWatch_win.h"
+#include "compare/CompareDocument.h"
 #include "compare/DrawnText.h"
 #include "compare/Find.h"
 #include "compare/RowSource.h"
@@ -191,17 +193,17 @@ public:
     // since the last "Compare" ("Not found: C:\\a.txt"); empty when nothing.
     std::u16string FileProblemText(TSide side) const;
     // Whether a comparison is running; Esc cancels it and the shown one stays.
-    bool Comparing() const { return FJob != nullptr; }
+    bool Comparing() const { return FDocument->Comparing(); }
     void CancelComparison();
     // Waits for the running comparison and shows it (tests, the probe).
     void WaitForComparison();
     // The shown comparison; null before the first.
     const std::shared_ptr<const TComparison>& Comparison() const { return FComparison; }
     // Whether the command line asked to leave the side's file as it is.
-    bool ReadOnly(TSide side) const { return side == TSide::Left ? FReadOnly.Left : FReadOnly.Right; }
+    bool ReadOnly(TSide side) const { return FDocument->ReadOnly(side); }
 
     // How lines match. Setting them stores them and compares again.
-    const TMatchOptions& Options() const { return FOptions; }
+    const TMatchOptions& Options() const { return FDocument->Options(); }
     void SetOptions(const TMatchOptions& options);
     // How lines are drawn (tab stops, whitespace shown). Setting it stores it
     // and draws the lists again.
@@ -272,7 +274,7 @@ public:
     // After a step on a long comparison the rows around it are aligned at
     // once and the whole texts on a thread of their own, whose rows then
     // replace the first ones where they differ. Waits for that (tests).
-    bool Settling() const { return FSettleJob != nullptr; }
+    bool Settling() const { return FDocument->Settling(); }
     void WaitForSettled();
     using TAsk = std::function<int(const std::u16string& text, UINT flags)>;
     void SetAsk(TAsk ask) { FAsk = std::move(ask); }
@@ -281,15 +283,14 @@ public:
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
 
     void WndProc(TMessage& Message) override;
-    // Posted by a comparison's thread when it has ended.
-    static constexpr UINT kComparisonEnded = WM_APP + 1;
+    // Posted by a document's job when it has ended: the job in WParam
+    // (TCompareDocument::TJob), the document in LParam.
+    static constexpr UINT kJobEnded = WM_APP + 1;
     static constexpr UINT_PTR kProgressTimer = 1;
     // Posted by the file watch when a compared file's folder changed.
     static constexpr UINT kFolderChanged = WM_APP + 2;
     // Posted when the line editor lost the focus: its text is kept.
     static constexpr UINT kEditorLeft = WM_APP + 3;
-    // Posted by the full alignment that follows a step on a long comparison.
-    static constexpr UINT kSettled = WM_APP + 4;
     // A burst of changes (a file written in pieces) is followed once, this
     // long after its last notice.
     static constexpr UINT_PTR kFollowTimer = 2;
@@ -389,11 +390,14 @@ private:
     // At its smallest the window still shows three rows of each list and
     // some of each file name.
     void SetLayoutMinimums(TLayoutInput& in) const;
-    // The running comparison ended: its result is shown, its error said, or
-    // (cancelled) the shown comparison stays.
-    void ComparisonEnded();
-    void ShowComparison(std::shared_ptr<const TComparison> comparison);
-    // The rows of FComparison into the lists, the overview and the panels,
+    // A comparison that ends within this long is shown at once, without the
+    // window drawing a half state in between; a longer one goes on behind a
+    // window that keeps answering.
+    static constexpr int kAtOnceMs = 80;
+    // What the document says changed, shown.
+    void DocumentChanged(const TDocumentChange& change);
+    void ShowComparison(std::shared_ptr<const TComparison> comparison, const bool changedOnDisk[2]);
+    // The rows of the shown comparison into the lists, the overview and the panels,
     // and out of them again.
     // measure: every row's width (otherwise the lists keep theirs).
     void AttachRows(bool measure = true);
@@ -406,20 +410,20 @@ private:
     // The row of the current difference (see CopyDifference); -1 for none.
     int CurrentDifferenceRow() const;
     int SelectedRow() const;
-    // Whether a step may be taken now; ends the alignment of the last one.
-    bool BeginStep();
-    bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
-    void SaveSideAsAsked(TSide side);
+    // A step on the document, none while a line is edited; true when taken.
+    bool Step(const TCompareDocument::TStepWork& work, bool nextDifference = false);
+    // The name to save a side as, from the save dialog; empty when cancelled.
+    std::u16string AskSaveName(TSide side, const std::u16string& current);
     int Ask(const std::u16string& text, UINT flags) const;
+    TAnswer Answer(const TQuestion& question) const;
     // Keys of the line editor while it is open; true when taken.
     bool EditorShortCut(WORD key, TShiftState mods);
     // Compares two named files (the boxes', or the shown ones again); false
     // when a name cannot be compared, which its name panel then says.
     bool CompareNames(const std::u16string& left, const std::u16string& right);
     // Watches the shown comparison's files; a change on disk compares them
-    // again (see FilesChanged).
+    // again (the document's FilesChanged).
     void FollowFiles();
-    void FilesChanged();
     void ShowProgress();
     // The caption: the program's name, then what the user should know at a
     // glance (the match options in force, a comparison's progress).
@@ -473,13 +477,12 @@ private:
 
     std::vector<std::u16string> FArgs;
     std::optional<TMatchOptions> FArgOptions;
-    // A labelled side shows its label in the box and the status bar while
-    // its file is read by the real name.
-    struct TLabel {
-        std::u16string Text, Path;
-    };
-    std::vector<TLabel> FLabels;  // left, then right, as given
-    TReadOnlySides FReadOnly;
+    // The comparison the window shows: its names, labels, options, jobs,
+    // edits, stamps, file problems and saving.
+    std::unique_ptr<TCompareDocument> FDocument;
+    // The window its jobs' ends are posted to: set once it exists, before
+    // any job starts, and read on the jobs' threads.
+    HWND FJobWindow = nullptr;
     // A save dialog starts in the folder of the side's file, with the name
     // part of fileName.
     void StartInFolderOf(TSaveDialog& dialog, TSide side, const std::u16string& fileName) const;
@@ -487,12 +490,10 @@ private:
     std::u16string FileOf(int side, const std::u16string& boxText) const;
     // The name shown for a compared file.
     std::u16string ShownNameOf(int side, const std::u16string& fileName) const;
-    TMatchOptions FOptions;
-    // The shown comparison: what the lists, the overview, the status bar
-    // and the export read.
+    // The document's comparison as the view last showed it: what the lists,
+    // the overview, the status bar and the export read (the one before stays
+    // until the view has taken its place from it).
     std::shared_ptr<const TComparison> FComparison;
-    // The changes made to it (null for a binary pair).
-    std::unique_ptr<TEditSession> FEdits;
     // The row F7 or Shift+F7 last went to; -1 when none since the last change.
     int FSteppedRow = -1;
     // The line being edited in place: its editor, side and row.
@@ -500,14 +501,8 @@ private:
     TSide FEditSide = TSide::Left;
     int FEditRow = -1;
     TAsk FAsk;
-    std::unique_ptr<TCompareJob> FSettleJob;
-    void Settled();
-    std::unique_ptr<TCompareJob> FJob;
-    // The compared files' sizes and times when the shown comparison (and the
-    // running one) started to read them, and the watch on their folders.
-    TFileStamp FStamps[2], FJobStamps[2];
+    // The watch on the compared files' folders.
     std::unique_ptr<TFileWatch> FWatch;
-    std::chrono::steady_clock::time_point FJobStart;
     std::u16string FProgressText;
     std::u16string FNoteText;
     // The find box while it is open, what it was last asked, and its text.
@@ -515,13 +510,9 @@ private:
     FINDREPLACEW FFindBox{};
     char16_t FFindText[256] = {};
     TFindQuery FFindQuery;
-    // Per side (left, right): why the named file could not be compared, and
-    // the name; shown in the side's name panel instead of the compared name.
-    struct TFileProblem {
-        std::u16string What, Name;
-    };
-    TFileProblem FFileProblems[2];
-    void SetFileProblem(TSide side, TFileProblem problem);
+    // Per side (left, right): what its name panel last said of a file
+    // problem, so that a screen reader hears when that changes.
+    std::u16string FProblemsShown[2];
     std::u16string FStartDir;
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;

@@ -77,20 +77,17 @@ void TCompareDocument::SetReadOnly(TSide side, bool readOnly)
         FEdits->SetReadOnly(side, readOnly);
 }
 
-void TCompareDocument::SetOptions(const TMatchOptions& options)
+bool TCompareDocument::SetOptions(const TMatchOptions& options)
 {
     const bool changed = !(options == FOptions);
     FOptions = options;
     TellTexts();
-    if (!changed)
-        return;
-    if (FEdits && AnyModified()) {
-        FSettleJob.reset();
-        FEdits->Realign(FOptions);
-        Tell({TDocumentChange::Step});
-    } else if (FComparison) {
-        Compare(Comparison()->File(TSide::Left).Name, Comparison()->File(TSide::Right).Name);
-    }
+    if (!changed || !AnyModified())
+        return false;
+    FSettleJob.reset();
+    FEdits->Realign(FOptions);
+    Tell({TDocumentChange::Step});
+    return true;
 }
 
 TAnswer TCompareDocument::Ask(TQuestion::TKind kind, TQuestion::TTone tone, std::u16string text) const
@@ -154,7 +151,7 @@ void TCompareDocument::JobEnded(TJob which)
     if (which == TJob::Settle) {
         // Rows paired otherwise than around the step: shown, the view kept.
         if (FEdits && FEdits->Settle(job->Result()))
-            Tell({TDocumentChange::Step});
+            Tell({TDocumentChange::Settled});
         return;
     }
     TellTexts();
@@ -189,9 +186,12 @@ void TCompareDocument::Show(std::shared_ptr<const TComparison> comparison)
         FEdits->SetReadOnly(TSide::Left, FReadOnly[0]);
         FEdits->SetReadOnly(TSide::Right, FReadOnly[1]);
     }
-    FStamps[0] = FJobStamps[0];
-    FStamps[1] = FJobStamps[1];
-    Tell({TDocumentChange::Rows});
+    TDocumentChange change{TDocumentChange::Rows};
+    for (size_t s = 0; s < 2; ++s) {
+        change.ChangedOnDisk[s] = !(FStamps[s] == FJobStamps[s]);
+        FStamps[s] = FJobStamps[s];
+    }
+    Tell(change);
 }
 
 std::u16string TCompareDocument::FileProblemText(TSide side) const
@@ -207,7 +207,7 @@ std::u16string TCompareDocument::FileProblemText(TSide side) const
     return text;
 }
 
-void TCompareDocument::FilesChanged()
+void TCompareDocument::FilesChanged(int atOnceMs)
 {
     if (!FComparison || Comparing())
         return;
@@ -219,7 +219,7 @@ void TCompareDocument::FilesChanged()
     // whether to overwrite the newer file.
     if (AnyModified())
         return;
-    Compare(left, right);
+    Compare(left, right, atOnceMs);
 }
 
 void TCompareDocument::StartSettling()

@@ -35,12 +35,16 @@ enum class TAnswer : std::uint8_t { Yes, No, Ok, Cancel };
 struct TDocumentChange {
     enum TKind : std::uint8_t {
         Rows,   // another comparison: the view starts again (on the same lines when the files are the same)
-        Step,   // a step or the alignment after it: the view stays; Row is where the change stands
+        Step,     // a step, or matched again: the view stays; Row is where the change stands
+        Settled,  // the whole alignment after a step paired rows otherwise: the view and selection stay
         Files,  // the compared files' names (a side saved under another name)
         Texts,  // what the caption and the status bar show: progress, problems, changes not saved
     } Kind = Texts;
     std::optional<size_t> Row;
     bool NextDifference = false;  // Step: the next difference from Row is the one to select
+    // Rows: the side's file changed on disk since the comparison before (its
+    // lines may have moved, so the other side's lines hold the view).
+    bool ChangedOnDisk[2] = {false, false};
 };
 
 class TCompareDocument {
@@ -76,10 +80,11 @@ public:
     bool ReadOnly(TSide side) const { return FReadOnly[Index(side)]; }
     void SetReadOnly(TSide side, bool readOnly);
 
-    // How lines match. Changes not saved are matched again as they stand;
-    // otherwise the files are compared again.
+    // How lines match. Changes not saved are matched again as they stand
+    // (true); otherwise nothing follows here, and the caller compares again
+    // (the names it compares may be others than the shown ones).
     const TMatchOptions& Options() const { return FOptions; }
-    void SetOptions(const TMatchOptions& options);
+    bool SetOptions(const TMatchOptions& options);
 
     // The shown comparison (null before the first) and its changes (null
     // for a binary pair).
@@ -112,11 +117,16 @@ public:
     // Why the side's name could not be compared, as its name panel says it
     // ("Not found: C:\\a.txt"); empty when nothing is wrong.
     std::u16string FileProblemText(TSide side) const;
+    // Its parts: what is wrong, and the name (empty for none given).
+    struct TFileProblem {
+        std::u16string What, Name;
+    };
+    const TFileProblem& FileProblem(TSide side) const { return FProblems[Index(side)]; }
 
     // Something changed in the compared files' folders: a file whose stamp
     // changed is compared again, unless a comparison is running or the
     // document holds changes (saving then asks about the newer file).
-    void FilesChanged();
+    void FilesChanged(int atOnceMs = 0);
 
     // A step on the files (the session's CopyDifference, ReplaceLine...):
     // none while a comparison runs or for a binary pair; the alignment of
@@ -163,9 +173,6 @@ private:
     // The compared files' stamps when the shown comparison (and the running
     // one) started to read them.
     TFileStamp FStamps[2], FJobStamps[2];
-    struct TFileProblem {
-        std::u16string What, Name;
-    };
     TFileProblem FProblems[2];
     std::chrono::steady_clock::time_point FJobStart;
     // Last: they report to everything above until they are gone.
