@@ -20,14 +20,15 @@ int Chars(std::u16string_view s) { return static_cast<int>(s.size()); }
 
 TLocalTime FixedMoment() { return {2024, 12, 13, 17, 43, 5}; }
 
-TEST(ExportReader, AWrittenExportGivesBackBothFiles)
+// The export of two texts' comparison as written and read back, with how
+// many rows were written.
+struct TReadBack {
+    std::size_t Rows;
+    TExportContents Contents;
+};
+TReadBack ExportAndReadBack(const std::vector<std::u16string>& left, const std::vector<std::u16string>& right,
+                            const std::u16string& leftName, const std::u16string& rightName)
 {
-    // Every kind of row, texts that look like the format itself, and lengths
-    // on both sides of the wide length field.
-    const std::vector<std::u16string> left = {u"same", u"", u"say \"hi\"", u"0003\"x\"=", u"gone",
-                                              std::u16string(65534, u'a'), std::u16string(100000, u'b'), u"end"};
-    const std::vector<std::u16string> right = {u"same", u"", u"say \"hi\"", u"0003\"x\"#", u"new \u00E4",
-                                               std::u16string(65535, u'a'), u"end", u"tail"};
     TStringList l, r;
     for (const auto& s : left)
         l.Add(s);
@@ -36,15 +37,25 @@ TEST(ExportReader, AWrittenExportGivesBackBothFiles)
     const TRowStrings c = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars, TRowLists::LeftOnly);
     TTempDir dir;
     const std::u16string out = dir.File(u"export.txt");
-    WriteExport(out, c.LeftRows, u"C:\\a\\left.txt", u"r\u00E9chts.txt", FixedMoment);
+    WriteExport(out, c.LeftRows, leftName, rightName, FixedMoment);
+    return {c.LeftRows.size(), ReadExport(out)};
+}
 
-    const TExportContents e = ReadExport(out);
+TEST(ExportReader, AWrittenExportGivesBackBothFiles)
+{
+    // Every kind of row, texts that look like the format itself, and lengths
+    // on both sides of the wide length field.
+    const std::vector<std::u16string> left = {u"same", u"", u"say \"hi\"", u"0003\"x\"=", u"gone",
+                                              std::u16string(65534, u'a'), std::u16string(100000, u'b'), u"end"};
+    const std::vector<std::u16string> right = {u"same", u"", u"say \"hi\"", u"0003\"x\"#", u"new \u00E4",
+                                               std::u16string(65535, u'a'), u"end", u"tail"};
+    const auto [rows, e] = ExportAndReadBack(left, right, u"C:\\a\\left.txt", u"r\u00E9chts.txt");
     EXPECT_EQ(e.LeftName, u"C:\\a\\left.txt");
     EXPECT_EQ(e.RightName, u"r\u00E9chts.txt");
     EXPECT_FALSE(e.DateTime.empty());
     EXPECT_EQ(e.LeftLines(), left);
     EXPECT_EQ(e.RightLines(), right);
-    ASSERT_EQ(e.Rows.size(), c.LeftRows.size());
+    ASSERT_EQ(e.Rows.size(), rows);
     std::u16string marks;
     for (const TExportRow& row : e.Rows)
         marks += row.Mark;
@@ -60,16 +71,7 @@ TEST(ExportReader, CharactersBeyondTheCodePageKeepTheRowsReadable)
         GTEST_SKIP() << "the ANSI code page is UTF-8: nothing is replaced";
     const std::vector<std::u16string> left = {u"a\U0001F4A9b", u"\U00010080", u"same"};
     const std::vector<std::u16string> right = {u"a\U0001F600b", u"x", u"same"};
-    TStringList l, r;
-    for (const auto& s : left)
-        l.Add(s);
-    for (const auto& s : right)
-        r.Add(s);
-    const TRowStrings c = BuildComparison(TLineComparer::Compare(l, r), Chars, Chars, TRowLists::LeftOnly);
-    TTempDir dir;
-    const std::u16string out = dir.File(u"export.txt");
-    WriteExport(out, c.LeftRows, u"\U0001F4A9.txt", u"r.txt", FixedMoment);
-    const TExportContents e = ReadExport(out);
+    const TExportContents e = ExportAndReadBack(left, right, u"\U0001F4A9.txt", u"r.txt").Contents;
     EXPECT_EQ(e.LeftName, u"??.txt");
     EXPECT_EQ(e.LeftLines(), (std::vector<std::u16string>{u"a??b", u"??", u"same"}));
     EXPECT_EQ(e.RightLines(), (std::vector<std::u16string>{u"a??b", u"x", u"same"}));
