@@ -76,11 +76,14 @@ struct TPatchSide {
     const TLineStore* Lines;
     TTextFormat Format;
 
-    // The line's bytes with its own end, and diff's note after a line
-    // without an end. A mark is in the first line's text by then.
+    // The line's bytes with its own end, the mark before the first line
+    // (unless it is in that line's text), and diff's note after a line
+    // without an end.
     void Append(std::string& out, char prefix, size_t line) const
     {
         out += prefix;
+        if (line == 0 && Format.Mark)
+            out += ByteOrderMark(Format.Encoding);
         out += LineBytes(TLineSource(*Lines), line, Format);
         if (Lines->End(line) == TLineEnd::None)
             out += "\n\\ No newline at end of file\n";
@@ -317,11 +320,13 @@ TUnifiedDiff MakeUnifiedDiff(const TComparison& comparison, const TPatchName& le
     // Patch's lines are cut at line feeds only, a mark is part of the first
     // line to it, and diff -B still aligns blank lines, only leaving out
     // hunks of nothing else: for each of these the lines are aligned again
-    // as diff sees them.
+    // as diff sees them. A mark on both sides of files with lines changes no
+    // line's match, so those are not aligned twice.
     const TMatchOptions& options = comparison.Options();
+    const bool markMatters = left.Format.Mark != right.Format.Mark ||
+                             (left.Format.Mark && (left.Lines->Count() == 0 || right.Lines->Count() == 0));
     std::optional<TComparisonRows> realigned;
-    if (HasLoneCr(*left.Lines) || HasLoneCr(*right.Lines) || options.IgnoreBlankLines || left.Format.Mark ||
-        right.Format.Mark) {
+    if (HasLoneCr(*left.Lines) || HasLoneCr(*right.Lines) || options.IgnoreBlankLines || markMatters) {
         TMatchOptions aligned = options;
         aligned.IgnoreBlankLines = false;
         realigned.emplace(CompareLines(PatchLines(*left.Lines, left.Format.Mark),
