@@ -298,6 +298,13 @@ TDecodedLines DecodeLines(std::string_view bytes)
 
 TLineDecoder::TLineDecoder(size_t sizeHint, TTextEncoding unmarked) : FSizeHint(sizeHint), FUnmarked(unmarked) {}
 
+TLineDecoder TLineDecoder::Forced(size_t sizeHint, TTextEncoding encoding)
+{
+    TLineDecoder decoder(sizeHint, encoding);
+    decoder.FForced = true;
+    return decoder;
+}
+
 char* TLineDecoder::Append(size_t n)
 {
     return Room(FBuffer, FUsed, n);
@@ -308,6 +315,8 @@ void TLineDecoder::Start()
     size_t bom = 0;
     TTextFormat& format = FResult.Format;
     format.Encoding = DetectEncoding(std::string_view(FBuffer.data(), FUsed), bom);
+    if (FForced && format.Encoding != FUnmarked)
+        bom = 0;
     format.Mark = bom > 0;
     if (!format.Mark)
         format.Encoding = FUnmarked;

@@ -94,6 +94,10 @@ public:
     // sizeHint: the expected number of bytes (a file's size), to reserve
     // once; unmarked: how a text without a byte-order mark is read.
     explicit TLineDecoder(size_t sizeHint = 0, TTextEncoding unmarked = TTextEncoding::Ansi);
+    // Reads every text in the given encoding, whatever mark it starts with:
+    // a mark of that encoding is still taken as its mark, any other leading
+    // bytes are text, so that the text written back gives those bytes again.
+    static TLineDecoder Forced(size_t sizeHint, TTextEncoding encoding);
     // Room for up to n more bytes; Commit says how many were put there.
     char* Append(size_t n);
     void Commit(size_t n);
@@ -109,6 +113,7 @@ private:
     bool FStarted = false;
     size_t FSizeHint = 0;
     TTextEncoding FUnmarked = TTextEncoding::Ansi;
+    bool FForced = false;
     TDecodedLines FResult;
 };
 

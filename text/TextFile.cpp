@@ -52,10 +52,11 @@ bool HasHighByte(std::string_view bytes)
 // Reads the file as unmarked says a text without a mark is written. When
 // check is given, every piece goes through it too before it is decoded.
 TDecodedLines ReadLines(TFileReader& file, TTextEncoding unmarked, std::string_view head, TUtf8Check* check,
-                        const TCancelToken* cancel, TReadProgress* progress)
+                        const TCancelToken* cancel, TReadProgress* progress, bool forced = false)
 {
     const size_t piece = ReadPiece(file, 1 << 20);
-    TLineDecoder decoder(static_cast<size_t>(file.Size()), unmarked);
+    const size_t size = static_cast<size_t>(file.Size());
+    TLineDecoder decoder = forced ? TLineDecoder::Forced(size, unmarked) : TLineDecoder(size, unmarked);
     if (!head.empty()) {
         std::copy(head.begin(), head.end(), decoder.Append(head.size()));
         decoder.Commit(head.size());
@@ -120,6 +121,18 @@ TDecodedLines LoadTextLines(TFileReader& file, const std::u16string& path, const
     if (progress)
         progress->Done = 0;
     return ReadLines(again, found, {}, nullptr, cancel, progress);
+}
+
+TDecodedLines LoadTextLinesAs(const std::u16string& path, TTextEncoding encoding, const TCancelToken* cancel,
+                              TReadProgress* progress)
+{
+    CheckCancel(cancel);
+    TFileReader file(path);
+    if (progress) {
+        progress->Done = 0;
+        progress->Total = static_cast<std::uint64_t>(file.Size());
+    }
+    return ReadLines(file, encoding, {}, nullptr, cancel, progress, true);
 }
 
 void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines)

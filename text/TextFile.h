@@ -40,6 +40,13 @@ TDecodedLines LoadTextLines(const std::u16string& path, const TCancelToken* canc
 TDecodedLines LoadTextLines(TFileReader& file, const std::u16string& path, const TCancelToken* cancel,
                             TReadProgress* progress);
 
+// The file read in the given encoding whatever its bytes suggest (the user
+// knows better): a mark of that encoding is its mark, any other is text.
+// Written back in its format (SaveTextLines), the file keeps its bytes
+// wherever the encoding can hold them.
+TDecodedLines LoadTextLinesAs(const std::u16string& path, TTextEncoding encoding,
+                              const TCancelToken* cancel = nullptr, TReadProgress* progress = nullptr);
+
 // Replaces the list's lines with the file's in one update (one change
 // notification, no copies) and returns the encoding found.
 TTextEncoding LoadStringsFromFile(TStrings& strings, const std::u16string& path);
