@@ -9,7 +9,9 @@ TLayout ComputeLayout(const TLayoutInput& in)
     const int margin = S(8);
     TLayout l;
 
-    const int boxWidth = (W - S(150)) / 2;
+    const int boxRoom = (W - S(150)) / 2;
+    const int formatRoom = in.FormatWidth > 0 ? in.FormatWidth + S(4) : 0;
+    const int boxWidth = boxRoom - formatRoom;
     l.LeftBox = Bounds(in.LeftBoxLeft, in.BoxTop, boxWidth, in.LeftBoxHeight);
     const int rightBrowseLeft = W - in.RightBrowseWidth - margin;
 
@@ -21,6 +23,11 @@ TLayout ComputeLayout(const TLayoutInput& in)
 
     const int leftBrowseLeft = l.LeftList.Right - in.LeftBrowseWidth;
     l.RightBox = Bounds(l.RightList.Left, in.BoxTop, boxWidth, in.RightBoxHeight);
+    if (in.FormatWidth > 0) {
+        // Level with the box's text, which the box centres in its height.
+        l.LeftFormat = Bounds(l.LeftBox.Right + S(4), in.BoxTop + S(4), in.FormatWidth, in.LeftBoxHeight - S(4));
+        l.RightFormat = Bounds(l.RightBox.Right + S(4), in.BoxTop + S(4), in.FormatWidth, in.RightBoxHeight - S(4));
+    }
     l.LeftBrowse = Bounds(leftBrowseLeft, in.ButtonTop, in.LeftBrowseWidth, in.LeftBoxHeight + S(2));
     l.RightBrowse = Bounds(rightBrowseLeft, in.ButtonTop, in.RightBrowseWidth, in.RightBoxHeight + S(2));
 
@@ -73,7 +80,7 @@ namespace {
 bool Usable(const TLayout& l, const TLayoutInput& in)
 {
     for (const TRect& r : {l.LeftBox, l.LeftBrowse, l.Compare, l.RightBox, l.RightBrowse, l.LeftList,
-                           l.Overview, l.RightList})
+                           l.Overview, l.RightList, l.LeftFormat, l.RightFormat})
         if (r.Width() < 0 || r.Height() < 0)
             return false;
     for (int w : l.PanelWidths)

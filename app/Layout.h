@@ -26,6 +26,9 @@ struct TLayoutInput {
     int LeftBoxLeft = 8;
     int ButtonTop = 7;
     int ListTop = 35;
+    // Room for each file's format (its encoding and line ends) at the right
+    // of its name box, taken from the box; 0 (the design) gives none.
+    int FormatWidth = 0;
     // Panels 1, 2, 4 and 5 keep their own widths.
     int Panel1Width = 150;
     int Panel2Width = 150;
@@ -47,6 +50,8 @@ struct TLayout {
     TRect Compare;
     TRect RightBox;
     TRect RightBrowse;
+    TRect LeftFormat;   // empty without FormatWidth
+    TRect RightFormat;
     TRect LeftList;
     TRect Overview;
     TRect RightList;

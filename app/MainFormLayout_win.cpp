@@ -45,6 +45,9 @@ void TMainForm::FormResize(TObject*)
     in.LeftBrowseWidth = SpeedButton1->Width();
     in.RightBrowseWidth = SpeedButton2->Width();
     in.CompareWidth = SpeedButton3->Width();
+    // Room for the widest format, "UTF-16 BE BOM · Mixed".
+    constexpr int kFormatWidth = 128;
+    in.FormatWidth = FScale(kFormatWidth);
     // The counters' own widths are the design's scaled (the panels hold
     // less while they give way).
     SetLayoutMinimums(in);
@@ -65,6 +68,8 @@ void TMainForm::FormResize(TObject*)
     Place(*SpeedButton1, l.LeftBrowse);
     Place(*ComboBox2, l.RightBox);
     Place(*SpeedButton3, l.Compare);
+    Place(*FormatLabel1, l.LeftFormat);
+    Place(*FormatLabel2, l.RightFormat);
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetWidth(l.PanelWidths[static_cast<size_t>(i)]);
     UpdateViewMetrics();

@@ -203,6 +203,7 @@ void TMainForm::DocumentChanged(const TDocumentChange& change)
             StatusBar1->Invalidate();
             StatusBar1->PanelNameChanged(side == TSide::Left ? 0 : 6);
         }
+        ShowFormats();
         break;
     }
 }
@@ -337,6 +338,7 @@ void TMainForm::AttachRows(bool measure)
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetText(texts[static_cast<size_t>(i)]);
     StatusBar1->Invalidate();
+    ShowFormats();
     UpdateViewMetrics();
     FindMovesAgain();
 }

@@ -89,6 +89,10 @@ void TMainForm::ApplyPalette()
         box->SetColor(FPalette.Window);
         box->Font().SetColor(FPalette.Text);
     }
+    for (zw::TLabel* label : {FormatLabel1, FormatLabel2}) {
+        label->SetColor(FPalette.Face);
+        label->Font().SetColor(FPalette.FaceText);
+    }
     const bool dark = FPalette.Kind == TPaletteKind::Dark;
     StatusBar1->SetColors(dark ? FPalette.Face : clBtnFace, dark ? FPalette.FaceText : clBtnText);
     for (TScrollControl* list : {ListBox1, ListBox2}) {

@@ -148,6 +148,7 @@ void TMainForm::BuildControls()
     SetUiFont(*ComboBox2, u"Segoe UI");
     ComboBox2->SetTabOrder(kTabBox2);
     ComboBox2->OnKeyPress = [this](TObject* s, char16_t& k) { ComboBox2KeyPress(s, k); };
+    BuildFormatLabels();
 
     SpeedButton2 = Make<TSpeedButton>(this, this, u"SpeedButton2");
     SpeedButton2->SetBounds(S(950), S(7), S(23), S(23));
@@ -259,6 +260,8 @@ void TMainForm::ApplyScale(int dpi)
     Font().SetHeight(S(kFormFontHeight));
     for (TControl* c : std::initializer_list<TControl*>{ComboBox1, SpeedButton1, SpeedButton3, ComboBox2})
         c->Font().SetHeight(S(kBoxFontHeight));
+    for (TControl* c : std::initializer_list<TControl*>{FormatLabel1, FormatLabel2})
+        c->Font().SetHeight(S(kFormFontHeight));
     for (TScrollControl* list : {ListBox1, ListBox2}) {
         list->Font().SetHeight(S(kListFontHeight));
         list->SetItemHeight(S(kRowHeight));

@@ -60,6 +60,7 @@ class TScrollBox;
 class TPaintTable;
 class TStatusBar;
 class TStatusPanel;
+class TLabel;
 class TImage;
 class TImageList;
 class TOpenDialog;
@@ -110,6 +111,8 @@ public:
     TSpeedButton* SpeedButton3 = nullptr;
     TComboBox* ComboBox2 = nullptr;
     TSpeedButton* SpeedButton2 = nullptr;
+    zw::TLabel* FormatLabel1 = nullptr;  // each file's encoding and line ends
+    zw::TLabel* FormatLabel2 = nullptr;
     TScrollControl* ListBox1 = nullptr;
     TScrollControl* ListBox2 = nullptr;
     TScrollBox* ScrollBox1 = nullptr;
@@ -375,6 +378,8 @@ private:
     TSide FocusedSide() const;
     std::optional<TSide> FKeyList;
     void BuildControls();
+    void BuildFormatLabels();
+    void ShowFormats();  // the files' formats beside their names
     void CreateMarks();
     // What a screen reader hears of a status bar panel: its text, or for the
     // mark whether the files are identical.

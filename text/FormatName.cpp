@@ -1,5 +1,7 @@
 #include "FormatName.h"
 
+#include <utility>
+
 namespace zw {
 
 std::u16string EncodingName(TTextEncoding encoding)
@@ -15,22 +17,17 @@ std::u16string EncodingName(TTextEncoding encoding)
 
 std::u16string LineEndsName(const TLineStore& lines)
 {
-    TLineEnd seen = TLineEnd::None;
-    for (size_t i = 0; i < lines.Count(); ++i) {
-        const TLineEnd end = lines.End(i);
-        if (end == TLineEnd::None || end == seen)
+    constexpr std::pair<TLineEnd, const char16_t*> kNames[] = {
+        {TLineEnd::CrLf, u"CRLF"}, {TLineEnd::Lf, u"LF"}, {TLineEnd::Cr, u"CR"}};
+    std::u16string name;
+    for (const auto& [end, text] : kNames) {
+        if (lines.EndCount(end) == 0)
             continue;
-        if (seen != TLineEnd::None)
+        if (!name.empty())
             return u"Mixed";
-        seen = end;
+        name = text;
     }
-    switch (seen) {
-    case TLineEnd::CrLf: return u"CRLF";
-    case TLineEnd::Lf: return u"LF";
-    case TLineEnd::Cr: return u"CR";
-    case TLineEnd::None: break;
-    }
-    return {};
+    return name;
 }
 
 std::u16string FormatName(const TTextFormat& format, const TLineStore& lines)

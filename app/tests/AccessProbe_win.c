@@ -32,8 +32,13 @@ static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
         lists[found++] = wnd;
     else if (wcscmp(cls, L"ZwPaintTable") == 0)
         bar = wnd;
-    else if (_wcsicmp(cls, L"Static") == 0)
-        said = wnd;
+    else if (_wcsicmp(cls, L"Static") == 0) {
+        /* The announcement text takes no room; the files' formats do. */
+        RECT r;
+        GetWindowRect(wnd, &r);
+        if (r.right == r.left)
+            said = wnd;
+    }
     else if (_wcsicmp(cls, L"msctls_statusbar32") == 0)
         status = wnd;
     return TRUE;

@@ -192,7 +192,10 @@ protected:
             [](HWND w, LPARAM out) {
                 wchar_t cls[32];
                 GetClassNameW(w, cls, 32);
-                if (lstrcmpiW(cls, L"Static") != 0)
+                RECT r;
+                GetWindowRect(w, &r);
+                // The files' formats are static texts too, but seen.
+                if (lstrcmpiW(cls, L"Static") != 0 || r.right > r.left)
                     return TRUE;
                 *reinterpret_cast<HWND*>(out) = w;
                 return FALSE;
@@ -420,6 +423,26 @@ TEST_F(AccessibilityTest, TheStatusBarsPanelsReadAsText)
     EXPECT_EQ(bar.Role(2), ROLE_SYSTEM_STATICTEXT);
     Compare(a, a);
     EXPECT_EQ(bar.Name(4), u"Files are identical");
+}
+
+// Each file's format beside its name, as a screen reader reads it, gone
+// with the file.
+TEST_F(AccessibilityTest, TheFilesFormatsAreReadByName)
+{
+    const std::u16string a = Write("a.txt", std::string("\xFE\xFF\x00" "a\x00\r\x00\n", 8));
+    const std::u16string b = Write("b.txt", "a\nb\r\n");
+    const std::u16string gone = Write("c.txt", "a\n");
+    Open();
+    Compare(a, b);
+    const TAccess left(Form->FormatLabel1->Handle()), right(Form->FormatLabel2->Handle());
+    ASSERT_TRUE(left) << std::hex << left.Result;
+    ASSERT_TRUE(right) << std::hex << right.Result;
+    EXPECT_EQ(left.Name(CHILDID_SELF), u"UTF-16 BE BOM \u00B7 CRLF");
+    EXPECT_EQ(right.Name(CHILDID_SELF), u"ANSI \u00B7 Mixed");
+    DeleteFileW(reinterpret_cast<const wchar_t*>(gone.c_str()));
+    Compare(a, gone);
+    EXPECT_EQ(Form->FormatLabel2->Caption(), u"") << "no file, no format";
+    EXPECT_NE(right.Name(CHILDID_SELF), u"ANSI \u00B7 Mixed");
 }
 
 TEST_F(AccessibilityTest, AnObjectKeptAfterTheWindowIsGoneSaysSo)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 namespace zw {
 namespace {
@@ -28,6 +29,29 @@ TEST(Layout, DesignSize)
     EXPECT_EQ(l.Compare, Bounds(465, 7, 69, 25));
     EXPECT_EQ(l.RightBrowse, Bounds(968, 7, 23, 25));
     EXPECT_EQ(l.PanelWidths, (std::array<int, 7>{136, 150, 150, 127, 150, 150, 136}));
+}
+
+// Each file's format sits between its name box and its "..." button,
+// overlapping neither, and the boxes keep the rest of their room.
+TEST(Layout, TheFormatsSitBetweenEachBoxAndItsButton)
+{
+    for (const int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        TLayoutInput in = DesignLayoutInput(dpi);
+        const TLayout plain = ComputeLayout(in);
+        in.FormatWidth = TScale{dpi}(120);
+        const TLayout l = ComputeLayout(in);
+        for (const auto& [box, format, button, was] : {std::tuple{l.LeftBox, l.LeftFormat, l.LeftBrowse, plain.LeftBox},
+                                                      std::tuple{l.RightBox, l.RightFormat, l.RightBrowse, plain.RightBox}}) {
+            EXPECT_EQ(format.Width(), in.FormatWidth);
+            EXPECT_GT(format.Left, box.Right);
+            EXPECT_LE(format.Right, button.Left);
+            EXPECT_GE(format.Top, box.Top);
+            EXPECT_LE(format.Bottom, box.Bottom);
+            EXPECT_EQ(box.Left, was.Left);
+            EXPECT_EQ(format.Right, was.Right);
+        }
+    }
 }
 
 TEST(Layout, EvenWidthLeavesAStripOfEighty)
@@ -116,18 +140,21 @@ TEST(Layout, MinimumKeepsThreeRowsAndTheNamePanels)
 // asked size and above they keep their widths.
 TEST(Layout, ANarrowWindowAtAnyScaleKeepsEveryControlAndPanelInside)
 {
-    for (const int dpi : {96, 144, 192}) {
+    for (const int dpi : {96, 144, 192})
+    for (const int format : {0, 120}) {
         TLayoutInput in = DesignLayoutInput(dpi);
+        in.FormatWidth = TScale{dpi}(format);
         in.MinListHeight = 3 * TScale{dpi}(19);
         in.MinNamePanelWidth = TScale{dpi}(16);
         const TPoint asked = MinimumClientSize(in), floor = MinimumClientSize(in, false);
         ASSERT_LT(floor.X, asked.X) << dpi;
         in.ClientHeight = asked.Y;
         for (in.ClientWidth = floor.X; in.ClientWidth <= asked.X + 40; in.ClientWidth += 3) {
-            SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(in.ClientWidth) + " wide");
+            SCOPED_TRACE(std::to_string(dpi) + " DPI, " + std::to_string(in.ClientWidth) + " wide, format " +
+                         std::to_string(format));
             const TLayout l = ComputeLayout(in);
             for (const TRect& r : {l.LeftBox, l.LeftBrowse, l.Compare, l.RightBox, l.RightBrowse, l.LeftList,
-                                   l.Overview, l.RightList}) {
+                                   l.Overview, l.RightList, l.LeftFormat, l.RightFormat}) {
                 EXPECT_GE(r.Left, 0);
                 EXPECT_LE(r.Left, r.Right);
                 EXPECT_LE(r.Right, in.ClientWidth);
