@@ -248,7 +248,9 @@ TEST_F(MainFormTest, LayoutAtDesignSizeAndOneWider)
     Form->SetClientWidth(999);
     Form->SetClientHeight(693);
     ASSERT_EQ(Form->StatusBar1->Height(), 19);
-    EXPECT_EQ(Form->ComboBox1->Width(), 424);
+    // The box and its file's format beside it share the design's width.
+    EXPECT_EQ(Form->FormatLabel1->Left() + Form->FormatLabel1->Width() - Form->ComboBox1->Left(), 424);
+    EXPECT_GT(Form->FormatLabel1->Left(), Form->ComboBox1->Left() + Form->ComboBox1->Width());
     EXPECT_EQ(Form->ListBox1->BoundsRect(), Bounds(8, 35, 451, 631));
     EXPECT_EQ(Form->ListBox2->BoundsRect(), Bounds(540, 35, 451, 631));
     EXPECT_EQ(Form->ScrollBox1->BoundsRect(), Bounds(463, 35, 73, 631));

@@ -49,7 +49,9 @@ TEST_F(MainFormTest, ScaleControlsAreTheDesignSizesScaled)
     ExpectScaled(Form->ListBox2->BoundsRect(), Bounds(540, 35, 451, 631), dpi, "right list");
     ExpectScaled(Form->ScrollBox1->BoundsRect(), Bounds(463, 35, 73, 631), dpi, "overview");
     EXPECT_NEAR(Form->ComboBox1->Left(), S(8), 0);
-    EXPECT_NEAR(Form->ComboBox1->Width(), S(424), dpi == kDesignDpi ? 0 : 2);
+    // The box and its file's format beside it share the design's width.
+    EXPECT_NEAR(Form->FormatLabel1->Left() + Form->FormatLabel1->Width() - Form->ComboBox1->Left(), S(424),
+                dpi == kDesignDpi ? 0 : 2);
     EXPECT_NEAR(Form->ComboBox2->Left(), S(540), dpi == kDesignDpi ? 0 : 2);
     EXPECT_EQ(Form->SpeedButton1->Width(), S(23));
     EXPECT_EQ(Form->SpeedButton3->Width(), S(69));
