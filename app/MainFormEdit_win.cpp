@@ -9,7 +9,7 @@
 #include "app/LineEditor_win.h"
 #include "base/Decimal.h"
 #include "base/Exception.h"
-#include "compare/CompareJob.h"
+#include "jobs/CompareJob.h"
 #include "compare/Comparison.h"
 #include "compare/EditSession.h"
 #include "overview/PaintTable_win.h"

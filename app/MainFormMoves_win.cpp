@@ -6,7 +6,7 @@
 #include "MainForm_win.h"
 
 #include "compare/Comparison.h"
-#include "compare/MovesJob.h"
+#include "jobs/MovesJob.h"
 #include "compare/RowSpeech.h"
 #include "formmanager/FormManager_win.h"
 #include "overview/Overview_win.h"

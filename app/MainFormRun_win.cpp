@@ -5,10 +5,10 @@
 
 #include "app/FileWatch_win.h"
 
-#include "compare/CompareJob.h"
+#include "jobs/CompareJob.h"
 #include "compare/Comparison.h"
 #include "compare/ViewAnchor.h"
-#include "compare/MovesJob.h"
+#include "jobs/MovesJob.h"
 #include "compare/EditSession.h"
 #include "compare/ComparisonModel.h"
 #include "base/Exception.h"

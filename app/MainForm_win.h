@@ -4,7 +4,7 @@
 // them, the status bar, and the export. It owns the controls and wires the
 // parts together; the parts themselves (the list pair, the row painter, the
 // overview) know nothing of it. The comparison itself is a document
-// (compare/CompareDocument.h) that the window shows and answers for.
+// (document/CompareDocument.h) that the window shows and answers for.
 //
 // The controls keep their designer names. What they are:
 //   ComboBox1, ComboBox2        the left and right file name boxes (with histories)
@@ -28,12 +28,12 @@
 
 #include "app/Commands.h"
 #include "app/FileWatch_win.h"
-#include "compare/CompareDocument.h"
-#include "compare/DrawnText.h"
+#include "document/CompareDocument.h"
+#include "look/DrawnText.h"
 #include "compare/Find.h"
 #include "compare/RowSource.h"
-#include "compare/Palette.h"
-#include "compare/StringComp.h"
+#include "look/Palette.h"
+#include "ui/StringComp.h"
 #include "engine/MatchOptions.h"
 #include "text/FileAccess.h"
 #include "text/TextCodec.h"

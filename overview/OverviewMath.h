@@ -3,7 +3,7 @@
 // the view frame, and the top row that a pointer position asks for.
 
 #include "base/Types.h"
-#include "compare/Palette.h"
+#include "look/Palette.h"
 #include "compare/RowSource.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 // step only the pixel rows whose ticks changed are painted again.
 
 #include "base/Types.h"
-#include "compare/Palette.h"
+#include "look/Palette.h"
 #include "compare/RowSource.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "compare/ComparisonModel.h"
 #include "compare/DisplayRow.h"
 #include "compare/Moves.h"
-#include "compare/MovedColors.h"
+#include "look/MovedColors.h"
 #include "compare/RowSpeech.h"
 #include "ui/Accessible_win.h"
 #include "overview/OverviewMath.h"

@@ -4,7 +4,7 @@
 // It reads the rows of the left list and moves both lists through their pair.
 
 #include "base/Dpi.h"
-#include "compare/Palette.h"
+#include "look/Palette.h"
 #include "overview/OverviewTicks.h"
 #include "ui/Controls_win.h"
 #include "ui/Graphics_win.h"

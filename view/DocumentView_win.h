@@ -7,8 +7,8 @@
 // its own controls, so no message names a view.
 
 #include "base/Dpi.h"
-#include "compare/CompareDocument.h"
-#include "compare/Palette.h"
+#include "document/CompareDocument.h"
+#include "look/Palette.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "view/RowPainter_win.h"
 
 #include "compare/Moves.h"
-#include "compare/MovedColors.h"
+#include "look/MovedColors.h"
 #include "engine/CharMarkCache.h"
 #include "ui/TextMeasure_win.h"
 #include "view/ScrollControl_win.h"

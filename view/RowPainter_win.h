@@ -6,8 +6,8 @@
 // of the selected rows, in the selection colours in the list with the focus.
 
 #include "base/Dpi.h"
-#include "compare/DrawnText.h"
-#include "compare/Palette.h"
+#include "look/DrawnText.h"
+#include "look/Palette.h"
 #include "compare/RowSource.h"
 #include "engine/MatchOptions.h"
 #include "ui/Graphics_win.h"

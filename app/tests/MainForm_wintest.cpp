@@ -9,8 +9,8 @@
 #include "MainFormFixture_win.h"
 
 #include "compare/DisplayRow.h"
-#include "compare/Palette.h"
-#include "compare/StatusColors.h"
+#include "look/Palette.h"
+#include "look/StatusColors.h"
 #include "compare/RowSource.h"
 #include "ui/TextMeasure_win.h"
 #include "formmanager/FormManager_win.h"

@@ -8,7 +8,7 @@
 #include "MainFormFixture_win.h"
 
 #include "compare/Comparison.h"
-#include "compare/MovedColors.h"
+#include "look/MovedColors.h"
 #include "compare/Moves.h"
 #include "formmanager/FormManager_win.h"
 #include "overview/PaintTable_win.h"

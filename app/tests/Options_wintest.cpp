@@ -8,7 +8,7 @@
 
 #include "compare/Comparison.h"
 #include "compare/DisplayRow.h"
-#include "compare/StatusColors.h"
+#include "look/StatusColors.h"
 #include "formmanager/FormManager_win.h"
 #include "ui/ComCtrls_win.h"
 #include "ui/Forms_win.h"

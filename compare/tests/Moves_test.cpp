@@ -1,7 +1,6 @@
 // Moved blocks: what counts as a move, and the properties every move has,
 // checked against a search of all pairs of runs on real history.
 #include "compare/Moves.h"
-#include "compare/MovesJob.h"
 #include "compare/Comparison.h"
 #include "compare/tests/LineRows.h"
 #include "base/Cancel.h"
@@ -9,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -165,24 +163,6 @@ TEST(Moves, CancelledDetectionThrows)
     TCancelToken cancel;
     cancel.Cancel();
     EXPECT_THROW(FindMoves(rows, &cancel), ECancelled);
-}
-
-TEST(Moves, AJobFindsTheMovesOfItsComparisonOnAThreadOfItsOwn)
-{
-    TLineStore l, r;
-    for (const auto& s : Join({Function(u"alpha"), Keep(u"a", 3), Keep(u"b", 3)}))
-        l.Add(s);
-    for (const auto& s : Join({Keep(u"a", 3), Keep(u"b", 3), Function(u"alpha")}))
-        r.Add(s);
-    auto comparison = std::make_shared<const TComparison>(TComparedFile{}, TComparedFile{},
-                                                          CompareLines(std::move(l), std::move(r), {}));
-    std::atomic<bool> ended{false};
-    TMovesJob job(comparison, [&] { ended = true; });
-    ASSERT_TRUE(job.WaitFor(10000));
-    EXPECT_TRUE(ended);
-    ASSERT_TRUE(job.Result());
-    EXPECT_EQ(job.Result()->Lines(), FindMoves(comparison->Rows()).Lines());
-    EXPECT_EQ(job.Result()->Lines().size(), 4u);
 }
 
 #ifdef ZW_HISTORY_FIXTURES

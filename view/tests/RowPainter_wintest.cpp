@@ -2,7 +2,7 @@
 // high contrast every status told without colour (a gutter mark and a frame
 // of its own), read back from the pixels of a real list.
 
-#include "compare/Palette.h"
+#include "look/Palette.h"
 #include "engine/CharMarkCache.h"
 #include "ui/Forms_win.h"
 #include "ui/tests/WinTestSupport_win.h"

@@ -8,7 +8,7 @@
 // answers, and it tells what changed through one notice; a window shows
 // documents and forwards commands to the one it shows.
 
-#include "compare/CompareJob.h"
+#include "jobs/CompareJob.h"
 #include "compare/Comparison.h"
 #include "compare/EditSession.h"
 #include "text/FileAccess.h"

@@ -7,7 +7,7 @@
 // at a contrast of at least 4.5:1. In high contrast the statuses do not rest
 // on colour at all: a mark in the gutter and a frame of its own tell them.
 
-#include "RowSource.h"
+#include "compare/RowSource.h"
 #include "StatusColors.h"
 #include "base/Types.h"
 

@@ -4,8 +4,8 @@
 // the rows drops the job (destroying it cancels it and waits the moment it
 // takes to stop).
 
-#include "Comparison.h"
-#include "Moves.h"
+#include "compare/Comparison.h"
+#include "compare/Moves.h"
 #include "base/Cancel.h"
 
 #include <functional>

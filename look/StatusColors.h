@@ -2,7 +2,7 @@
 // The colours of the row statuses, shared by the lists' rows and the
 // overview's ticks, and the colours of differing and ignored characters.
 
-#include "RowSource.h"
+#include "compare/RowSource.h"
 #include "base/Types.h"
 
 #include <optional>

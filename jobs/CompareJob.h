@@ -5,7 +5,7 @@
 // the thread, which looks at the token often enough to end within a fraction
 // of a second.
 
-#include "Comparison.h"
+#include "compare/Comparison.h"
 #include "base/Cancel.h"
 
 #include <condition_variable>

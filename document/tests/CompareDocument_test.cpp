@@ -1,4 +1,4 @@
-#include "compare/CompareDocument.h"
+#include "document/CompareDocument.h"
 
 #include "text/tests/TestFiles.h"
 

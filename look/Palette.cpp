@@ -1,4 +1,4 @@
-#include "compare/Palette.h"
+#include "look/Palette.h"
 
 #include <algorithm>
 #include <cmath>

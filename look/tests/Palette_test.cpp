@@ -1,8 +1,8 @@
 // The palettes: the light one is the documented look, colour for colour;
 // the dark one keeps every row's text readable (WCAG AA, 4.5:1) and each
 // status's meaning; high contrast shows statuses without colour.
-#include "compare/Palette.h"
-#include "compare/MovedColors.h"
+#include "look/Palette.h"
+#include "look/MovedColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "compare/CompareDocument.h"
+#include "document/CompareDocument.h"
 
 #include "base/Decimal.h"
 #include "base/Exception.h"

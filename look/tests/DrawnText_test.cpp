@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "compare/DrawnText.h"
+#include "look/DrawnText.h"
 
 #include <string>
 #include <vector>
