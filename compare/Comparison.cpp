@@ -71,8 +71,13 @@ TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOpti
 }
 
 TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
-                         const TCancelToken* cancel, TCompareProgress* progress)
+                         const TCancelToken* cancel, TCompareProgress* progress, const TReadEncodings& encodings)
 {
+    const auto load = [&encodings](size_t side, TFileReader& file, const std::u16string& name,
+                                   const TCancelToken* stop, TReadProgress* told) {
+        return encodings[side] ? LoadTextLinesAs(file, name, *encodings[side], stop, told)
+                               : LoadTextLines(file, name, stop, told);
+    };
     const auto stage = [progress](TCompareProgress::TStage s) {
         if (progress)
             progress->Stage = s;
@@ -85,9 +90,9 @@ TComparison CompareFiles(const std::u16string& left, const std::u16string& right
         // any reading.
         TFileReader leftReader(left), rightReader(right);
         if (leftReader.Size() + rightReader.Size() < kReadAtOnceBytes) {
-            leftLines = LoadTextLines(leftReader, left, cancel, read);
+            leftLines = load(0, leftReader, left, cancel, read);
             stage(TCompareProgress::ReadingRight);
-            rightLines = LoadTextLines(rightReader, right, cancel, read);
+            rightLines = load(1, rightReader, right, cancel, read);
         } else {
             // The right file on a second thread while this one reads the
             // left. That thread looks at a token of its own, set when the
@@ -96,10 +101,10 @@ TComparison CompareFiles(const std::u16string& left, const std::u16string& right
             TCancelToken stop;
             TReadProgress rightRead;
             std::future<TDecodedLines> reader = std::async(std::launch::async, [&] {
-                return LoadTextLines(rightReader, right, &stop, &rightRead);
+                return load(1, rightReader, right, &stop, &rightRead);
             });
             try {
-                leftLines = LoadTextLines(leftReader, left, cancel, read);
+                leftLines = load(0, leftReader, left, cancel, read);
             } catch (...) {
                 stop.Cancel();
                 reader.wait();

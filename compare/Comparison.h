@@ -11,8 +11,10 @@
 #include "text/TextCodec.h"
 #include "text/TextFile.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zw {
@@ -67,11 +69,16 @@ struct TCompareProgress {
     TReadProgress Read;  // of the file being read
 };
 
+// The encoding each file is read in, left then right: one the user chose,
+// or none, for the one its bytes suggest.
+using TReadEncodings = std::array<std::optional<TTextEncoding>, 2>;
+
 // Reads both files (each once) and aligns them under options. Throws
 // EFOpenError / EReadError for a file that cannot be read, EOutOfMemory,
 // and ECancelled once cancel is set; cancel and progress may be null.
 TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
-                         const TCancelToken* cancel = nullptr, TCompareProgress* progress = nullptr);
+                         const TCancelToken* cancel = nullptr, TCompareProgress* progress = nullptr,
+                         const TReadEncodings& encodings = {});
 
 // The same for lines already read (tests, benchmarks).
 TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,

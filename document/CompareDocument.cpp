@@ -3,6 +3,7 @@
 #include "base/Decimal.h"
 #include "base/Exception.h"
 #include "text/FileEncoder.h"
+#include "text/FormatName.h"
 #include "text/TextFile.h"
 
 namespace zw {
@@ -11,15 +12,9 @@ namespace {
 
 const char16_t* SideName(TSide side) { return side == TSide::Left ? u"left" : u"right"; }
 
-std::u16string EncodingName(TTextEncoding encoding)
+std::u16string EncodingProse(TTextEncoding encoding)
 {
-    switch (encoding) {
-    case TTextEncoding::Ansi: return u"the ANSI code page";
-    case TTextEncoding::Utf8: return u"UTF-8";
-    case TTextEncoding::Utf16LE: return u"UTF-16 LE";
-    case TTextEncoding::Utf16BE: return u"UTF-16 BE";
-    }
-    return u"its encoding";
+    return encoding == TTextEncoding::Ansi ? u"the ANSI code page" : EncodingName(encoding);
 }
 
 // Why a name cannot be compared, before reading starts; empty when it can.
@@ -105,8 +100,33 @@ void TCompareDocument::Tell(const TDocumentChange& change) const
 bool TCompareDocument::Compare(const std::u16string& left, const std::u16string& right, int atOnceMs)
 {
     // Changes not saved are not thrown away without asking.
-    if (!MayDiscardChanges())
+    return MayDiscardChanges() && StartComparison(left, right, atOnceMs);
+}
+
+bool TCompareDocument::ReopenAs(TSide side, TTextEncoding encoding, int atOnceMs)
+{
+    if (!Comparison() || Comparing() || !MayDiscardChanges())
         return false;
+    // Asked first: saving may have given the side another name.
+    const std::u16string left = Comparison()->File(TSide::Left).Name;
+    const std::u16string right = Comparison()->File(TSide::Right).Name;
+    std::optional<TChosenEncoding>& chosen = FChosen[Index(side)];
+    const std::optional<TChosenEncoding> before = chosen;
+    chosen = TChosenEncoding{Comparison()->File(side).Name, encoding};
+    if (StartComparison(left, right, atOnceMs))
+        return true;
+    chosen = before;
+    return false;
+}
+
+std::optional<TTextEncoding> TCompareDocument::ChosenEncoding(TSide side) const
+{
+    const std::optional<TChosenEncoding>& chosen = FChosen[Index(side)];
+    return chosen ? std::optional(chosen->Encoding) : std::nullopt;
+}
+
+bool TCompareDocument::StartComparison(const std::u16string& left, const std::u16string& right, int atOnceMs)
+{
     // A name that cannot be compared is said in its side's name panel; the
     // shown comparison stays.
     FProblems[0] = {ProblemOf(left), left};
@@ -120,6 +140,15 @@ bool TCompareDocument::Compare(const std::u16string& left, const std::u16string&
 
     // The comparison still running is of no more use.
     FJob.reset();
+    // A choice of encoding holds for its file only.
+    TReadEncodings encodings;
+    for (size_t s = 0; s < 2; ++s) {
+        std::optional<TChosenEncoding>& chosen = FChosen[s];
+        if (chosen && !SameFile(chosen->File, s == 0 ? left : right))
+            chosen.reset();
+        if (chosen)
+            encodings[s] = chosen->Encoding;
+    }
     // The files as they are now: a change from here on is a change to follow.
     FJobStamps[0] = FileStamp(left);
     FJobStamps[1] = FileStamp(right);
@@ -127,7 +156,7 @@ bool TCompareDocument::Compare(const std::u16string& left, const std::u16string&
     FJob = std::make_unique<TCompareJob>(left, right, FOptions, [this] {
         if (FEnded)
             FEnded(*this, TJob::Compare);
-    });
+    }, encodings);
     if (FJob->WaitFor(atOnceMs))
         JobEnded(TJob::Compare);
     return true;
@@ -271,7 +300,7 @@ bool TCompareDocument::SaveSide(TSide side, std::u16string path, bool askIfChang
     if (!lost.empty()) {
         const std::u16string where = u"line " + Decimal(lost[0].Line + 1);
         if (Ask(TQuestion::OkCancel, TQuestion::Warning,
-                shown + u" holds characters that " + EncodingName(format.Encoding) + u" cannot hold (first in " +
+                shown + u" holds characters that " + EncodingProse(format.Encoding) + u" cannot hold (first in " +
                     where + u").\n\nSave it as UTF-8 with a byte-order mark instead?") != TAnswer::Ok)
             return false;
         format.Encoding = TTextEncoding::Utf8;
@@ -294,6 +323,12 @@ bool TCompareDocument::SaveSide(TSide side, std::u16string path, bool askIfChang
         return false;
     }
     const bool renamed = path != file.Name;
+    // The file holds the chosen encoding's bytes (under its new name), or
+    // UTF-8's with their mark, which say so themselves.
+    if (FChosen[s] && format.Encoding != FChosen[s]->Encoding)
+        FChosen[s].reset();
+    else if (FChosen[s])
+        FChosen[s]->File = path;
     FSettleJob.reset();
     FEdits->Saved(side, TComparedFile{path, format, false});
     // What was just written is no change to follow.

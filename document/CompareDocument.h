@@ -114,6 +114,16 @@ public:
     bool Settling() const { return FSettleJob != nullptr; }
     void WaitForSettled();
 
+    // Reads the side's file again in the encoding the user chose, first
+    // asking about changes not saved (a comparison read again keeps none of
+    // them); that file is read in it from then on (F5, a change on disk, a
+    // save under another name, whose file it wrote) until another file is
+    // compared on that side, and saved in it. False when nothing started:
+    // no comparison shown, one running, or the user cancelled.
+    bool ReopenAs(TSide side, TTextEncoding encoding, int atOnceMs = 0);
+    // The encoding chosen for the side's file; none while its bytes decide.
+    std::optional<TTextEncoding> ChosenEncoding(TSide side) const;
+
     // Why the side's name could not be compared, as its name panel says it
     // ("Not found: C:\\a.txt"); empty when nothing is wrong.
     std::u16string FileProblemText(TSide side) const;
@@ -155,6 +165,7 @@ private:
     void Show(std::shared_ptr<const TComparison> comparison);
     void StartSettling();
     bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
+    bool StartComparison(const std::u16string& left, const std::u16string& right, int atOnceMs);
 
     TJobEnded FEnded;
     TAsk FAsk;
@@ -174,6 +185,11 @@ private:
     // one) started to read them.
     TFileStamp FStamps[2], FJobStamps[2];
     TFileProblem FProblems[2];
+    struct TChosenEncoding {
+        std::u16string File;
+        TTextEncoding Encoding;
+    };
+    std::optional<TChosenEncoding> FChosen[2];
     std::chrono::steady_clock::time_point FJobStart;
     // Last: they report to everything above until they are gone.
     std::unique_ptr<TCompareJob> FJob;

@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::uint8_t mode = data[0];
-    const auto encoding = static_cast<TTextEncoding>(mode & 3);
+    using enum TTextEncoding;
+    constexpr TTextEncoding kEncodings[] = {Ansi, Utf8, Utf16LE, Utf16BE};
+    const TTextEncoding encoding = kEncodings[mode & 3];
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::u16string text = mode & 4 ? AnsiToUtf16(rest) : fuzz::Units(data + 1, size - 1);
     std::vector<std::u16string> entries = fuzz::SplitAt(text, u'\n');

@@ -7,10 +7,12 @@
 
 namespace zw {
 
-TCompareJob::TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended)
+TCompareJob::TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended,
+                         const TReadEncodings& encodings)
     : TCompareJob(
-          [this, left = std::move(left), right = std::move(right), options](const TCancelToken& cancel) {
-              return std::make_shared<const TComparison>(CompareFiles(left, right, options, &cancel, &FProgress));
+          [this, left = std::move(left), right = std::move(right), options, encodings](const TCancelToken& cancel) {
+              return std::make_shared<const TComparison>(
+                  CompareFiles(left, right, options, &cancel, &FProgress, encodings));
           },
           std::move(ended))
 {

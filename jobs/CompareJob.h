@@ -23,7 +23,8 @@ public:
     // window posts itself a message from there.
     using TEnded = std::function<void()>;
 
-    TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended = {});
+    TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended = {},
+                const TReadEncodings& encodings = {});
     // Other work that makes a comparison (aligning lines already read);
     // it looks at the token and throws ECancelled once it is set.
     using TWork = std::function<std::shared_ptr<const TComparison>(const TCancelToken& cancel)>;

@@ -4,11 +4,26 @@
 #include "base/Unicode.h"
 #include "Utf8Codec.h"
 
+#include <map>
+#include <mutex>
+
 namespace zw {
 
 namespace {
 
 bool IsSurrogate(int unit) { return unit >= 0xD800 && unit < 0xE000; }
+
+// Every byte below 0x80 is itself and no lead byte.
+bool KeepsAscii(const TCodePageConverter& converter)
+{
+    if (converter.IsUtf8())
+        return false;  // UTF-8 has an encoding of its own
+    for (int b = 0; b < 0x80; ++b)
+        if (converter.IsLeadByte(static_cast<unsigned char>(b)) ||
+            converter.ToUnit(std::string(1, static_cast<char>(b))) != b)
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -141,6 +156,31 @@ const TAnsiCodec& SystemAnsiCodec()
 {
     static const TAnsiCodec codec(SystemCodePage());
     return codec;
+}
+
+const TAnsiCodec* CodePageCodec(std::uint16_t codePage)
+{
+    // Made once each and never freed: decoders on other threads hold them.
+    static std::mutex mutex;
+    static std::map<std::uint16_t, std::unique_ptr<const TAnsiCodec>> codecs;
+    const std::lock_guard lock(mutex);
+    if (const auto found = codecs.find(codePage); found != codecs.end())
+        return found->second.get();
+    std::unique_ptr<const TAnsiCodec> codec;
+    if (const std::unique_ptr<TCodePageConverter> converter = MakeCodePageConverter(codePage);
+        converter && KeepsAscii(*converter))
+        codec = std::make_unique<const TAnsiCodec>(*converter);
+    return codecs.emplace(codePage, std::move(codec)).first->second.get();
+}
+
+std::vector<TCodePageEntry> SystemCodePages()
+{
+    std::vector<TCodePageEntry> usable;
+    for (TCodePageEntry& entry : InstalledCodePages())
+        if (const std::unique_ptr<TCodePageConverter> converter = MakeCodePageConverter(entry.CodePage);
+            converter && KeepsAscii(*converter))
+            usable.push_back(std::move(entry));
+    return usable;
 }
 
 std::u16string AnsiToUtf16(std::string_view bytes)

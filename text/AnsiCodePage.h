@@ -1,6 +1,7 @@
 #pragma once
-// The system's ANSI code page. Windows asks the system; elsewhere
-// Windows-1252 stands in for it.
+// The system's ANSI code page, and the other code pages a user may choose
+// to read a file in. Windows asks the system; elsewhere Windows-1252 stands
+// in for the ANSI code page and iconv converts the others.
 //
 // A byte (or a lead byte) that the code page does not map, or whose
 // character would not be written back as that byte, reads as an escape
@@ -74,7 +75,25 @@ private:
 // The system's code page, made on first use (thread-safe).
 const TAnsiCodec& SystemAnsiCodec();
 
+// Another code page as tables, made on first use and kept (thread-safe);
+// null where the system lacks it or the tables cannot hold it (it is not
+// ASCII below 0x80, which lines and the decoders rely on, or it has
+// characters of more than two bytes).
+const TAnsiCodec* CodePageCodec(std::uint16_t codePage);
+
+struct TCodePageEntry {
+    std::uint16_t CodePage = 0;
+    std::u16string Name;  // the system's, the number first: "1251 (ANSI - Cyrillic)"
+};
+// The code pages the system has that CodePageCodec can read, by number.
+std::vector<TCodePageEntry> SystemCodePages();
+
 // Implemented per platform.
 const TCodePageConverter& SystemCodePage();
+// Null when the system has no such code page or it has characters of more
+// than two bytes.
+std::unique_ptr<TCodePageConverter> MakeCodePageConverter(std::uint16_t codePage);
+// The candidates for SystemCodePages, by number.
+std::vector<TCodePageEntry> InstalledCodePages();
 
 } // namespace zw

@@ -1,16 +1,20 @@
-// The system's ANSI code page, asked one character at a time while its
-// tables are made (AnsiCodePage.cpp); reading and writing use the tables.
+// The system's code pages, asked one character at a time while their tables
+// are made (AnsiCodePage.cpp); reading and writing use the tables.
 #include "AnsiCodePage.h"
 
+#include "base/Decimal.h"
+
 #include <windows.h>
+
+#include <algorithm>
 
 namespace zw {
 
 namespace {
 
-class TSystemCodePage final : public TCodePageConverter {
+class TWindowsCodePage final : public TCodePageConverter {
 public:
-    TSystemCodePage() : FCodePage(GetACP())
+    explicit TWindowsCodePage(UINT codePage) : FCodePage(codePage)
     {
         CPINFO info{};
         if (FCodePage != CP_UTF8 && GetCPInfo(FCodePage, &info) && info.MaxCharSize > 1) {
@@ -50,12 +54,52 @@ private:
     bool FLead[256] = {};
 };
 
+// EnumSystemCodePagesW hands its callback no context of its own.
+thread_local std::vector<std::uint16_t>* tFound = nullptr;
+
+BOOL CALLBACK AddCodePage(LPWSTR number)
+{
+    const unsigned long n = wcstoul(number, nullptr, 10);
+    if (n > 0 && n < 0x10000)
+        tFound->push_back(static_cast<std::uint16_t>(n));
+    return TRUE;
+}
+
 } // namespace
 
 const TCodePageConverter& SystemCodePage()
 {
-    static const TSystemCodePage codePage;
+    static const TWindowsCodePage codePage(GetACP());
     return codePage;
+}
+
+std::unique_ptr<TCodePageConverter> MakeCodePageConverter(std::uint16_t codePage)
+{
+    CPINFO info{};
+    if (codePage == 0 || !IsValidCodePage(codePage) || !GetCPInfo(codePage, &info) || info.MaxCharSize > 2)
+        return nullptr;
+    return std::make_unique<TWindowsCodePage>(codePage);
+}
+
+std::vector<TCodePageEntry> InstalledCodePages()
+{
+    std::vector<std::uint16_t> found;
+    tFound = &found;
+    EnumSystemCodePagesW(AddCodePage, CP_INSTALLED);
+    tFound = nullptr;
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<TCodePageEntry> entries;
+    for (const std::uint16_t codePage : found) {
+        CPINFOEXW info{};
+        std::u16string name = Decimal(codePage);
+        if (GetCPInfoExW(codePage, 0, &info) && info.CodePageName[0]) {
+            std::u16string given(reinterpret_cast<const char16_t*>(info.CodePageName));
+            name = given.starts_with(name) ? given : name + u" (" + given + u")";
+        }
+        entries.push_back({codePage, std::move(name)});
+    }
+    return entries;
 }
 
 } // namespace zw

@@ -2,6 +2,7 @@
 
 #include "base/Decimal.h"
 #include "ByteEscape.h"
+#include "FormatName.h"
 #include "base/Unicode.h"
 
 #include <algorithm>
@@ -103,17 +104,6 @@ void Report(std::vector<TUnencodable>& to, size_t line, TLineText text, const st
         }
         to.push_back({line, column, c});
     }
-}
-
-std::u16string_view EncodingName(TTextEncoding encoding)
-{
-    switch (encoding) {
-    case TTextEncoding::Utf8: return u"UTF-8";
-    case TTextEncoding::Utf16LE: return u"UTF-16 LE";
-    case TTextEncoding::Utf16BE: return u"UTF-16 BE";
-    case TTextEncoding::Ansi: break;
-    }
-    return u"ANSI";
 }
 
 std::u16string CodePointName(char32_t c)

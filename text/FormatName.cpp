@@ -1,5 +1,7 @@
 #include "FormatName.h"
 
+#include "base/Decimal.h"
+
 #include <utility>
 
 namespace zw {
@@ -12,7 +14,7 @@ std::u16string EncodingName(TTextEncoding encoding)
     case TTextEncoding::Utf16LE: return u"UTF-16 LE";
     case TTextEncoding::Utf16BE: return u"UTF-16 BE";
     }
-    return {};
+    return u"CP" + Decimal(CodePageOf(encoding));
 }
 
 std::u16string LineEndsName(const TLineStore& lines)

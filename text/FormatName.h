@@ -8,7 +8,8 @@
 
 namespace zw {
 
-// The encoding's own name: "ANSI", "UTF-8", "UTF-16 LE", "UTF-16 BE".
+// The encoding's own name: "ANSI", "UTF-8", "UTF-16 LE", "UTF-16 BE", or a
+// code page's number after "CP" ("CP1251").
 std::u16string EncodingName(TTextEncoding encoding);
 
 // "CRLF", "LF" or "CR" when every line that has an end has that one,

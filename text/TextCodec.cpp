@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace zw {
 
@@ -64,6 +65,16 @@ std::string EncodeJoined(const Lines& lines, size_t count, TTextEncoding encodin
     return out;
 }
 
+// A code page's codec; only an available one can have been chosen
+// (LoadTextLinesAs refuses the others).
+const TAnsiCodec& ChosenCodec(TTextEncoding encoding)
+{
+    const TAnsiCodec* codec = CodePageCodec(CodePageOf(encoding));
+    if (!codec)
+        throw std::logic_error("a code page without a codec");
+    return *codec;
+}
+
 struct TStringsIndexer {
     const TStrings& List;
     const std::u16string& operator[](size_t i) const { return List.Get(static_cast<int>(i)); }
@@ -106,9 +117,11 @@ std::u16string DecodeBytes(std::string_view bytes, TTextEncoding encoding)
     case TTextEncoding::Utf8: return DecodeUtf8(bytes);
     case TTextEncoding::Utf16LE: return DecodeUtf16(bytes, false);
     case TTextEncoding::Utf16BE: return DecodeUtf16(bytes, true);
-    case TTextEncoding::Ansi: break;
+    case TTextEncoding::Ansi: return AnsiToUtf16(bytes);
     }
-    return AnsiToUtf16(bytes);
+    std::u16string out;
+    ChosenCodec(encoding).Decode(bytes, out);
+    return out;
 }
 
 namespace {
@@ -422,9 +435,9 @@ void EncodeText(std::u16string_view text, TTextEncoding encoding, std::string& o
     case TTextEncoding::Utf8: EncodeUtf8(text, out, missing); return;
     case TTextEncoding::Utf16LE:
     case TTextEncoding::Utf16BE: AppendUtf16(text, encoding == TTextEncoding::Utf16BE, out); return;
-    case TTextEncoding::Ansi: break;
+    case TTextEncoding::Ansi: EncodeAnsi(text, out, missing); return;
     }
-    EncodeAnsi(text, out, missing);
+    ChosenCodec(encoding).Encode(text, out, missing);
 }
 
 std::string EncodeText(std::u16string_view text, TTextEncoding encoding, bool* lossless)

@@ -1,6 +1,7 @@
 #pragma once
 // Text files as the program reads and writes them: a byte-order mark selects
-// UTF-8, UTF-16 LE or UTF-16 BE, anything else is the ANSI code page; lines
+// UTF-8, UTF-16 LE or UTF-16 BE, anything else is the ANSI code page (or a
+// code page the user chose); lines
 // end at CR LF, a lone CR or a lone LF. Bytes that are not valid in the
 // encoding are kept as escapes (ByteEscape.h). A file read into a line store
 // keeps its format (TTextFormat) and each line its own end, and can be
@@ -10,6 +11,7 @@
 #include "base/LineStore.h"
 #include "base/Uninitialized.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +20,21 @@ namespace zw {
 
 class TStrings;
 
-enum class TTextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+// An encoding is a Windows code page identifier: Ansi (0) is the system's
+// ANSI code page, the others name theirs, and any other value is that code
+// page (an ASCII-compatible one of at most two bytes a character, which
+// AnsiCodePage.h reads and writes, e.g. 1251 or 28591).
+enum class TTextEncoding : std::uint16_t { Ansi = 0, Utf16LE = 1200, Utf16BE = 1201, Utf8 = 65001 };
 
 constexpr bool IsUtf16(TTextEncoding e) { return e == TTextEncoding::Utf16LE || e == TTextEncoding::Utf16BE; }
+constexpr TTextEncoding CodePageEncoding(std::uint16_t codePage) { return static_cast<TTextEncoding>(codePage); }
+// The code page of an encoding that is neither the ANSI code page nor a
+// Unicode one; 0 for those.
+constexpr std::uint16_t CodePageOf(TTextEncoding e)
+{
+    using enum TTextEncoding;
+    return e == Ansi || e == Utf8 || IsUtf16(e) ? 0 : static_cast<std::uint16_t>(e);
+}
 
 // How a file's text was laid out in bytes: with each line's own end (kept by
 // the line store) all it takes to write the file back as it was.

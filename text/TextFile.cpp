@@ -1,7 +1,10 @@
 #include "TextFile.h"
 
 #include "base/Cancel.h"
+#include "base/Decimal.h"
+#include "base/Exception.h"
 
+#include "AnsiCodePage.h"
 #include "FileAccess.h"
 #include "Utf8Check.h"
 #include "base/Strings.h"
@@ -123,16 +126,25 @@ TDecodedLines LoadTextLines(TFileReader& file, const std::u16string& path, const
     return ReadLines(again, found, {}, nullptr, cancel, progress);
 }
 
-TDecodedLines LoadTextLinesAs(const std::u16string& path, TTextEncoding encoding, const TCancelToken* cancel,
-                              TReadProgress* progress)
+TDecodedLines LoadTextLinesAs(TFileReader& file, const std::u16string& path, TTextEncoding encoding,
+                              const TCancelToken* cancel, TReadProgress* progress)
 {
     CheckCancel(cancel);
-    TFileReader file(path);
+    if (CodePageOf(encoding) != 0 && !CodePageCodec(CodePageOf(encoding)))
+        throw EReadError(path + u": this system cannot read code page " + Decimal(CodePageOf(encoding)));
     if (progress) {
         progress->Done = 0;
         progress->Total = static_cast<std::uint64_t>(file.Size());
     }
     return ReadLines(file, encoding, {}, nullptr, cancel, progress, true);
+}
+
+TDecodedLines LoadTextLinesAs(const std::u16string& path, TTextEncoding encoding, const TCancelToken* cancel,
+                              TReadProgress* progress)
+{
+    CheckCancel(cancel);
+    TFileReader file(path);
+    return LoadTextLinesAs(file, path, encoding, cancel, progress);
 }
 
 void AssignLines(TStrings& strings, std::vector<std::u16string>&& lines)

@@ -46,6 +46,10 @@ TDecodedLines LoadTextLines(TFileReader& file, const std::u16string& path, const
 // wherever the encoding can hold them.
 TDecodedLines LoadTextLinesAs(const std::u16string& path, TTextEncoding encoding,
                               const TCancelToken* cancel = nullptr, TReadProgress* progress = nullptr);
+// The same for a file already opened by that name. A code page this system
+// cannot read raises EReadError.
+TDecodedLines LoadTextLinesAs(TFileReader& file, const std::u16string& path, TTextEncoding encoding,
+                              const TCancelToken* cancel = nullptr, TReadProgress* progress = nullptr);
 
 // Replaces the list's lines with the file's in one update (one change
 // notification, no copies) and returns the encoding found.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace zw {
@@ -220,6 +222,129 @@ TEST(CompareDocument, SavingUnderTheOtherSidesNameIsRefused)
     EXPECT_EQ(ReadBytes(l), "a\n");
     EXPECT_EQ(w.Doc.Comparison()->File(TSide::Left).Name, other);
     EXPECT_TRUE(w.Told(TDocumentChange::Files));
+}
+
+// The text's bytes in the encoding as iconv writes them (UTF-8 text in).
+std::string Iconv(const std::string& utf8, const char* to)
+{
+#ifdef _WIN32
+    (void)utf8;
+    (void)to;
+    return {};
+#else
+    TTempDir dir;
+    const std::string in = std::filesystem::path(dir.File(u"in")).string();
+    WriteBytes(dir.File(u"in"), utf8);
+    std::string out;
+    FILE* pipe = popen(("iconv -f UTF-8 -t " + std::string(to) + " '" + in + "'").c_str(), "r");
+    if (!pipe)
+        return {};
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    return pclose(pipe) == 0 ? out : std::string();
+#endif
+}
+
+TEST(CompareDocument, AFileReopenedInACodePageIsReadInItUntilAnotherIsComparedAndSavedInIt)
+{
+    const std::string before = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n"  // Привет
+                               "\xD0\xBC\xD0\xB8\xD1\x80\n";                            // мир
+    const std::string after = before + "\xD0\xB5\xD1\x89\xD1\x91\n";                    // ещё
+    if (Iconv(before, "CP1251").empty())
+        GTEST_SKIP() << "no iconv here";
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt"), other = dir.File(u"o.txt");
+    WriteBytes(l, Iconv(before, "CP1251"));
+    WriteBytes(r, after);
+    WriteBytes(other, "x\n");
+    TWatched w;
+    w.Compare(l, r);
+    EXPECT_EQ(w.Doc.Comparison()->Counts().LChange, 2) << "read by its bytes' guess, no line is the same";
+
+    const TTextEncoding cp1251 = CodePageEncoding(1251);
+    ASSERT_TRUE(w.Doc.ReopenAs(TSide::Left, cp1251));
+    w.Doc.WaitForComparison();
+    const auto readRight = [&] {
+        EXPECT_EQ(w.Doc.Comparison()->File(TSide::Left).Format.Encoding, cp1251);
+        const TLineStore& lines = w.Doc.Comparison()->Rows().Lines(TSide::Left);
+        ASSERT_GT(lines.Count(), 0u);
+        EXPECT_EQ(lines[lines.Count() - 1].Str(), u"\u043C\u0438\u0440");
+    };
+    readRight();
+    EXPECT_EQ(w.Doc.Comparison()->Counts().LChange, 0);
+    EXPECT_EQ(w.Doc.Comparison()->Counts().RAdd, 1);
+
+    // F5, and the file changed on disk: read in it again.
+    w.Compare(l, r);
+    readRight();
+    WriteBytes(l, Iconv("\xD0\xBC\xD0\xB8\xD1\x80\n", "CP1251"));
+    w.Doc.FilesChanged();
+    w.Doc.WaitForComparison();
+    readRight();
+    ASSERT_EQ(w.Doc.Comparison()->Rows().Lines(TSide::Left).Count(), 1u);
+
+    // Saved in it: the bytes are iconv's of the text.
+    w.Compare(l, r);
+    ASSERT_TRUE(w.Doc.Step([](TEditSession& e) { return e.CopyAllDifferences(TSide::Left); }));
+    ASSERT_TRUE(w.Doc.SaveChanges());
+    EXPECT_EQ(ReadBytes(l), Iconv(after, "CP1251"));
+    EXPECT_TRUE(w.Asked.empty());
+    w.Compare(l, r);
+    EXPECT_EQ(w.Doc.Comparison()->Counts().RAdd + w.Doc.Comparison()->Counts().LChange, 0);
+
+    // Another file on that side is read as its bytes say, and so is the
+    // first one after it.
+    w.Compare(other, r);
+    EXPECT_EQ(w.Doc.ChosenEncoding(TSide::Left), std::nullopt);
+    w.Compare(l, r);
+    EXPECT_NE(w.Doc.Comparison()->File(TSide::Left).Format.Encoding, cp1251);
+}
+
+TEST(CompareDocument, ReopeningAsksAboutChangesFirstAndSavingAsksAboutWhatTheEncodingCannotHold)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    WriteBytes(l, "caf\xE9\n");
+    WriteBytes(r, "caf\xC3\xA9\n\xE6\x97\xA5\n");  // café, 日
+    TWatched w;
+    w.Compare(l, r);
+    const TTextEncoding latin1 = CodePageEncoding(28591);
+    ASSERT_TRUE(w.Doc.ReopenAs(TSide::Left, latin1));
+    w.Doc.WaitForComparison();
+    ASSERT_EQ(w.Doc.Comparison()->Counts().RAdd, 1);
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Left));
+
+    // Cancelled: nothing is read again, the changes stay.
+    w.Answers = {TAnswer::Cancel};
+    EXPECT_FALSE(w.Doc.ReopenAs(TSide::Left, TTextEncoding::Utf8));
+    ASSERT_EQ(w.Asked.size(), 1u);
+    EXPECT_NE(w.Asked[0].Text.find(u"Save the changes to\n" + l), std::u16string::npos);
+    EXPECT_TRUE(w.Doc.Modified(TSide::Left));
+    EXPECT_EQ(w.Doc.ChosenEncoding(TSide::Left), latin1);
+    // Not saved: the changes go and the file is read in the new choice.
+    const TTextEncoding cp1252 = CodePageEncoding(1252);
+    w.Answers = {TAnswer::No};
+    ASSERT_TRUE(w.Doc.ReopenAs(TSide::Left, cp1252));
+    w.Doc.WaitForComparison();
+    EXPECT_FALSE(w.Doc.AnyModified());
+    EXPECT_EQ(w.Doc.ChosenEncoding(TSide::Left), cp1252);
+    EXPECT_EQ(w.Doc.Comparison()->Rows().Lines(TSide::Left)[0].Str(), u"caf\u00E9");
+    EXPECT_EQ(ReadBytes(l), "caf\xE9\n");
+
+    // 日 is not in the code page: saving asks, and a cancel writes nothing.
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Left));
+    w.Asked.clear();
+    w.Answers = {TAnswer::Cancel};
+    EXPECT_FALSE(w.Doc.SaveChanges());
+    ASSERT_EQ(w.Asked.size(), 1u);
+    EXPECT_NE(w.Asked[0].Text.find(u"CP1252 cannot hold (first in line 2)"), std::u16string::npos);
+    EXPECT_EQ(ReadBytes(l), "caf\xE9\n");
+    // Saved as UTF-8 instead, the file says so itself: the choice goes.
+    w.Answers = {TAnswer::Ok};
+    EXPECT_TRUE(w.Doc.SaveChanges());
+    EXPECT_EQ(ReadBytes(l), "\xEF\xBB\xBF" "caf\xC3\xA9\n\xE6\x97\xA5\n");
+    EXPECT_EQ(w.Doc.ChosenEncoding(TSide::Left), std::nullopt);
 }
 
 } // namespace
