@@ -1,7 +1,10 @@
 /* Reads the main window's two line lists from another process, as a test
    driving the real window with real input needs it: prints the top row of
    each list ("left right"), or the screen rectangle of
-   each list with "rects" ("left top right bottom" per list), or with "found"
+   each list with "rects" ("left top right bottom" per list), or with "bar"
+   the screen points to click on the left list's vertical scroll bar ("x
+   trough_y down_arrow_y": the bar's middle, its trough's middle and its down
+   arrow, above the horizontal bar when that is shown), or with "found"
    the open find box's rectangle and the selected row's, across both lists
    (a line each, "none" for no box), or with "boxes" the texts of the file
    name boxes, left to right, or with "children" the main window's client
@@ -114,6 +117,16 @@ int main(int argc, char** argv)
     }
     if (argc > 1 && strcmp(argv[1], "rects") == 0) {
         printf("%ld %ld %ld %ld\n%ld %ld %ld %ld\n", a.left, a.top, a.right, a.bottom, b.left, b.top, b.right, b.bottom);
+        return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "bar") == 0) {
+        /* The bar lies between the client area's right edge and the
+           window's; its arrows are as tall as it is wide. */
+        RECT c;
+        GetClientRect(lists[0], &c);
+        MapWindowPoints(lists[0], NULL, (POINT*)&c, 2);
+        const long width = a.right - c.right;
+        printf("%ld %ld %ld\n", (c.right + a.right) / 2, (c.top + c.bottom) / 2, c.bottom - width / 2);
         return 0;
     }
     if (argc > 1 && strcmp(argv[1], "found") == 0) {

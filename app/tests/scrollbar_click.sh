@@ -22,11 +22,10 @@ sleep 2
 
 probe() { "$ZW_WINE" "$probe" "$@" 2>/dev/null | tr -d '\r'; }
 zw_left_list_at "$probe"
-# The window's screen origin, to turn the probe's screen rectangle into
-# positions xdotool can click; without a window manager they are the same.
-bar_x=$((l_right - 9))
-trough_y=$(((l_top + l_bottom) / 2))
-down_arrow_y=$((l_bottom - 9))   # the lines are short: no horizontal bar below it
+# Screen points are the points xdotool clicks: there is no window manager.
+# The probe finds the bar's arrow wherever the window's width puts it, above
+# a horizontal bar or not.
+read -r bar_x trough_y down_arrow_y <<<"$(probe bar)"
 
 status=0
 check() {  # check NAME: both lists moved, stay where they are, in step

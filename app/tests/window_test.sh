@@ -1,7 +1,9 @@
 # Sourced by the tests that run zwilix.exe in a real X display.
 #   zw_window_test_begin   skips (exit 77) without ZW_TEST_DISPLAY (tools/test
-#                          starts an Xvfb for it); sets up the Wine prefix and
-#                          $work, which goes, with Wine, when the script ends
+#                          starts an Xvfb for it); sets up the Wine prefix,
+#                          with none of the program's settings that a test
+#                          before may have left there, and $work, which goes,
+#                          with Wine, when the script ends
 #   zw_open_window EXE LEFT RIGHT
 #                          starts the program on two files and sets $id to
 #                          its main window; fails with the program's output
@@ -19,6 +21,11 @@ zw_window_test_begin() {
   export ZW_WINE_RUN_PREFIX=${ZW_WINE_X_PREFIX:-$ZW_ROOT/build/wine-x}
   zw_wine_env run
   zw_ensure_prefix run
+  # The window tests share the prefix. Any key of the program's, even one
+  # holding only an option, makes the window take the stored (or default)
+  # placement instead of its first-run size, so each test starts as on a
+  # first run.
+  "$ZW_WINE" reg delete 'HKCU\Software\Brennvale\Zwilix' /f >/dev/null 2>&1 </dev/null || true
   work=$(mktemp -d)
   trap '"$ZW_WINESERVER" -k >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 }
