@@ -36,28 +36,17 @@ TCharDiffList Mirror(const TCharDiffList& records)
 
 } // namespace
 
-TCharDiffCache::Entries::iterator TCharDiffCache::Find(std::uint64_t key, std::u16string_view first,
-                                                        std::u16string_view second)
-{
-    const auto [from, to] = FIndex.equal_range(key);
-    for (auto it = from; it != to; ++it)
-        if (it->second->First == first && it->second->Second == second)
-            return it->second;
-    return FEntries.end();
-}
-
 const TCharDiffList& TCharDiffCache::Get(std::u16string_view first, std::u16string_view second)
 {
     const std::uint64_t h1 = HashOf(first), h2 = HashOf(second);
     const std::uint64_t key = PairKey(h1, h2);
-    if (auto it = Find(key, first, second); it != FEntries.end()) {
-        FEntries.splice(FEntries.begin(), FEntries, it);
-        return it->Records;
-    }
-    if (auto it = Find(PairKey(h2, h1), second, first); it != FEntries.end()) {
+    if (const Entry* kept = FCache.Use(key, [&](const Entry& e) { return e.First == first && e.Second == second; }))
+        return kept->Records;
+    if (const Entry* reverse =
+            FCache.Peek(PairKey(h2, h1), [&](const Entry& e) { return e.First == second && e.Second == first; })) {
         TCharDiffList mirrored;
         try {
-            mirrored = Mirror(it->Records);
+            mirrored = Mirror(reverse->Records);
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory();
         }
@@ -73,48 +62,12 @@ const TCharDiffList& TCharDiffCache::Insert(std::uint64_t key, std::u16string_vi
 {
     const std::size_t bytes = sizeof(Entry) + 64 + (first.size() + second.size()) * sizeof(char16_t) +
                               records.capacity() * sizeof(TCharDiff);
-    try {
-        FEntries.push_front({std::u16string(first), std::u16string(second), key, bytes, std::move(records)});
-        try {
-            FIndex.emplace(key, FEntries.begin());
-        } catch (...) {
-            FEntries.pop_front();
-            throw;
-        }
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
-    FBytes += bytes;
-    Evict(1);
-    return FEntries.front().Records;
+    return FCache
+        .Insert(key, bytes,
+                [&] { return Entry{std::u16string(first), std::u16string(second), std::move(records)}; })
+        .Records;
 }
 
-void TCharDiffCache::Evict(std::size_t keep)
-{
-    while (FBytes > FMaxBytes && FEntries.size() > keep) {
-        Entry& last = FEntries.back();
-        const auto [from, to] = FIndex.equal_range(last.Key);
-        for (auto it = from; it != to; ++it)
-            if (&*it->second == &last) {
-                FIndex.erase(it);
-                break;
-            }
-        FBytes -= last.Bytes;
-        FEntries.pop_back();
-    }
-}
-
-void TCharDiffCache::SetMaxBytes(std::size_t maxBytes)
-{
-    FMaxBytes = maxBytes;
-    Evict(0);
-}
-
-void TCharDiffCache::Clear()
-{
-    FIndex.clear();
-    FEntries.clear();
-    FBytes = 0;
-}
+void TCharDiffCache::Clear() { FCache.Clear(); }
 
 } // namespace zw

@@ -8,12 +8,12 @@
 
 #include "Diff.h"
 
+#include "base/LruCache.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace zw {
 
@@ -21,7 +21,7 @@ class TCharDiffCache {
 public:
     static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
 
-    explicit TCharDiffCache(std::size_t maxBytes = kDefaultMaxBytes) : FMaxBytes(maxBytes) {}
+    explicit TCharDiffCache(std::size_t maxBytes = kDefaultMaxBytes) : FCache(maxBytes) {}
     TCharDiffCache(const TCharDiffCache&) = delete;
     TCharDiffCache& operator=(const TCharDiffCache&) = delete;
 
@@ -35,32 +35,24 @@ public:
 
     // The least recently used pairs go once the total passes the limit; the
     // pair just asked for always stays, however large.
-    void SetMaxBytes(std::size_t maxBytes);
-    std::size_t MaxBytes() const { return FMaxBytes; }
-    std::size_t Bytes() const { return FBytes; }
-    std::size_t Count() const { return FEntries.size(); }
+    void SetMaxBytes(std::size_t maxBytes) { FCache.SetMaxBytes(maxBytes); }
+    std::size_t MaxBytes() const { return FCache.MaxBytes(); }
+    std::size_t Bytes() const { return FCache.Bytes(); }
+    std::size_t Count() const { return FCache.Count(); }
     // How often the comparer itself ran.
     std::size_t Comparisons() const { return FComparisons; }
 
 private:
     struct Entry {
         std::u16string First, Second;
-        std::uint64_t Key;
-        std::size_t Bytes;
         TCharDiffList Records;
     };
-    using Entries = std::list<Entry>;
 
-    Entries::iterator Find(std::uint64_t key, std::u16string_view first, std::u16string_view second);
     const TCharDiffList& Insert(std::uint64_t key, std::u16string_view first, std::u16string_view second,
                                 TCharDiffList records);
-    void Evict(std::size_t keep);
 
-    std::size_t FMaxBytes;
-    std::size_t FBytes = 0;
     std::size_t FComparisons = 0;
-    Entries FEntries;  // most recently used first
-    std::unordered_multimap<std::uint64_t, Entries::iterator> FIndex;
+    TLruCache<Entry> FCache;
 };
 
 } // namespace zw

@@ -1,9 +1,6 @@
 #include "CharMarkCache.h"
 
-#include "base/Exception.h"
-
 #include <functional>
-#include <new>
 
 namespace zw {
 
@@ -22,17 +19,15 @@ std::uint64_t PairKey(std::u16string_view a, std::u16string_view b, const TMatch
 
 } // namespace
 
-TCharMarkCache::Entries::iterator TCharMarkCache::Find(std::uint64_t key, std::u16string_view first,
-                                                        std::u16string_view second, const TMatchOptions& options)
+const std::vector<TCharMark>* TCharMarkCache::Kept(std::uint64_t key, std::u16string_view own,
+                                                   std::u16string_view other, const TMatchOptions& options)
 {
-    const auto [from, to] = FIndex.equal_range(key);
-    for (auto it = from; it != to; ++it) {
-        const Entry& e = *it->second;
-        if (e.Options == options &&
-            ((e.First == first && e.Second == second) || (e.First == second && e.Second == first)))
-            return it->second;
-    }
-    return FEntries.end();
+    const Entry* e = FCache.Use(key, [&](const Entry& k) {
+        return k.Options == options && ((k.First == own && k.Second == other) || (k.First == other && k.Second == own));
+    });
+    if (!e)
+        return nullptr;
+    return e->First == own ? &e->FirstMarks : &e->SecondMarks;
 }
 
 const TCharMarkCache::Entry& TCharMarkCache::Insert(std::uint64_t key, std::u16string_view first,
@@ -42,31 +37,18 @@ const TCharMarkCache::Entry& TCharMarkCache::Insert(std::uint64_t key, std::u16s
 {
     const std::size_t bytes =
         sizeof(Entry) + 64 + (first.size() + second.size()) * (sizeof(char16_t) + sizeof(TCharMark));
-    try {
-        FEntries.push_front({std::u16string(first), std::u16string(second), options, key, bytes,
-                             std::move(firstMarks), std::move(secondMarks)});
-        try {
-            FIndex.emplace(key, FEntries.begin());
-        } catch (...) {
-            FEntries.pop_front();
-            throw;
-        }
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory();
-    }
-    FBytes += bytes;
-    Evict(1);
-    return FEntries.front();
+    return FCache.Insert(key, bytes, [&] {
+        return Entry{std::u16string(first), std::u16string(second), options, std::move(firstMarks),
+                     std::move(secondMarks)};
+    });
 }
 
 const std::vector<TCharMark>& TCharMarkCache::Own(std::u16string_view own, std::u16string_view other,
                                                   const TMatchOptions& options)
 {
     const std::uint64_t key = PairKey(own, other, options);
-    if (auto it = Find(key, own, other, options); it != FEntries.end()) {
-        FEntries.splice(FEntries.begin(), FEntries, it);
-        return it->First == own ? it->FirstMarks : it->SecondMarks;
-    }
+    if (const std::vector<TCharMark>* kept = Kept(key, own, other, options))
+        return *kept;
     std::vector<TCharMark> ownMarks, otherMarks;
     MarkCharacters(own, other, options, ownMarks, otherMarks);
     ++FMarkings;
@@ -82,10 +64,8 @@ const std::vector<TCharMark>* TCharMarkCache::OwnSoon(std::u16string_view own, s
         return &Own(own, other, options);
     Collect();
     const std::uint64_t key = PairKey(own, other, options);
-    if (auto it = Find(key, own, other, options); it != FEntries.end()) {
-        FEntries.splice(FEntries.begin(), FEntries, it);
-        return it->First == own ? &it->FirstMarks : &it->SecondMarks;
-    }
+    if (const std::vector<TCharMark>* kept = Kept(key, own, other, options))
+        return kept;
     if (cells > kMostCells || FUnmarkable.count(key) || FJob)
         return nullptr;
     auto job = std::make_unique<Job>();
@@ -134,34 +114,11 @@ void TCharMarkCache::StopJob()
 
 TCharMarkCache::~TCharMarkCache() { StopJob(); }
 
-void TCharMarkCache::Evict(std::size_t keep)
-{
-    while (FBytes > FMaxBytes && FEntries.size() > keep) {
-        Entry& last = FEntries.back();
-        const auto [from, to] = FIndex.equal_range(last.Key);
-        for (auto it = from; it != to; ++it)
-            if (&*it->second == &last) {
-                FIndex.erase(it);
-                break;
-            }
-        FBytes -= last.Bytes;
-        FEntries.pop_back();
-    }
-}
-
-void TCharMarkCache::SetMaxBytes(std::size_t maxBytes)
-{
-    FMaxBytes = maxBytes;
-    Evict(0);
-}
-
 void TCharMarkCache::Clear()
 {
     StopJob();
     FUnmarkable.clear();
-    FIndex.clear();
-    FEntries.clear();
-    FBytes = 0;
+    FCache.Clear();
 }
 
 } // namespace zw

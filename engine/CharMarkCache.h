@@ -9,18 +9,17 @@
 #include "MatchOptions.h"
 
 #include "base/Cancel.h"
+#include "base/LruCache.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <thread>
 #include <unordered_set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zw {
@@ -29,7 +28,7 @@ class TCharMarkCache {
 public:
     static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
 
-    explicit TCharMarkCache(std::size_t maxBytes = kDefaultMaxBytes) : FMaxBytes(maxBytes) {}
+    explicit TCharMarkCache(std::size_t maxBytes = kDefaultMaxBytes) : FCache(maxBytes) {}
     ~TCharMarkCache();  // a marking under way is cancelled and waited for
     TCharMarkCache(const TCharMarkCache&) = delete;
     TCharMarkCache& operator=(const TCharMarkCache&) = delete;
@@ -60,10 +59,10 @@ public:
 
     // The least recently used pairs go once the total passes the limit; the
     // pair just asked for always stays, however large.
-    void SetMaxBytes(std::size_t maxBytes);
-    std::size_t MaxBytes() const { return FMaxBytes; }
-    std::size_t Bytes() const { return FBytes; }
-    std::size_t Count() const { return FEntries.size(); }
+    void SetMaxBytes(std::size_t maxBytes) { FCache.SetMaxBytes(maxBytes); }
+    std::size_t MaxBytes() const { return FCache.MaxBytes(); }
+    std::size_t Bytes() const { return FCache.Bytes(); }
+    std::size_t Count() const { return FCache.Count(); }
     // How often MarkCharacters itself ran.
     std::size_t Markings() const { return FMarkings; }
 
@@ -71,16 +70,13 @@ private:
     struct Entry {
         std::u16string First, Second;
         TMatchOptions Options;
-        std::uint64_t Key;
-        std::size_t Bytes;
         std::vector<TCharMark> FirstMarks, SecondMarks;
     };
-    using Entries = std::list<Entry>;
 
-    // The entry of the pair in either order; second tells which line is own.
-    Entries::iterator Find(std::uint64_t key, std::u16string_view first, std::u16string_view second,
-                           const TMatchOptions& options);
-    void Evict(std::size_t keep);
+    // The marks of own from the entry of the pair in either order, made the
+    // most recently used; null when there is none.
+    const std::vector<TCharMark>* Kept(std::uint64_t key, std::u16string_view own, std::u16string_view other,
+                                       const TMatchOptions& options);
     const Entry& Insert(std::uint64_t key, std::u16string_view first, std::u16string_view second,
                         const TMatchOptions& options, std::vector<TCharMark> firstMarks,
                         std::vector<TCharMark> secondMarks);
@@ -99,11 +95,8 @@ private:
         std::thread Thread;  // last: started once the rest exists
     };
 
-    std::size_t FMaxBytes;
-    std::size_t FBytes = 0;
     std::size_t FMarkings = 0;
-    Entries FEntries;  // most recently used first
-    std::unordered_multimap<std::uint64_t, Entries::iterator> FIndex;
+    TLruCache<Entry> FCache;
     std::unique_ptr<Job> FJob;
     std::unordered_set<std::uint64_t> FUnmarkable;  // pairs (by key) never to be tried again
 };
