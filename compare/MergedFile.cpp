@@ -19,14 +19,6 @@ int EndsInCrLf(const TLineStore& lines, size_t line)
     return lines.End(line - 1) == TLineEnd::CrLf;
 }
 
-bool MarkersEndInCrLf(const TMerge& merge, const TMergeChunk& c)
-{
-    const auto before = [](const TMergeRange& r) { return r.First > 0 ? r.First - 1 : 0; };
-    return EndsInCrLf(merge.Lines(TMergeFile::Local), before(c.Local)) != 0 &&
-           EndsInCrLf(merge.Lines(TMergeFile::Remote), before(c.Remote)) != 0 &&
-           EndsInCrLf(merge.Lines(TMergeFile::Base), 0) == 1;
-}
-
 class TWriter {
 public:
     TWriter(const TMerge& merge, const TMergeMarkers& markers, std::span<const TConflictChoice> choices)
@@ -49,7 +41,7 @@ public:
             }
             const TConflictChoice choice = conflict < FChoices.size() ? FChoices[conflict] : TConflictChoice::Open;
             ++conflict;
-            FEnd = MarkersEndInCrLf(FMerge, c) ? TLineEnd::CrLf : TLineEnd::Lf;
+            FEnd = MarkerEnd(FMerge, c);
             switch (choice) {
             case TConflictChoice::Open:
                 Conflict(c);
@@ -128,6 +120,15 @@ private:
 };
 
 } // namespace
+
+TLineEnd MarkerEnd(const TMerge& merge, const TMergeChunk& c)
+{
+    const auto before = [](const TMergeRange& r) { return r.First > 0 ? r.First - 1 : 0; };
+    const bool crlf = EndsInCrLf(merge.Lines(TMergeFile::Local), before(c.Local)) != 0 &&
+                      EndsInCrLf(merge.Lines(TMergeFile::Remote), before(c.Remote)) != 0 &&
+                      EndsInCrLf(merge.Lines(TMergeFile::Base), 0) == 1;
+    return crlf ? TLineEnd::CrLf : TLineEnd::Lf;
+}
 
 TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers, std::span<const TConflictChoice> choices)
 {

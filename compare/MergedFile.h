@@ -41,6 +41,10 @@ struct TMergedFile {
     size_t Conflicts = 0;  // left open
 };
 
+// The end of a conflict's marker lines (and of a part's last line that has
+// none) by git's rule above.
+TLineEnd MarkerEnd(const TMerge& merge, const TMergeChunk& conflict);
+
 // choices: one for each conflict in order; conflicts beyond them stay open.
 TMergedFile MakeMergedFile(const TMerge& merge, const TMergeMarkers& markers,
                            std::span<const TConflictChoice> choices = {});

@@ -38,6 +38,12 @@ std::u16string ProblemOf(const std::u16string& name)
 
 } // namespace
 
+std::u16string UnencodableQuestion(const std::u16string& shown, TTextEncoding encoding, size_t line)
+{
+    return shown + u" holds characters that " + EncodingProse(encoding) + u" cannot hold (first in line " + Decimal(line + 1) +
+           u").\n\nSave it as UTF-8 with a byte-order mark instead?";
+}
+
 TCompareDocument::TCompareDocument(TJobEnded ended) : FEnded(std::move(ended)) {}
 
 TCompareDocument::~TCompareDocument()
@@ -298,10 +304,8 @@ bool TCompareDocument::SaveSide(TSide side, std::u16string path, bool askIfChang
     TTextFormat format = file.Format;
     const std::vector<TUnencodable> lost = FindUnencodable(TLineSource(lines), format.Encoding, 1);
     if (!lost.empty()) {
-        const std::u16string where = u"line " + Decimal(lost[0].Line + 1);
-        if (Ask(TQuestion::OkCancel, TQuestion::Warning,
-                shown + u" holds characters that " + EncodingProse(format.Encoding) + u" cannot hold (first in " +
-                    where + u").\n\nSave it as UTF-8 with a byte-order mark instead?") != TAnswer::Ok)
+        if (Ask(TQuestion::OkCancel, TQuestion::Warning, UnencodableQuestion(shown, format.Encoding, lost[0].Line)) !=
+            TAnswer::Ok)
             return false;
         format.Encoding = TTextEncoding::Utf8;
         format.Mark = true;

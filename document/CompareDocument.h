@@ -31,6 +31,10 @@ struct TQuestion {
 };
 enum class TAnswer : std::uint8_t { Yes, No, Ok, Cancel };
 
+// What saving asks when the file's encoding cannot hold the text: Ok takes
+// UTF-8 with a byte-order mark. line: the first such line, from 0.
+std::u16string UnencodableQuestion(const std::u16string& shown, TTextEncoding encoding, size_t line);
+
 // What a notice says changed.
 struct TDocumentChange {
     enum TKind : std::uint8_t {
