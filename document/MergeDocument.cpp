@@ -140,6 +140,15 @@ void TMergeDocument::JobEnded()
     Tell({TDocumentChange::Rows});
 }
 
+std::u16string TMergeDocument::ShownLabel(TMergeFile file) const { return ShownName(Label(file)); }
+
+std::u16string TMergeDocument::ShownOutput(bool whole) const
+{
+    const std::u16string shown = ShownName(FOutput);
+    const size_t slash = shown.find_last_of(u"\\/");
+    return whole || slash == std::u16string::npos ? shown : shown.substr(slash + 1);
+}
+
 void TMergeDocument::SetCurrent(std::optional<size_t> conflict)
 {
     if (conflict && (!FResult || *conflict >= FResult->Conflicts()))

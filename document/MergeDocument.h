@@ -60,6 +60,9 @@ public:
     TMergeResult* Result() const { return FResult.get(); }
     const std::u16string& Output() const { return FOutput; }
     const std::u16string& Label(TMergeFile file) const { return FLabels[static_cast<size_t>(file)]; }
+    // The names as the window shows them (ShownName); the output's without its folder.
+    std::u16string ShownLabel(TMergeFile file) const;
+    std::u16string ShownOutput(bool whole = true) const;
 
     // The conflict the takes are for: the one last stepped to or taken.
     std::optional<size_t> Current() const { return FCurrent; }

@@ -16,10 +16,12 @@ public:
 
     void SetRows(const IRowSource* rows) { FRows = rows; }
     void SetMoves(const TMoves* moves) { FMoves = moves; }
+    void SetRowNamer(TListAccessibility::TRowNamer namer) { FNamer = std::move(namer); }
     void Gone()
     {
         FRows = nullptr;
         FMoves = nullptr;
+        FNamer = nullptr;
         Disconnect();
     }
 
@@ -59,6 +61,7 @@ private:
     std::u16string FName;
     const IRowSource* FRows = nullptr;
     const TMoves* FMoves = nullptr;
+    TListAccessibility::TRowNamer FNamer;
 };
 
 HRESULT TListAccessible::get_accChildCount(long* count)
@@ -89,7 +92,8 @@ HRESULT TListAccessible::get_accName(VARIANT child, BSTR* name)
         return Text(FName, name);
     if (row < 0)
         return E_INVALIDARG;
-    return Text(RowName(*FRows, FSide, static_cast<size_t>(row), FMoves), name);
+    const auto at = static_cast<size_t>(row);
+    return Text(FNamer ? FNamer(at) : RowName(*FRows, FSide, at, FMoves), name);
 }
 
 HRESULT TListAccessible::get_accRole(VARIANT child, VARIANT* role)
@@ -274,6 +278,8 @@ void TListAccessibility::SetMoves(const TMoves* moves)
     if (moves && FList.HandleAllocated())
         NotifyWinEvent(EVENT_OBJECT_REORDER, FList.Handle(), OBJID_CLIENT, CHILDID_SELF);
 }
+
+void TListAccessibility::SetRowNamer(TRowNamer namer) { FObject->SetRowNamer(std::move(namer)); }
 
 void TListAccessibility::SetRows(const IRowSource* rows)
 {

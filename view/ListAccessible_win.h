@@ -9,6 +9,7 @@
 #include "compare/RowSource.h"
 #include "ui/Accessible_win.h"
 
+#include <functional>
 #include <string>
 
 namespace zw {
@@ -32,6 +33,10 @@ public:
     // Their moved lines, which say where they went or came from; null for
     // none.
     void SetMoves(const TMoves* moves);
+    // What a row is called instead of its comparison status ("Line 40, from
+    // LOCAL: ..."); unassigned: RowName's.
+    using TRowNamer = std::function<std::u16string(size_t row)>;
+    void SetRowNamer(TRowNamer namer);
 
 private:
     TComApartment FCom;

@@ -52,8 +52,10 @@ void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect
         const bool moved = Moved(side, row);
         const TMovedLook movedLook = MovedLook(FPalette);
         canvas.Brush().SetBitmap(nullptr);
+        const std::optional<TColor> background = FBackground ? FBackground(row) : std::nullopt;
         canvas.Brush().SetColor(moved && movedLook.Row ? *movedLook.Row
-                                                       : LineColor(FPalette, step, true, blank).value_or(list.Color()));
+                                : background       ? *background
+                                                   : LineColor(FPalette, step, true, blank).value_or(list.Color()));
         canvas.Font().SetColor(FPalette.Text);
         const EditOp drawn = moved ? (side == TSide::Left ? EditOp::Removed : EditOp::Added) : step;
         const bool paired = drawn == EditOp::Changed || drawn == EditOp::Equal;

@@ -13,6 +13,7 @@
 #include "ui/Graphics_win.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -61,6 +62,10 @@ public:
     // The moved lines of the rows, tinted as moved; null for none. They
     // must stay alive while they are set.
     void SetMoves(const TMoves* moves) { FMoves = moves; }
+    // A row's background instead of its status colour (a merge colours rows
+    // by where their lines came from); none: the status colour.
+    using TBackground = std::function<std::optional<TColor>(size_t row)>;
+    void SetBackground(TBackground background) { FBackground = std::move(background); }
     // The width of the line number gutter in the list's font.
     int GutterWidth(TScrollControl& list) const;
 
@@ -89,6 +94,7 @@ private:
     TCharMarkCache& FMarks;
     const IRowSource* FRows = nullptr;
     const TMoves* FMoves = nullptr;
+    TBackground FBackground;
     TScale FScale;
     TTextLayout FLayout;
     TDrawnText FDrawn;  // reused from row to row
