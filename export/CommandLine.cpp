@@ -14,7 +14,13 @@ constexpr std::u16string_view kVersion = u"Zwilix 1.0";
 
 constexpr std::u16string_view kWindowUsage =
     u"  zwilix [LEFT RIGHT]             open the window; with two existing files,\n"
-    u"                                  compare them at once\n";
+    u"                                  compare them at once\n"
+    u"  zwilix [-L L1 -L L2 -L L3] LOCAL BASE REMOTE -o MERGED\n"
+    u"                                  resolve the merge in the window and save it\n"
+    u"                                  to MERGED (git mergetool); exit code 0 once\n"
+    u"                                  MERGED was saved with no conflict left\n"
+    u"  zwilix MERGED                   the same on a file with git's conflict\n"
+    u"                                  markers\n";
 
 constexpr std::u16string_view kCommonUsage =
     u"  zwilix --export OUT LEFT RIGHT  compare LEFT with RIGHT and write the\n"
@@ -259,7 +265,14 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
     TMergeSwitches merge;
     if (!TakeMergeSwitches(args, merge, labelError))
         return UsageError(labelError, program);
-    if (!TakeLabels(args, labels, labelError, merge.Merge ? 3 : 2))
+    // A merge window is asked for by -o among names without -u: it may have
+    // three labels too.
+    const bool outputGiven = std::any_of(args.begin(), args.end(), [](const std::u16string& a) {
+        return a == u"-o" || a == u"--output" || a.starts_with(u"--output=");
+    });
+    const bool mergeWindow = program == TProgram::WithWindow && outputGiven &&
+                             std::find(args.begin(), args.end(), u"-u") == args.end();
+    if (!TakeLabels(args, labels, labelError, merge.Merge || mergeWindow ? 3 : 2))
         return UsageError(labelError, program);
     TUnifiedSwitches unified;
     if (!TakeUnifiedSwitches(args, unified, options, optionsGiven, labelError))
@@ -313,6 +326,14 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
     }
     if (option == args.end() && folders.Recursive && !unified.Unified)
         return UsageError(u"-r goes with -q or -u: -r -q LEFT RIGHT", program);
+    if (option == args.end() && program == TProgram::WithWindow && unified.OutputGiven && !unified.Unified &&
+        !folders.Recursive) {
+        if (args.size() != 3)
+            return UsageError(u"-o takes three names for the merge window: LOCAL BASE REMOTE -o MERGED", program);
+        return run(TCommand::MergeWindow);
+    }
+    if (labels.size() > 2 && option == args.end())
+        return UsageError(u"three labels go with a merge: LOCAL BASE REMOTE", program);
     if (option == args.end() && (unified.Unified || unified.OutputGiven)) {
         if (!unified.Unified)
             return UsageError(u"--output goes with -u: -u --output FILE LEFT RIGHT", program);

@@ -3,6 +3,9 @@
 // and export) and the native zwilix (export only), so both answer alike:
 //   zwilix [LEFT RIGHT]             the window; it compares two existing
 //                                   files at once and ignores other names
+//   zwilix LOCAL BASE REMOTE -o MERGED
+//                                   the merge window (git mergetool); MERGED
+//                                   is written only when the user saves
 //   zwilix --export OUT LEFT RIGHT  the headless export
 //   zwilix -u LEFT RIGHT            the unified diff, on standard output or
 //                                   to --output FILE (-U N: N lines of context)
@@ -16,7 +19,7 @@
 //   zwilix --version                the version, on standard output, exit 0
 // Match switches (-w, -b, -Z, -i, -B and their long forms, and the placement
 // switches --indent-heuristic and --no-indent-heuristic, MatchSwitches.h)
-// and labels (-L TEXT, twice at most; three times with --merge) may stand
+// and labels (-L TEXT, twice at most; three times for a merge) may stand
 // anywhere but among the three
 // names after --export; they hold for that run. --readonly-left and
 // --readonly-right are for the window, and are taken and ignored elsewhere.
@@ -40,6 +43,7 @@ enum class TCommand {
     Unified, // write the unified diff of Args[0] and Args[1] (files, or folders)
     Brief,   // say whether Args[0] and Args[1] differ (files, or folders)
     Merge,   // write the merge of Args[0] (LOCAL), Args[1] (BASE) and Args[2] (REMOTE)
+    MergeWindow,  // the merge window on Args[0] to Args[2] for Output
     Answer,  // write Out and Err, end with ExitCode; nothing else runs
 };
 

@@ -186,6 +186,42 @@ TEST(CommandLine, MergeSwitches)
     ExpectUsageErrors(errors);
 }
 
+// git mergetool's command line: three names and -o MERGED open the merge
+// window (only the program with one), with three labels at most.
+TEST(CommandLine, MergeWindow)
+{
+    constexpr auto W = TProgram::WithWindow;
+    struct TLine {
+        Args args;
+        Args labels;
+    } const cases[] = {
+        {{u"l", u"b", u"r", u"-o", u"m"}, {}},
+        {{u"-L", u"x", u"-L", u"y", u"-L", u"z", u"l", u"b", u"r", u"--output=m"}, {u"x", u"y", u"z"}},
+        {{u"-o", u"m", u"-w", u"l", u"b", u"r"}, {}},
+    };
+    for (const TLine& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const TCommandLine got = ParseCommandLine(c.args, W);
+        ASSERT_EQ(got.Command, TCommand::MergeWindow) << Utf16ToUtf8(got.Err);
+        EXPECT_EQ(got.Args, (Args{u"l", u"b", u"r"}));
+        EXPECT_EQ(Utf16ToUtf8(got.Output), "m");
+        EXPECT_EQ(got.Labels, c.labels);
+    }
+    const std::pair<Args, std::string> errors[] = {
+        {{u"l", u"r", u"-o", u"m"}, "zwilix: -o takes three names for the merge window: LOCAL BASE REMOTE -o MERGED\n"},
+        {{u"-L", u"1", u"-L", u"2", u"-L", u"3", u"-L", u"4", u"l", u"b", u"r", u"-o", u"m"},
+         "zwilix: at most three labels: for LOCAL, BASE and REMOTE\n"},
+    };
+    for (const auto& [args, err] : errors) {
+        SCOPED_TRACE(Describe(args));
+        const TCommandLine got = ParseCommandLine(args, W);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kWindowUsage));
+    }
+    // Without a window there is none to open.
+    EXPECT_EQ(ParseCommandLine({u"l", u"b", u"r", u"-o", u"m"}, TProgram::ExportOnly).ExitCode, 2);
+}
+
 TEST(CommandLine, FolderSwitchesBundledAndWithTheirValues)
 {
     const TCommandLine ruN = ParseCommandLine({u"-ruN", u"-x", u"*.o", u"--exclude=build/", u"-X", u"list",
