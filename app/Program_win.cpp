@@ -5,6 +5,7 @@
 // "-u LEFT RIGHT" run the comparison without a window.
 
 #include "app/MainForm_win.h"
+#include "app/MergeHost_win.h"
 #include "app/resource.h"
 #include "export/CommandLine.h"
 #include "export/Headless.h"
@@ -14,6 +15,7 @@
 #include "formmanager/FormManager_win.h"
 #include "locale/LocaleRuntime_win.h"
 #include "ui/Forms_win.h"
+#include "view/MergeView_win.h"
 #include "base/Unicode.h"
 
 #include <shellapi.h>
@@ -151,16 +153,49 @@ int RunMerge(const zw::TCommandLine& command)
     return code;
 }
 
-int RunWindow(const zw::TCommandLine& command)
+zw::TApplication& StartApplication()
 {
     using namespace zw;
     TFormManager::SetRegistryKey(u"Software\\Brennvale\\Zwilix\\1.0");
-
     TApplication& app = Application();
     app.Initialize();
     app.SetMainFormOnTaskbar(true);
     app.SetTitle(u"Zwilix 1.0");
     app.SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_ZWILIX)));
+    return app;
+}
+
+// git mergetool's window: the merge of the command line's three names for
+// -o MERGED, or of a file's conflict markers (marked); the process ends with
+// the view's exit code when its window closes.
+int RunMergeWindow(const zw::TCommandLine& command, bool marked)
+{
+    using namespace zw;
+    TApplication& app = StartApplication();
+    auto host = std::make_unique<TMergeHost>();
+    TFormManager* settings = TComponent::Create<TFormManager>(host.get());
+    constexpr std::u16string_view kShowBase = u"MergeShowBase";  // below Options
+    auto view = std::make_unique<TMergeView>(
+        *host, TMergeViewSettings{settings->ReadOption(kShowBase, false),
+                                  [settings, kShowBase](bool show) { settings->WriteOption(kShowBase, show); }});
+    if (marked)
+        view->OpenMarked(command.Args[0]);
+    else
+        view->Open({command.Args[0], command.Args[1], command.Args[2]}, command.Labels, command.Output,
+                   command.Options);
+    if (!view->Document().ProblemText().empty())
+        WriteText(STD_ERROR_HANDLE, u"zwilix: " + view->Document().ProblemText() + u"\n");
+    host->SetView(std::move(view));
+    app.Run(*host);
+    const int code = host->ExitCode();
+    host.reset();
+    return code;
+}
+
+int RunWindow(const zw::TCommandLine& command)
+{
+    using namespace zw;
+    TApplication& app = StartApplication();
 
     std::optional<TMatchOptions> options;
     if (command.OptionsGiven)
@@ -203,5 +238,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         return RunDiff(command);
     if (command.Command == zw::TCommand::Merge)
         return RunMerge(command);
+    if (command.Command == zw::TCommand::MergeWindow)
+        return RunMergeWindow(command, false);
+    // A file git left with conflict markers, alone on the command line.
+    if (command.Args.size() == 1 && command.Labels.empty() && zw::TMergeDocument::HoldsConflicts(command.Args[0]))
+        return RunMergeWindow(command, true);
     return RunWindow(command);
 }

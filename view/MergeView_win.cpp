@@ -481,6 +481,7 @@ bool TMergeView::Command(WORD key, std::uint8_t mods)
         if (mods != kCtrl)
             return false;
         FDoc.Save();
+        FHost.SetExitCode(FDoc.ExitCode());
         FHost.ViewChanged(*this);
         return true;
     case 'B':
@@ -636,7 +637,13 @@ void TMergeView::EndEdit(bool keep)
     Edited(FDoc.Edit([&](TMergeResult& r) { return FEditInsert ? r.Insert(line, text) : r.Replace(line, text); }));
 }
 
-bool TMergeView::MayClose() { return FDoc.MayClose(); }
+bool TMergeView::MayClose()
+{
+    if (!FDoc.MayClose())
+        return false;
+    FHost.SetExitCode(FDoc.ExitCode());
+    return true;
+}
 
 std::u16string TMergeView::TabText() const
 {
