@@ -260,7 +260,7 @@ void TMergeView::Changed(const TDocumentChange& change)
         }
         RowsChanged(std::nullopt);
         if (FDoc.Result() && FDoc.Result()->Conflicts() > 0) {
-            StepConflict(true);
+            StepConflict(true, true);
         } else {
             SelectRow(0, true);
         }
@@ -511,11 +511,12 @@ void TMergeView::StepChange(bool forward)
     FHost.ViewChanged(*this);
 }
 
-void TMergeView::StepConflict(bool forward)
+void TMergeView::StepConflict(bool forward, bool fromStart)
 {
-    const std::optional<size_t> conflict = FDoc.NextOpenConflict(SelectedChunk(), forward);
+    const std::optional<size_t> conflict =
+        FDoc.NextOpenConflict(fromStart ? std::nullopt : SelectedChunk(), forward);
     if (!conflict) {
-        Say(FDoc.ConflictsLeftText());
+        Say(FDoc.Result() && FDoc.Result()->OpenConflicts() > 0 ? u"No more conflicts" : FDoc.ConflictsLeftText());
         return;
     }
     SelectRow(static_cast<int>(FRows.FirstRow(FDoc.Result()->ConflictChunk(*conflict))), true);

@@ -92,7 +92,8 @@ private:
     // Keys with the modifiers as the host gives them (Ctrl 1, Shift 2, Alt 4).
     bool Command(WORD key, std::uint8_t mods);
     void StepChange(bool forward);
-    void StepConflict(bool forward);
+    // fromStart: the first (or last) open conflict of all.
+    void StepConflict(bool forward, bool fromStart = false);
     void Take(TConflictChoice choice);
     void Edited(std::optional<size_t> line);
     // The edit box over the selected result row: its line (Replace) or a

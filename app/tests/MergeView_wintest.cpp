@@ -243,6 +243,19 @@ TEST_F(TMergeFixture, ListsScrollTogether)
     EXPECT_EQ(top(List(TMergeColumn::Local)), top(List(TMergeColumn::Result)));
 }
 
+// The first conflict is selected when the merge is shown, also at the very
+// first line; F8 past the last open one says so.
+TEST_F(TMergeFixture, TheFirstConflictIsSelectedAtOnce)
+{
+    Reopen("a\nb\nc\nd\ne\nf\n", "L\nb\nc\nd\ne\nf\n", "R\nb\nc\nd\ne\nF\n");
+    EXPECT_EQ(View->Document().Current(), 0u);
+    EXPECT_EQ(View->SelectedRow(), 0);
+    EXPECT_EQ(Narrow(View->Announced()), "Conflict 1 of 1, lines 1 to 5");
+    Key(VK_F8);
+    EXPECT_EQ(Narrow(View->Announced()), "No more conflicts");
+    EXPECT_EQ(View->SelectedRow(), 0);
+}
+
 TEST_F(TMergeFixture, ClosingWithConflictsLeftAsksAndAnEditOfAConflictIsRefused)
 {
     // The selection is in the open first conflict: F2 and Delete change nothing.
