@@ -130,22 +130,48 @@ protected:
         const TMergeRows& rows = FView.FRows;
         if (!result || rows.RowCount() == 0)
             return;
-        const double scale = static_cast<double>(ClientHeight()) / static_cast<double>(rows.RowCount());
+        // Each pixel row takes the weightiest mark that falls on it (an
+        // open conflict before a settled one before a change), so a
+        // million lines cost one fill a pixel row at most, not one a change.
+        enum : std::uint8_t { None, Local, Remote, Both, Settled, Open };
+        const int height = ClientHeight();
+        std::vector<std::uint8_t> marks(static_cast<size_t>(std::max(0, height)), None);
+        const double scale = static_cast<double>(height) / static_cast<double>(rows.RowCount());
         const std::vector<TMergeChunk>& chunks = result->Merge().Chunks();
         for (size_t k = 0; k < chunks.size(); ++k) {
-            if (chunks[k].Kind == TMergeKind::Unchanged)
-                continue;
             const TMergeKind kind = chunks[k].Kind;
-            const TLineOrigin origin = kind == TMergeKind::Local    ? TLineOrigin::Local
-                                       : kind == TMergeKind::Remote ? TLineOrigin::Remote
-                                                                    : TLineOrigin::Both;
-            TColor color = OriginColor(palette, origin).value_or(palette.Ticks.Changed);
+            if (kind == TMergeKind::Unchanged)
+                continue;
+            std::uint8_t mark = kind == TMergeKind::Local ? Local : kind == TMergeKind::Remote ? Remote : Both;
             if (const std::optional<size_t> conflict = result->ConflictOfChunk(k))
-                color = result->Open(*conflict) ? palette.Ticks.Changed : palette.Ticks.Added;
+                mark = result->Open(*conflict) ? Open : Settled;
             const int top = static_cast<int>(static_cast<double>(rows.FirstRow(k)) * scale);
-            const int bottom = std::max(top + 2, static_cast<int>(static_cast<double>(rows.FirstRow(k) + rows.Rows(k)) * scale));
-            c.Brush().SetColor(color);
-            c.FillRect(TRect{1, top, ClientWidth() - 1, bottom});
+            const int bottom =
+                std::max(top + 2, static_cast<int>(static_cast<double>(rows.FirstRow(k) + rows.Rows(k)) * scale));
+            for (int y = std::max(0, top); y < std::min(bottom, height); ++y)
+                marks[static_cast<size_t>(y)] = std::max(marks[static_cast<size_t>(y)], mark);
+        }
+        const auto color = [&](std::uint8_t mark) {
+            switch (mark) {
+            case Open: return palette.Ticks.Changed;
+            case Settled: return palette.Ticks.Added;
+            default:
+                return OriginColor(palette, mark == Local    ? TLineOrigin::Local
+                                            : mark == Remote ? TLineOrigin::Remote
+                                                             : TLineOrigin::Both)
+                    .value_or(palette.Ticks.Changed);
+            }
+        };
+        for (int y = 0; y < height;) {
+            const std::uint8_t mark = marks[static_cast<size_t>(y)];
+            int end = y + 1;
+            while (end < height && marks[static_cast<size_t>(end)] == mark)
+                ++end;
+            if (mark != None) {
+                c.Brush().SetColor(color(mark));
+                c.FillRect(TRect{1, y, ClientWidth() - 1, end});
+            }
+            y = end;
         }
     }
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override
