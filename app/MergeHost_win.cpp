@@ -2,6 +2,7 @@
 
 #include "ui/Dpi_win.h"
 #include "ui/StdCtrls_win.h"
+#include "view/AskBox_win.h"
 
 namespace zw {
 
@@ -37,27 +38,7 @@ void TMergeHost::ViewChanged(TDocumentView& view)
     FStatus->SetCaption(view.StatusText());
 }
 
-TAnswer TMergeHost::Ask(const TQuestion& question)
-{
-    UINT flags = 0;
-    switch (question.Kind) {
-    case TQuestion::Tell: flags = MB_OK; break;
-    case TQuestion::YesNo: flags = MB_YESNO; break;
-    case TQuestion::OkCancel: flags = MB_OKCANCEL; break;
-    case TQuestion::YesNoCancel: flags = MB_YESNOCANCEL; break;
-    }
-    switch (question.Tone) {
-    case TQuestion::Ask: flags |= MB_ICONQUESTION; break;
-    case TQuestion::Warning: flags |= MB_ICONWARNING; break;
-    case TQuestion::Error: flags |= MB_ICONERROR; break;
-    }
-    switch (MessageBoxW(Handle(), reinterpret_cast<const wchar_t*>(question.Text.c_str()), L"Zwilix", flags)) {
-    case IDYES: return TAnswer::Yes;
-    case IDNO: return TAnswer::No;
-    case IDOK: return TAnswer::Ok;
-    default: return TAnswer::Cancel;
-    }
-}
+TAnswer TMergeHost::Ask(const TQuestion& question) { return AskInMessageBox(Handle(), question); }
 
 void TMergeHost::Resize()
 {
