@@ -5,7 +5,8 @@
 # when the window closes (0: saved with no conflict left). Then closing with
 # conflicts left asks, and ends with 1 and the file untouched. Last, git
 # mergetool end to end in a scratch repository (trustExitCode): the file is
-# resolved and staged.
+# resolved and staged. A file with conflict markers alone opens the same
+# window from them.
 #   merge_keys.sh ZWILIX_EXE
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one.
@@ -84,6 +85,18 @@ code=0; ended || code=$?
 [ $code -eq 1 ] || fail "closed with conflicts left, the exit code is $code"
 [ "$(cat "$work/merged.txt")" = $'as git left it\r' ] || fail "closing wrote the merged file"
 echo "closed with conflicts left: asked, exit code $code, the file untouched"
+
+# A file holding git's conflict markers, alone on the command line: the same
+# window, MERGED being that file.
+printf 'a\n<<<<<<< ours\nL\n=======\nR\n>>>>>>> theirs\nb\n' >"$work/marked.txt"
+merge_window marked.txt marked.txt
+key alt+Right
+key ctrl+s
+key alt+F4
+code=0; ended || code=$?
+[ $code -eq 0 ] || fail "the marked file resolved and saved, the exit code is $code"
+[ "$(cat "$work/marked.txt")" = $'a\nR\nb' ] || fail "marked.txt holds $(cat "$work/marked.txt")"
+echo "a file with conflict markers: resolved from its markers, exit code $code"
 
 # git mergetool with the window as its tool.
 repo=$work/repo
