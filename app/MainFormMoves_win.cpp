@@ -5,6 +5,7 @@
 
 #include "MainForm_win.h"
 
+#include "base/Decimal.h"
 #include "compare/Comparison.h"
 #include "jobs/MovesJob.h"
 #include "compare/RowSpeech.h"
@@ -112,9 +113,9 @@ void TMainForm::GoToOtherEnd(TSide side)
     FLists->GoToRow(static_cast<int>(*other), ListBox1->ShowItems() / 5);
     (to == TSide::Left ? ListBox1 : ListBox2)->SetFocus();
     const std::uint32_t line = rows.Line(to, *other).Number, was = rows.Line(from, static_cast<size_t>(row)).Number;
-    SetNote(u"line " + GroupedNumber(line) + (to == TSide::Left ? u" of the left file, moved to line "
+    SetNote(u"line " + Grouped(line) + (to == TSide::Left ? u" of the left file, moved to line "
                                                                  : u" of the right file, moved from line ") +
-            GroupedNumber(was));
+            Grouped(was));
     if (FAnnouncer)
         FAnnouncer->Say(RowName(rows, to, *other, FMoves.get()));
 }

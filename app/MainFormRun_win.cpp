@@ -11,6 +11,7 @@
 #include "jobs/MovesJob.h"
 #include "compare/EditSession.h"
 #include "compare/ComparisonModel.h"
+#include "base/Decimal.h"
 #include "base/Exception.h"
 #include "text/FileAccess.h"
 #include "text/History.h"
@@ -218,8 +219,7 @@ void TMainForm::ShowProgress()
     const auto percent = [&p] {
         const std::uint64_t total = p.Read.Total, done = p.Read.Done;
         const std::uint64_t value = total ? done * 100 / total : 0;
-        const std::string digits = std::to_string(std::min<std::uint64_t>(value, 100));
-        return std::u16string(digits.begin(), digits.end()) + u"%";
+        return Decimal(std::min<std::uint64_t>(value, 100)) + u"%";
     };
     switch (p.Stage.load()) {
     case TCompareProgress::ReadingLeft: text = u"reading the left file, " + percent(); break;

@@ -1,22 +1,13 @@
 #include "ComparisonModel.h"
 
 #include "DisplayRow.h"
+#include "base/Decimal.h"
 
 #include <algorithm>
 #include <climits>
 #include <string>
 
 namespace zw {
-
-namespace {
-
-std::u16string Decimal(long long value)
-{
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
-
-} // namespace
 
 std::array<std::u16string, 7> PanelTexts(const TComparisonCounts& c, std::u16string_view leftBoxText,
                                          std::u16string_view rightBoxText)

@@ -45,27 +45,15 @@ std::optional<TLineSpan> BlockLines(const IRowSource& rows, TSide side, size_t r
 
 } // namespace
 
-std::u16string GroupedNumber(std::uint64_t n)
-{
-    const std::u16string digits = Decimal(n);
-    std::u16string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += u',';
-        out += digits[i];
-    }
-    return out;
-}
-
 std::u16string RowName(const IRowSource& rows, TSide side, size_t row, const TMoves* moves)
 {
     const TRowLine line = rows.Line(side, row);
     if (!line.Present)
         return u"no line";
-    std::u16string name = u"Line " + GroupedNumber(line.Number) + u", ";
+    std::u16string name = u"Line " + Grouped(line.Number) + u", ";
     if (const auto other = moves ? moves->OtherEnd(side, row) : std::nullopt) {
         name += side == TSide::Left ? u"moved to line " : u"moved from line ";
-        name += GroupedNumber(rows.Line(Opposite(side), *other).Number);
+        name += Grouped(rows.Line(Opposite(side), *other).Number);
     } else {
         name += StepWord(rows.Step(row), rows.Blank(row));
     }
@@ -81,21 +69,21 @@ std::u16string RowsInView(size_t first, size_t visible, size_t count)
     if (count == 0 || first >= count)
         return u"no rows";
     const size_t last = visible == 0 ? first : std::min(count - 1, first + visible - 1);
-    return u"rows " + GroupedNumber(first + 1) + u" to " + GroupedNumber(last + 1) + u" of " + GroupedNumber(count);
+    return u"rows " + Grouped(first + 1) + u" to " + Grouped(last + 1) + u" of " + Grouped(count);
 }
 
 std::u16string DifferenceText(const IRowSource& rows, TSide side, size_t row, int index, int count)
 {
-    std::u16string text = u"Difference " + GroupedNumber(static_cast<std::uint64_t>(index)) + u" of " +
-                          GroupedNumber(static_cast<std::uint64_t>(count));
+    std::u16string text = u"Difference " + Grouped(static_cast<std::uint64_t>(index)) + u" of " +
+                          Grouped(static_cast<std::uint64_t>(count));
     std::optional<TLineSpan> span = BlockLines(rows, side, row);
     if (!span)
         span = BlockLines(rows, Opposite(side), row);
     if (!span)
         return text;
     if (span->First == span->Last)
-        return text + u", line " + GroupedNumber(span->First);
-    return text + u", lines " + GroupedNumber(span->First) + u" to " + GroupedNumber(span->Last);
+        return text + u", line " + Grouped(span->First);
+    return text + u", lines " + Grouped(span->First) + u" to " + Grouped(span->Last);
 }
 
 } // namespace zw

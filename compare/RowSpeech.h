@@ -11,9 +11,6 @@
 
 namespace zw {
 
-// 1234567 as "1,234,567".
-std::u16string GroupedNumber(std::uint64_t n);
-
 class TMoves;
 
 // A row of one side's list: "Line 42, removed: int count = 0;" (changed,

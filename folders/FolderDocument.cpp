@@ -2,6 +2,7 @@
 
 #include "EntryChanges.h"
 #include "base/Cancel.h"
+#include "base/Decimal.h"
 #include "base/Exception.h"
 #include "text/FileAccess.h"
 
@@ -88,18 +89,6 @@ void CopyEntry(const std::u16string& from, const std::u16string& to, TEntryKind 
 } // namespace
 
 bool TFolderNode::Differs() const { return !IsIdentical(Status) && Status != TPairStatus::BothFolders; }
-
-std::u16string Grouped(std::uint64_t n)
-{
-    const std::string digits = std::to_string(n);
-    std::u16string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += u',';
-        out += static_cast<char16_t>(digits[i]);
-    }
-    return out;
-}
 
 // What the walk's thread hands over.
 struct TFolderDocument::TFound {

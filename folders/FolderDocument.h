@@ -183,7 +183,5 @@ private:
     std::unique_ptr<TJobs> FJobs;
 };
 
-// A count as a user reads it: "4,210".
-std::u16string Grouped(std::uint64_t n);
 
 } // namespace zw

@@ -2,6 +2,7 @@
 
 #include "PartialFile_win.h"
 #include "SystemReason_win.h"
+#include "base/Decimal.h"
 #include "base/Exception.h"
 #include "base/WinString_win.h"
 
@@ -24,10 +25,8 @@ std::u16string SystemReason(unsigned long error)
         LocalFree(buffer);
     while (!text.empty() && (text.back() <= u' ' || text.back() == u'.'))
         text.pop_back();
-    if (text.empty()) {
-        const std::string number = std::to_string(error);
-        text = u"Systemfehler " + std::u16string(number.begin(), number.end());
-    }
+    if (text.empty())
+        text = u"Systemfehler " + Decimal(error);
     return text;
 }
 

@@ -442,7 +442,7 @@ std::u16string TMergeView::RowName(size_t list, size_t row) const
     const TMergeCell cell = FRows.Cell(column, row);
     if (!cell.Present)
         return u"no line";
-    std::u16string name = u"Line " + GroupedNumber(cell.Number) + u", " + OriginWord(column, cell.Origin);
+    std::u16string name = u"Line " + Grouped(cell.Number) + u", " + OriginWord(column, cell.Origin);
     if (!cell.Text.empty())
         name += u": " + cell.Text.Str();
     return name;

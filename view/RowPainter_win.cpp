@@ -1,5 +1,6 @@
 #include "view/RowPainter_win.h"
 
+#include "base/Decimal.h"
 #include "compare/Moves.h"
 #include "look/MovedColors.h"
 #include "engine/CharMarkCache.h"
@@ -12,16 +13,6 @@
 #include <utility>
 
 namespace zw {
-
-namespace {
-
-std::u16string Decimal(long long n)
-{
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
-
-} // namespace
 
 void TRowPainter::Paint(TScrollControl& list, TSide side, int index, const TRect& rect)
 {

@@ -8,6 +8,7 @@
 
 #include "MainFormFixture_win.h"
 
+#include "base/Decimal.h"
 #include "compare/RowSpeech.h"
 #include "overview/PaintTable_win.h"
 #include "ui/Accessible_win.h"
@@ -308,14 +309,14 @@ TEST_F(AccessibilityTest, TheOverviewSaysWhichRowsAreInView)
     EXPECT_EQ(bar.Name(CHILDID_SELF), u"Differences overview");
     const int shown = Form->State().ShowCount;
     ASSERT_GT(shown, 1);
-    EXPECT_EQ(bar.Value(CHILDID_SELF), u"rows 1 to " + GroupedNumber(shown) + u" of 50,001");
+    EXPECT_EQ(bar.Value(CHILDID_SELF), u"rows 1 to " + Grouped(shown) + u" of 50,001");
     TEvents events;
     ASSERT_TRUE(events.Hooked());
     Form->GoToDifference(true);
     Form->GoToDifference(true);  // line 1,500, a fifth of the view below the top
     const int top = 1500 - Form->ListBox1->ShowItems() / 5;
     EXPECT_EQ(bar.Value(CHILDID_SELF),
-              u"rows " + GroupedNumber(top) + u" to " + GroupedNumber(top + shown - 1) + u" of 50,001");
+              u"rows " + Grouped(top) + u" to " + Grouped(top + shown - 1) + u" of 50,001");
     EXPECT_TRUE(events.Has(EVENT_OBJECT_VALUECHANGE, Form->PaintTable1->Handle(), CHILDID_SELF));
 }
 

@@ -13,14 +13,6 @@ namespace {
 
 using test::Rows;
 
-TEST(RowSpeech, NumbersAreGroupedByThousands)
-{
-    const std::pair<std::uint64_t, const char16_t*> cases[] = {
-        {0, u"0"}, {999, u"999"}, {1000, u"1,000"}, {50000, u"50,000"}, {1234567, u"1,234,567"}};
-    for (const auto& [n, text] : cases)
-        EXPECT_EQ(GroupedNumber(n), text) << n;
-}
-
 // Rows as given, one of each kind.
 class TGivenRows : public IRowSource {
 public:

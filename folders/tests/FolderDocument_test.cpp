@@ -1,5 +1,6 @@
 #include "folders/FolderDocument.h"
 
+#include "base/Decimal.h"
 #include "base/Unicode.h"
 #include "text/tests/TestFiles.h"
 
