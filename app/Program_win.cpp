@@ -94,7 +94,7 @@ void WriteText(DWORD which, const std::u16string& text)
     }
 }
 
-int RunHeadless(const std::vector<std::u16string>& args)
+int RunHeadless(const zw::TCommandLine& command)
 {
     // The console it was started from, borrowed from the start: Ctrl+C,
     // Ctrl+Break and closing that console then end the export as they end
@@ -102,7 +102,7 @@ int RunHeadless(const std::vector<std::u16string>& args)
     // temporary file first. Without a console nothing changes.
     AttachConsole(ATTACH_PARENT_PROCESS);
     std::u16string error;
-    const int code = zw::RunHeadlessExport(args, error);
+    const int code = zw::RunHeadlessExport(command, error);
     if (code == 2)
         WriteText(STD_ERROR_HANDLE, u"zwilix: " + error + u"\n");
     return code;
@@ -222,7 +222,7 @@ int RunWindow(const zw::TCommandLine& command)
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    std::vector<std::u16string> args = CommandLineArguments();
+    const std::vector<std::u16string> args = CommandLineArguments();
     const zw::TCommandLine command = zw::ParseCommandLine(args, zw::TProgram::WithWindow);
     if (command.Command == zw::TCommand::Answer) {
         WriteText(STD_OUTPUT_HANDLE, command.Out);
@@ -233,7 +233,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // export included: it opens the language library beside the program.
     zw::TLocaleRuntime locale;
     if (command.Command == zw::TCommand::Export)
-        return RunHeadless(args);
+        return RunHeadless(command);
     if (command.Command == zw::TCommand::Unified || command.Command == zw::TCommand::Brief)
         return RunDiff(command);
     if (command.Command == zw::TCommand::Merge)

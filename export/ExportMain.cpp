@@ -37,7 +37,7 @@ int main(int argc, char** argv)
                      : command.Command == zw::TCommand::Unified ? zw::RunHeadlessUnified(command, writeTo(stdout), error)
                      : command.Command == zw::TCommand::Merge
                          ? zw::RunHeadlessMerge(command, writeTo(stdout), error, conflicts)
-                         : zw::RunHeadlessExport(args, error);
+                         : zw::RunHeadlessExport(command, error);
     if (!conflicts.empty())
         std::fprintf(stderr, "zwilix: %s\n", zw::Utf16ToUtf8(conflicts).c_str());
     if (code == 2 && !error.empty())

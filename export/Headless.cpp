@@ -1,24 +1,15 @@
 #include "Headless.h"
 
-#include "FolderSwitches.h"
 #include "HeadlessFolders.h"
-#include "MatchSwitches.h"
 #include "compare/Comparison.h"
 #include "text/FileAccess.h"
 #include "text/ShownName.h"
 #include "base/Exception.h"
 #include "base/Strings.h"
 
-#include <algorithm>
-#include <new>
+#include <stdexcept>
 
 namespace zw {
-
-namespace {
-
-constexpr std::u16string_view kUsage = u"Aufruf: zwilix --export AUSGABE LINKS RECHTS";
-
-} // namespace
 
 bool IsHeadlessExportCommand(const std::vector<std::u16string>& args)
 {
@@ -35,37 +26,18 @@ std::u16string HeadlessInputProblem(const std::u16string& name)
     return {};
 }
 
-int RunHeadlessExport(const std::vector<std::u16string>& given, std::u16string& errorText, const TClock& clock)
+int RunHeadlessExport(const TCommandLine& command, std::u16string& errorText, const TClock& clock)
 {
     errorText.clear();
-    TMatchOptions options;
-    bool optionsGiven = false;
-    std::vector<std::u16string> args = TakeMatchSwitches(SplitBundledSwitches(given), options, optionsGiven);
-    std::vector<std::u16string> labels;
-    if (!TakeLabels(args, labels, errorText))
-        return 2;
-    TFolderSwitches folders;
-    if (!TakeFolderSwitches(args, folders, errorText))
-        return 2;
-    // The window's switches mean nothing here; the export's names may be
-    // spelt like them.
-    const size_t exportAt = static_cast<size_t>(std::find(args.begin(), args.end(), u"--export") - args.begin());
-    std::vector<std::u16string> kept;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const bool name = i >= exportAt && i < exportAt + 4;
-        if (name || (args[i] != u"--readonly-left" && args[i] != u"--readonly-right"))
-            kept.push_back(std::move(args[i]));
-    }
-    args = std::move(kept);
-    if (args.size() != 4 || !IsHeadlessExportCommand(args)) {
-        errorText = kUsage;
-        return 2;
-    }
-    const std::u16string& out = args[1];
-    const std::u16string& left = args[2];
-    const std::u16string& right = args[3];
+    if (command.Command != TCommand::Export || command.Args.size() != 4 || !IsHeadlessExportCommand(command.Args))
+        throw std::logic_error("an export run with a command line that is no export");
+    const std::u16string& out = command.Args[1];
+    const std::u16string& left = command.Args[2];
+    const std::u16string& right = command.Args[3];
+    const TMatchOptions& options = command.Options;
+    const std::vector<std::u16string>& labels = command.Labels;
     if (AreFolders(left, right))
-        return WriteFolderReport(out, left, right, folders, options, optionsGiven, errorText);
+        return WriteFolderReport(out, left, right, command.Folders, options, command.OptionsGiven, errorText);
     for (const std::u16string* name : {&left, &right})
         if (errorText = HeadlessInputProblem(*name); !errorText.empty())
             return 2;

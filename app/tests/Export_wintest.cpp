@@ -15,6 +15,11 @@ namespace {
 
 std::string WithoutFirstLine(const std::string& s) { return s.substr(s.find("\r\n") + 2); }
 
+int Headless(const std::vector<std::u16string>& args, std::u16string& error)
+{
+    return RunHeadlessExport(ParseCommandLine(args, TProgram::WithWindow), error);
+}
+
 TEST_F(MainFormTest, WindowExportEqualsHeadlessExport)
 {
     const auto left = Write("left.txt", "one\r\ntwo\r\nthree\r\nabc\r\nsay \"hi\"\r\n");
@@ -26,12 +31,12 @@ TEST_F(MainFormTest, WindowExportEqualsHeadlessExport)
 
     std::u16string error;
     const auto headless = Path("headless.txt");
-    EXPECT_EQ(RunHeadlessExport({u"--export", headless, left, right}, error), 1);
+    EXPECT_EQ(Headless({u"--export", headless, left, right}, error), 1);
     EXPECT_EQ(WithoutFirstLine(Read(fromWindow)), WithoutFirstLine(Read(headless)));
     EXPECT_NE(Read(fromWindow).find("0003\"two\"#\r\n"), std::string::npos);
     EXPECT_NE(Read(fromWindow).find("0008\"say \"hi\"\"=0008\"say \"hi\"\"\r\n"), std::string::npos);
-    EXPECT_EQ(RunHeadlessExport({u"--export", headless, left, left}, error), 0);
-    EXPECT_EQ(RunHeadlessExport({u"--export", headless, left, Path("missing.txt")}, error), 2);
+    EXPECT_EQ(Headless({u"--export", headless, left, left}, error), 0);
+    EXPECT_EQ(Headless({u"--export", headless, left, Path("missing.txt")}, error), 2);
     EXPECT_FALSE(error.empty());
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace zw {
 namespace {
 
@@ -24,7 +26,17 @@ protected:
         WriteBytes(Dir.File(u"b.txt"), "one\r\nthree\r\n");
     }
 
-    int Run(const Args& args) { return RunHeadlessExport(args, Error, FixedMoment); }
+    // As the program runs it: the arguments parsed once, and the export run
+    // on what the parse made of them, or the parse's own answer.
+    int Run(const Args& args)
+    {
+        const TCommandLine command = ParseCommandLine(args, TProgram::ExportOnly);
+        if (command.Command != TCommand::Export) {
+            Error = command.Err;
+            return command.ExitCode;
+        }
+        return RunHeadlessExport(command, Error, FixedMoment);
+    }
 
     TTempDir Dir;
     std::u16string Out = Dir.File(u"out.csv");
@@ -135,6 +147,14 @@ TEST_F(HeadlessExport, ErrorsGiveTwoWithAMessageAndKeepTheOldFile)
     EXPECT_NE(Error.find(Dir.File(u"missing.txt")), std::u16string::npos);
     Run({u"--export", Dir.File(u"no folder") + u"/out.txt", Dir.File(u"a.txt"), Dir.File(u"b.txt")});
     EXPECT_NE(Error.find(u"kann nicht erstellt werden"), std::u16string::npos);
+}
+
+// Only a command line the parse made an export of is run as one.
+TEST_F(HeadlessExport, AnotherCommandIsAProgrammingError)
+{
+    const TCommandLine unified = ParseCommandLine({u"-u", Dir.File(u"a.txt"), Dir.File(u"b.txt")}, TProgram::ExportOnly);
+    ASSERT_EQ(unified.Command, TCommand::Unified);
+    EXPECT_THROW(RunHeadlessExport(unified, Error), std::logic_error);
 }
 
 } // namespace
