@@ -1,6 +1,7 @@
 #include "ui/Controls_win.h"
 
 #include "base/Exception.h"
+#include "base/Unicode.h"
 #include "ui/Forms_win.h"
 #include "ui/Menus_win.h"
 #include "base/WinString_win.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace zw {
@@ -154,7 +156,7 @@ void TControl::SetParent(TWinControl* AParent)
     if (AParent == FParent)
         return;
     if (AParent == this)
-        throw Exception(u"Ein Steuerelement kann nicht sein eigener Vorfahr sein");
+        throw std::logic_error("a control made its own parent");
     if (FParent)
         FParent->RemoveControl(this);
     if (AParent)
@@ -391,7 +393,7 @@ void TWinControl::CreateWnd()
     TCreateParams p;
     CreateParams(p);
     if ((p.Style & WS_CHILD) && !p.WndParent)
-        throw Exception(u"Steuerelement '" + Name() + u"' hat kein übergeordnetes Fenster");
+        throw std::logic_error("the child control '" + Utf16ToUtf8(Name()) + "' created without a parent window");
     bool own = EnsureOwnClass(p);
     if (own)
         tCreating = this;

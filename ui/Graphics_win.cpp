@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 namespace zw {
@@ -358,7 +359,7 @@ HDC TCanvas::RequireHandle()
 {
     HDC dc = Handle();
     if (!dc)
-        throw Exception(u"Canvas does not allow drawing");
+        throw std::logic_error("a canvas drawn on without a device context");
     return dc;
 }
 

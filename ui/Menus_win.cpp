@@ -5,6 +5,7 @@
 #include "base/WinString_win.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zw {
 
@@ -76,7 +77,7 @@ void TMenuItem::Add(TMenuItem* item)
         return;
     for (TMenuItem* p = this; p; p = p->FParent)
         if (p == item)
-            throw Exception(u"Ein Menüeintrag kann nicht sein eigener Untereintrag sein");
+            throw std::logic_error("a menu item added below itself");
     if (item->FParent)
         item->FParent->Remove(item);
     FItems.push_back(item);

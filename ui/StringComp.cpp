@@ -1,6 +1,6 @@
 #include "StringComp.h"
 
-#include "base/Exception.h"
+#include <stdexcept>
 
 namespace zw {
 
@@ -24,7 +24,7 @@ void TStringComp::Assign(const TObject& Source)
         FStrings->Assign(comp->Strings());
         return;
     }
-    throw Exception(u"Zuweisung an TStringComp nicht m\u00f6glich");
+    throw std::logic_error("a line list component assigned from what holds no lines");
 }
 
 void TStringComp::SetLines(TLineStore lines)

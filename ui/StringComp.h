@@ -21,7 +21,8 @@ public:
     // Copies every line of the given list, replacing what was there.
     void SetStrings(const TStrings& value);
 
-    // From a line list or another TStringComp; anything else is refused.
+    // From a line list or another TStringComp; anything else is a
+    // programming error (std::logic_error).
     void Assign(const TObject& Source);
 
     // A file's lines kept in their store and shown as the strings.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,7 @@ TEST_F(CoreTest, WindowsAreMadeOnDemandParentsFirstAndMappedToTheirObjects)
     EXPECT_TRUE(IsWindow(b->Handle()));
 }
 
+// Programming errors, not messages for the user.
 TEST_F(CoreTest, AControlWithoutParentWindowCannotBeMade)
 {
     auto* orphan = TComponent::Create<TProbe>(form.get());
@@ -141,9 +143,11 @@ TEST_F(CoreTest, AControlWithoutParentWindowCannotBeMade)
     try {
         orphan->Handle();
         FAIL() << "no error";
-    } catch (const Exception& e) {
-        EXPECT_NE(e.Message().find(u"Orphan"), std::u16string::npos);
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Orphan"), std::string::npos);
     }
+    EXPECT_THROW(orphan->SetParent(orphan), std::logic_error);
+    EXPECT_THROW(form->SetParent(form.get()), std::logic_error);
 }
 
 TEST_F(CoreTest, ParentAndChildObjectsMayBeFreedInEitherOrder)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace zw;
 
 namespace {
@@ -80,6 +82,19 @@ TEST(PopupMenu, NativeMenuMirrorsTheItems)
     EXPECT_EQ(sub->Count(), 0);
     owner.DestroyComponent(sub);
     EXPECT_EQ(menu->Items().Count(), 2);
+}
+
+TEST(PopupMenu, AnItemBelowItselfIsAProgrammingError)
+{
+    TComponent owner(nullptr);
+    auto* top = TComponent::Create<TMenuItem>(&owner);
+    auto* middle = TComponent::Create<TMenuItem>(&owner);
+    auto* bottom = TComponent::Create<TMenuItem>(&owner);
+    top->Add(middle);
+    middle->Add(bottom);
+    EXPECT_THROW(bottom->Add(top), std::logic_error);
+    EXPECT_EQ(bottom->Count(), 0);
+    EXPECT_EQ(top->Count(), 1);
 }
 
 TEST(PopupMenu, RightClickOnAControlShowsItsMenu)
