@@ -17,6 +17,8 @@ public:
     void SetRows(const IRowSource* rows) { FRows = rows; }
     void SetMoves(const TMoves* moves) { FMoves = moves; }
     void SetRowNamer(TListAccessibility::TRowNamer namer) { FNamer = std::move(namer); }
+    // A list of the owner's rows (named by the namer alone) has as many as its items.
+    void CountItems() { FItems = true; }
     void Gone()
     {
         FRows = nullptr;
@@ -39,7 +41,12 @@ public:
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* child) override;
 
 private:
-    long Count() const { return FRows ? static_cast<long>(FRows->RowCount()) : 0; }
+    long Count() const
+    {
+        if (FItems)
+            return FList.Items().Count();
+        return FRows ? static_cast<long>(FRows->RowCount()) : 0;
+    }
     // The row a child id names (child id = row + 1); -1 for the list itself,
     // -2 for no child of this list.
     long Row(const VARIANT& child) const
@@ -62,6 +69,7 @@ private:
     const IRowSource* FRows = nullptr;
     const TMoves* FMoves = nullptr;
     TListAccessibility::TRowNamer FNamer;
+    bool FItems = false;
 };
 
 HRESULT TListAccessible::get_accChildCount(long* count)
@@ -280,6 +288,19 @@ void TListAccessibility::SetMoves(const TMoves* moves)
 }
 
 void TListAccessibility::SetRowNamer(TRowNamer namer) { FObject->SetRowNamer(std::move(namer)); }
+
+TListAccessibility::TListAccessibility(TScrollControl& list, std::u16string name, TRowNamer namer)
+    : TListAccessibility(list, TSide::Left, std::move(name))
+{
+    FObject->SetRowNamer(std::move(namer));
+    FObject->CountItems();
+}
+
+void TListAccessibility::RowsChanged()
+{
+    if (FList.HandleAllocated())
+        NotifyWinEvent(EVENT_OBJECT_REORDER, FList.Handle(), OBJID_CLIENT, CHILDID_SELF);
+}
 
 void TListAccessibility::SetRows(const IRowSource* rows)
 {

@@ -23,6 +23,10 @@ class TListAccessibility {
 public:
     // name: what the list is called ("Left file").
     TListAccessibility(TScrollControl& list, TSide side, std::u16string name);
+    // A list of the owner's own rows (a folder comparison's pairs), as many
+    // as the list's items, each named by namer.
+    using TRowNamer = std::function<std::u16string(size_t row)>;
+    TListAccessibility(TScrollControl& list, std::u16string name, TRowNamer namer);
     ~TListAccessibility();
     TListAccessibility(const TListAccessibility&) = delete;
     TListAccessibility& operator=(const TListAccessibility&) = delete;
@@ -35,8 +39,9 @@ public:
     void SetMoves(const TMoves* moves);
     // What a row is called instead of its comparison status ("Line 40, from
     // LOCAL: ..."); unassigned: RowName's.
-    using TRowNamer = std::function<std::u16string(size_t row)>;
     void SetRowNamer(TRowNamer namer);
+    // The rows are others: readers that keep them read them again.
+    void RowsChanged();
 
 private:
     TComApartment FCom;

@@ -1,0 +1,84 @@
+#pragma once
+// A folder comparison in a tab: the filters above, one list of the pairs as
+// a tree below its column heads (name, status, each side's size and time;
+// a click on a head sorts by it), rows coloured by status as a comparison's
+// rows are. Keys: Left/Right and -/+ fold and unfold, Enter unfolds a folder
+// and opens a file pair as a comparison tab (a double click too), F7 and
+// Shift+F7 go to the next and previous pair that differs, Alt+Right and
+// Alt+Left copy the pair to the other side, Delete removes the selected
+// side's entry, F5 compares again.
+
+#include "view/DocumentView_win.h"
+
+#include "folders/FolderDocument.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zw {
+
+class TComboBox;
+class TFolderHeads;
+class TFolderList;
+class TLabel;
+class TListAccessibility;
+class TSpeedButton;
+
+class TFolderView final : public TDocumentView {
+public:
+    // labels: the names to show for the two folders (git's dir-diff names
+    // its temporary ones so); none: the folders' own.
+    TFolderView(TDocumentHost& host, std::u16string left, std::u16string right,
+                std::vector<std::u16string> labels = {});
+    ~TFolderView() override;
+    TFolderView(const TFolderView&) = delete;
+    TFolderView& operator=(const TFolderView&) = delete;
+
+    std::u16string TabText() const override;
+    std::u16string TabTip() const override;
+    std::u16string Caption() const override;
+    std::u16string StatusText() const override;
+    void SetBounds(const RECT& area) override;
+    void Show(bool shown) override;
+    void Focus() override;
+    bool Key(WORD key, std::uint8_t mods) override;
+    bool MayClose() override { return true; }
+    bool Modified() const override { return false; }
+    void PaletteChanged() override;
+    void ScaleChanged() override;
+
+    TFolderDocument& Document() { return *FDocument; }
+    // The selected row, -1 for none.
+    int Selected() const;
+
+private:
+    void Absorbed();
+    void RowsChanged(std::optional<std::uint32_t> keep);
+    void Select(size_t row);
+    void Open(size_t row);
+    void CopyAcross(int from);
+    void RemoveSide();
+    void ApplyFilters();
+    void SetFilters(const TFolderFilters& filters);
+    void DrawRow(int index, const TRect& rect, bool selected);
+    void SortBy(TFolderColumn column);
+    void TellProblem();
+    void Layout();
+
+    TDocumentHost& FHost;
+    std::vector<std::u16string> FLabels;
+    std::unique_ptr<TFolderDocument> FDocument;
+    std::unique_ptr<TLabel> FIncludeLabel, FExcludeLabel;
+    std::unique_ptr<TComboBox> FInclude, FExclude;
+    std::unique_ptr<TSpeedButton> FHideIdentical, FGitIgnore;
+    std::unique_ptr<TFolderHeads> FHeads;
+    std::unique_ptr<TFolderList> FList;
+    std::unique_ptr<TListAccessibility> FAccess;
+    RECT FArea{};
+    // The side Delete removes: the one last copied from, the left at first.
+    int FSide = 0;
+    bool FTimer = false;
+};
+
+} // namespace zw
