@@ -283,6 +283,8 @@ int TFolderView::Selected() const
     return i >= 0 && static_cast<size_t>(i) < FDocument->RowCount() ? i : -1;
 }
 
+TScrollControl& TFolderView::List() { return *FList; }
+
 void TFolderView::SetBounds(const RECT& area)
 {
     FArea = area;

@@ -23,6 +23,7 @@ class TFolderHeads;
 class TFolderList;
 class TLabel;
 class TListAccessibility;
+class TScrollControl;
 class TSpeedButton;
 
 class TFolderView final : public TDocumentView {
@@ -51,10 +52,14 @@ public:
     TFolderDocument& Document() { return *FDocument; }
     // The selected row, -1 for none.
     int Selected() const;
+    // The list of the rows, for probes that time it.
+    TScrollControl& List();
+    // The document's rows changed (also from outside: a probe unfolding
+    // them); the row of keep, when it shows, stays selected.
+    void RowsChanged(std::optional<std::uint32_t> keep);
 
 private:
     void Absorbed();
-    void RowsChanged(std::optional<std::uint32_t> keep);
     void Select(size_t row);
     void Open(size_t row);
     void CopyAcross(int from);

@@ -28,14 +28,14 @@ bool IsIdentical(TPairStatus s) { return s == TPairStatus::Identical || s == TPa
 void Complete(const std::u16string tops[2], TTreePair& pair)
 {
     for (int s = 0; s < 2; ++s) {
-        if (pair.Kind[s] != TEntryKind::File && pair.Kind[s] != TEntryKind::Link)
+        if ((pair.Kind[s] != TEntryKind::File && pair.Kind[s] != TEntryKind::Link) || pair.TimeKnown[s])
             continue;
         TEntryInfo info;
         std::u16string reason;
         if (EntryInfo(PathOf(tops[s], pair.Relative[s]), info, reason)) {
             pair.Size[s] = info.Size;
             pair.Time[s] = info.Time;
-            pair.SizeKnown[s] = true;
+            pair.SizeKnown[s] = pair.TimeKnown[s] = true;
         }
     }
     if (pair.Status != TPairStatus::Unreadable) {
@@ -366,7 +366,7 @@ void TFolderDocument::Update(std::uint32_t id, const TTreePair& pair)
         Count(node, -1);
     for (int s = 0; s < 2; ++s) {
         node.Kind[s] = pair.Kind[s];
-        node.Size[s] = pair.SizeKnown[s] ? pair.Size[s] : 0;
+        node.Size[s] = pair.SizeKnown[s] || pair.TimeKnown[s] ? pair.Size[s] : 0;
         node.Time[s] = pair.Time[s];
     }
     node.Status = pair.Status;

@@ -81,7 +81,7 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
             }
             pair.Size[s] = info[s].Size;
             pair.Time[s] = info[s].Time;
-            pair.SizeKnown[s] = true;
+            pair.SizeKnown[s] = pair.TimeKnown[s] = true;
         }
         pair.Status = info[0].Size == info[1].Size && info[0].Time == info[1].Time ? TPairStatus::Identical
                                                                                    : TPairStatus::Different;
@@ -511,16 +511,19 @@ private:
             TTreePair& pair = item->Pair;
             const bool takeLeft = j == r.size() || (i < l.size() && l[i].Key <= r[j].Key);
             const bool takeRight = i == l.size() || (j < r.size() && r[j].Key <= l[i].Key);
-            if (takeLeft) {
-                pair.Relative[0] = Below(folder.Relative[0], l[i].Name);
-                pair.Kind[0] = l[i].Kind;
-                ++i;
-            }
-            if (takeRight) {
-                pair.Relative[1] = Below(folder.Relative[1], r[j].Name);
-                pair.Kind[1] = r[j].Kind;
-                ++j;
-            }
+            const auto take = [&](int s, const TFolderEntry& e) {
+                pair.Relative[s] = Below(folder.Relative[s], e.Name);
+                pair.Kind[s] = e.Kind;
+                if (e.Stated) {
+                    pair.Size[s] = e.Size;
+                    pair.Time[s] = e.Time;
+                    pair.TimeKnown[s] = true;
+                }
+            };
+            if (takeLeft)
+                take(0, l[i++]);
+            if (takeRight)
+                take(1, r[j++]);
             for (int s = 0; s < 2; ++s)
                 if (pair.Kind[s] != TEntryKind::Missing && Excluded(s, pair.Relative[s], pair.Kind[s])) {
                     pair.Kind[s] = TEntryKind::Missing;

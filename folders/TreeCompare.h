@@ -69,6 +69,8 @@ struct TTreePair {
     std::uint64_t Size[2] = {0, 0};
     TFileTime Time[2];
     bool SizeKnown[2] = {false, false};
+    // The times too (the folder's listing told them, or the judgement asked).
+    bool TimeKnown[2] = {false, false};
     // Unreadable: "NAME: REASON" with NAME as shown in paths (PathOf).
     std::u16string Reason;
     // What the caller's pair work made of it (a unified diff), in its bytes.

@@ -23,6 +23,11 @@ struct TFolderEntry {
     // its letter case folded on Windows.
     std::string Key;
     TEntryKind Kind = TEntryKind::Other;
+    // Where the listing tells them without another call (Windows): the
+    // entry's size and time, which the window shows.
+    bool Stated = false;
+    std::uint64_t Size = 0;
+    TFileTime Time;
 };
 
 // The entries of a folder but "." and "..", ordered by Key; false with the

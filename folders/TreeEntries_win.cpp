@@ -111,7 +111,13 @@ bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries
         const std::u16string name(reinterpret_cast<const char16_t*>(data.cFileName));
         if (name == u"." || name == u"..")
             continue;
-        entries.push_back({name, FoldedKey(name), KindOf(data.dwFileAttributes, data.dwReserved0)});
+        TFolderEntry& e = entries.emplace_back();
+        e.Name = name;
+        e.Key = FoldedKey(name);
+        e.Kind = KindOf(data.dwFileAttributes, data.dwReserved0);
+        e.Stated = true;
+        e.Size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        e.Time.Seconds = UnixSeconds(data.ftLastWriteTime, e.Time.Nanoseconds);
     } while (FindNextFileW(find.Get(), &data));
     if (const DWORD error = GetLastError(); error != ERROR_NO_MORE_FILES) {
         reason = SystemReason(error);
