@@ -203,6 +203,7 @@ TFolderView::TFolderView(TDocumentHost& host, std::u16string left, std::u16strin
             Open(static_cast<size_t>(Selected()));
     };
     FList->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        FMoved = true;
         // A click on a folder's sign folds or unfolds it.
         if (button != TMouseButton::mbLeft)
             return;
@@ -368,9 +369,11 @@ void TFolderView::RowsChanged(std::optional<std::uint32_t> keep)
     FList->Items().Provide(static_cast<int>(FDocument->RowCount()),
                            [this](int row, std::u16string& out) { out = FDocument->RowName(static_cast<size_t>(row)); });
     std::optional<size_t> row;
-    if (keep)
+    // Until the user moves, the first row stays the selected one while
+    // rows come in before it.
+    if (keep && FMoved)
         row = FDocument->RowOf(*keep);
-    if (!row && before >= 0 && FDocument->RowCount() > 0)
+    if (!row && before >= 0 && FMoved && FDocument->RowCount() > 0)
         row = std::min(static_cast<size_t>(before), FDocument->RowCount() - 1);
     if (!row && FDocument->RowCount() > 0)
         row = 0;
@@ -455,6 +458,7 @@ bool TFolderView::Key(WORD key, std::uint8_t mods)
     // Typing in a filter box keeps its keys; F5 and F7 work anywhere.
     if (!FList->Focused() && key != VK_F5 && key != VK_F7)
         return false;
+    FMoved = true;
     switch (key) {
     case VK_F7: {
         if (ctrl || alt)

@@ -84,6 +84,7 @@ private:
     // The side Delete removes: the one last copied from, the left at first.
     int FSide = 0;
     bool FTimer = false;
+    bool FMoved = false;  // the user chose a row (a key, a click)
 };
 
 } // namespace zw
