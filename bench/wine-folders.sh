@@ -5,8 +5,9 @@
 # process, a page of scrolling and a fold with every folder unfolded), and a
 # tree of 1,000,000 files against itself (the longest the window took to
 # answer a message during the walk, and the peak memory). Medians of RUNS
-# runs, each a fresh process.
-#   bench/wine-folders.sh [--runs N] [--display :NNN] [--exe DIR]
+# runs (BIG runs of the large tree, which takes minutes under Wine), each a
+# fresh process.
+#   bench/wine-folders.sh [--runs N] [--big N] [--display :NNN] [--exe DIR]
 # DIR is a windows-preset build holding bench/zwfolderbench.exe (default
 # build/windows). Starts its own Xvfb on the display (default :112) unless one
 # runs there, and uses its own Wine prefix (build/bench-wine-folders).
@@ -15,13 +16,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/common.sh"
 source "$root/bench/lib/wine-bench.sh"
 
-runs=3 display=:112 dir=$root/build/windows
+runs=3 big_runs=1 display=:112 dir=$root/build/windows
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
+    --big) big_runs=$2; shift 2 ;;
     --display) display=$2; shift 2 ;;
     --exe) dir=$2; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--display :NNN] [--exe DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--runs N] [--big N] [--display :NNN] [--exe DIR]" >&2; exit 2 ;;
   esac
 done
 exe=$dir/bench/zwfolderbench.exe
@@ -46,6 +48,8 @@ value() {
 for r in $(seq "$runs"); do
   ( cd "$work" && "$ZW_WINE" "$exe" "$(win "$trees/a")" "$(win "$trees/b")" </dev/null 2>/dev/null ) |
     tr -d '\r' >"$work/tree-$r"
+done
+for r in $(seq "$big_runs"); do
   ( cd "$work" && "$ZW_WINE" "$exe" --watch "$(win "$big/a")" "$(win "$big/a")" </dev/null 2>/dev/null ) |
     tr -d '\r' >"$work/big-$r"
 done
