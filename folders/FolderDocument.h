@@ -14,6 +14,7 @@
 #include "TreeCompare.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -158,7 +159,8 @@ private:
     TNameFilter FSideFilter[2];
     TReady FReady;
 
-    std::vector<TFolderNode> FNodes;
+    // A deque: a million nodes are never moved at once as the tree grows.
+    std::deque<TFolderNode> FNodes;
     std::vector<std::vector<std::uint32_t>> FChildren;  // [0]: the tops' pairs
     std::vector<bool> FUnsorted;
     std::vector<std::uint32_t> FRows;
