@@ -58,7 +58,118 @@ bool SameBytes(const std::u16string& left, const std::u16string& right, const TC
 // what it saves.
 constexpr std::uint64_t kReadAtOnceBytes = 1 << 20;
 
+void SetStage(TCompareProgress* progress, TCompareProgress::TStage stage)
+{
+    if (progress)
+        progress->Stage = stage;
+}
+
+// A file in the encoding chosen for its side, or in the one its bytes
+// suggest.
+TDecodedLines Load(TFileReader& file, const std::u16string& name, const std::optional<TTextEncoding>& encoding,
+                   const TCancelToken* cancel, TReadProgress* read)
+{
+    return encoding ? LoadTextLinesAs(file, name, *encoding, cancel, read) : LoadTextLines(file, name, cancel, read);
+}
+
+// Both files read, the right one on a second thread when they are large.
+void ReadBoth(const std::u16string& left, const std::u16string& right, const TReadEncodings& encodings,
+              const TCancelToken* cancel, TCompareProgress* progress, TDecodedLines& leftLines,
+              TDecodedLines& rightLines)
+{
+    TReadProgress* read = progress ? &progress->Read : nullptr;
+    SetStage(progress, TCompareProgress::ReadingLeft);
+    // Both opened first: a name that cannot be opened is said before any
+    // reading.
+    TFileReader leftReader(left), rightReader(right);
+    if (leftReader.Size() + rightReader.Size() < kReadAtOnceBytes) {
+        leftLines = Load(leftReader, left, encodings[0], cancel, read);
+        SetStage(progress, TCompareProgress::ReadingRight);
+        rightLines = Load(rightReader, right, encodings[1], cancel, read);
+        return;
+    }
+    // The right file on a second thread while this one reads the left. That
+    // thread looks at a token of its own, set when the caller's is or when
+    // the left file fails; the window's progress follows one file at a time.
+    TCancelToken stop;
+    TReadProgress rightRead;
+    std::future<TDecodedLines> reader =
+        std::async(std::launch::async, [&] { return Load(rightReader, right, encodings[1], &stop, &rightRead); });
+    try {
+        leftLines = Load(leftReader, left, encodings[0], cancel, read);
+    } catch (...) {
+        stop.Cancel();
+        reader.wait();
+        throw;
+    }
+    SetStage(progress, TCompareProgress::ReadingRight);
+    for (bool ready = false; !ready;) {
+        ready = reader.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+        if (cancel && cancel->Cancelled())
+            stop.Cancel();
+        if (read) {
+            read->Total = rightRead.Total.load();
+            read->Done = rightRead.Done.load();
+        }
+    }
+    CheckCancel(cancel);  // the caller's cancel rather than the relay's
+    rightLines = reader.get();
+}
+
+TReadSide AsRead(const std::u16string& name, TDecodedLines lines)
+{
+    auto store = std::make_shared<const TLineStore>(std::move(lines.Lines));
+    const bool binary = LooksBinary(*store);
+    return {std::move(store), TComparedFile{name, lines.Format, binary}};
+}
+
+TComparison Align(TReadSide left, TReadSide right, const TMatchOptions& options, const TCancelToken* cancel,
+                  TCompareProgress* progress)
+{
+    SetStage(progress, TCompareProgress::Aligning);
+    AlignOptions align;
+    align.Cancel = cancel;
+    TLineAlignment alignment = AlignLines(*left.Lines, *right.Lines, options, align);
+    CheckCancel(cancel);
+    TComparisonRows rows(std::move(left.Lines), std::move(right.Lines), std::move(alignment), options);
+    const bool binary = left.File.Binary || right.File.Binary;
+    const bool sameBytes = binary && SameBytes(left.File.Name, right.File.Name, cancel);
+    return TComparison(std::move(left.File), std::move(right.File), std::move(rows), sameBytes);
+}
+
 } // namespace
+
+TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
+                         const TCancelToken* cancel, TCompareProgress* progress, const TReadEncodings& encodings)
+{
+    TDecodedLines leftLines, rightLines;
+    ReadBoth(left, right, encodings, cancel, progress, leftLines, rightLines);
+    return Align(AsRead(left, std::move(leftLines)), AsRead(right, std::move(rightLines)), options, cancel,
+                 progress);
+}
+
+TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
+                         const TReadSide& readLeft, const TReadSide& readRight, const TCancelToken* cancel,
+                         TCompareProgress* progress, const TReadEncodings& encodings)
+{
+    if (!readLeft.Lines && !readRight.Lines)
+        return CompareFiles(left, right, options, cancel, progress, encodings);
+    TReadProgress* read = progress ? &progress->Read : nullptr;
+    const auto readOne = [&](const std::u16string& name, const std::optional<TTextEncoding>& encoding) {
+        TFileReader file(name);
+        return AsRead(name, Load(file, name, encoding, cancel, read));
+    };
+    TReadSide l = readLeft, r = readRight;
+    if (!l.Lines) {
+        SetStage(progress, TCompareProgress::ReadingLeft);
+        l = readOne(left, encodings[0]);
+    }
+    if (!r.Lines) {
+        SetStage(progress, TCompareProgress::ReadingRight);
+        r = readOne(right, encodings[1]);
+    }
+    return Align(std::move(l), std::move(r), options, cancel, progress);
+}
 
 TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,
                              const TCancelToken* cancel)
@@ -68,69 +179,6 @@ TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOpti
     TLineAlignment alignment = AlignLines(left, right, options, align);
     CheckCancel(cancel);
     return TComparisonRows(std::move(left), std::move(right), std::move(alignment), options);
-}
-
-TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
-                         const TCancelToken* cancel, TCompareProgress* progress, const TReadEncodings& encodings)
-{
-    const auto load = [&encodings](size_t side, TFileReader& file, const std::u16string& name,
-                                   const TCancelToken* stop, TReadProgress* told) {
-        return encodings[side] ? LoadTextLinesAs(file, name, *encodings[side], stop, told)
-                               : LoadTextLines(file, name, stop, told);
-    };
-    const auto stage = [progress](TCompareProgress::TStage s) {
-        if (progress)
-            progress->Stage = s;
-    };
-    TReadProgress* read = progress ? &progress->Read : nullptr;
-    stage(TCompareProgress::ReadingLeft);
-    TDecodedLines leftLines, rightLines;
-    {
-        // Both opened first: a name that cannot be opened is said before
-        // any reading.
-        TFileReader leftReader(left), rightReader(right);
-        if (leftReader.Size() + rightReader.Size() < kReadAtOnceBytes) {
-            leftLines = load(0, leftReader, left, cancel, read);
-            stage(TCompareProgress::ReadingRight);
-            rightLines = load(1, rightReader, right, cancel, read);
-        } else {
-            // The right file on a second thread while this one reads the
-            // left. That thread looks at a token of its own, set when the
-            // caller's is or when the left file fails; the window's progress
-            // follows one file at a time.
-            TCancelToken stop;
-            TReadProgress rightRead;
-            std::future<TDecodedLines> reader = std::async(std::launch::async, [&] {
-                return load(1, rightReader, right, &stop, &rightRead);
-            });
-            try {
-                leftLines = load(0, leftReader, left, cancel, read);
-            } catch (...) {
-                stop.Cancel();
-                reader.wait();
-                throw;
-            }
-            stage(TCompareProgress::ReadingRight);
-            for (bool ready = false; !ready;) {
-                ready = reader.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
-                if (cancel && cancel->Cancelled())
-                    stop.Cancel();
-                if (read) {
-                    read->Total = rightRead.Total.load();
-                    read->Done = rightRead.Done.load();
-                }
-            }
-            CheckCancel(cancel);  // the caller's cancel rather than the relay's
-            rightLines = reader.get();
-        }
-    }
-    stage(TCompareProgress::Aligning);
-    TComparisonRows rows = CompareLines(std::move(leftLines.Lines), std::move(rightLines.Lines), options, cancel);
-    TComparedFile leftFile{left, leftLines.Format, LooksBinary(rows.Lines(TSide::Left))};
-    TComparedFile rightFile{right, rightLines.Format, LooksBinary(rows.Lines(TSide::Right))};
-    const bool binary = leftFile.Binary || rightFile.Binary;
-    const bool sameBytes = binary && SameBytes(left, right, cancel);
-    return TComparison(std::move(leftFile), std::move(rightFile), std::move(rows), sameBytes);
 }
 
 } // namespace zw

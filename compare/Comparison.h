@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,6 +80,21 @@ using TReadEncodings = std::array<std::optional<TTextEncoding>, 2>;
 TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
                          const TCancelToken* cancel = nullptr, TCompareProgress* progress = nullptr,
                          const TReadEncodings& encodings = {});
+
+// A side already read: its lines and how its file was written, taken while
+// the file still holds what they were read from (null lines: not read).
+struct TReadSide {
+    std::shared_ptr<const TLineStore> Lines;
+    TComparedFile File;
+};
+
+// The same when a side was read before, in the encoding asked for now, and
+// its file has not changed since (a match switch toggled, the comparison
+// made again): its lines are aligned again under the options instead of the
+// file being read.
+TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
+                         const TReadSide& readLeft, const TReadSide& readRight, const TCancelToken* cancel = nullptr,
+                         TCompareProgress* progress = nullptr, const TReadEncodings& encodings = {});
 
 // The same for lines already read (tests, benchmarks).
 TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,

@@ -158,11 +158,25 @@ bool TCompareDocument::StartComparison(const std::u16string& left, const std::u1
     // The files as they are now: a change from here on is a change to follow.
     FJobStamps[0] = FileStamp(left);
     FJobStamps[1] = FileStamp(right);
+    FJobReadIn = encodings;
+    // A match switch, or the same files again: the lines already read of a
+    // file that is as it was are matched again, which is much quicker than
+    // reading and decoding it.
+    TReadSide read[2];
+    for (const TSide side : {TSide::Left, TSide::Right}) {
+        const size_t s = Index(side);
+        if (FComparison && FAsRead[s] && FComparison->File(side).Name == (s == 0 ? left : right) &&
+            FJobStamps[s] == FStamps[s] && FReadIn[s] == encodings[s])
+            read[s] = {FComparison->Rows().SharedLines(side), FComparison->File(side)};
+    }
     FJobStart = std::chrono::steady_clock::now();
-    FJob = std::make_unique<TCompareJob>(left, right, FOptions, [this] {
-        if (FEnded)
-            FEnded(*this, TJob::Compare);
-    }, encodings);
+    FJob = std::make_unique<TCompareJob>(
+        left, right, FOptions,
+        [this] {
+            if (FEnded)
+                FEnded(*this, TJob::Compare);
+        },
+        encodings, std::move(read[0]), std::move(read[1]));
     if (FJob->WaitFor(atOnceMs))
         JobEnded(TJob::Compare);
     return true;
@@ -225,6 +239,8 @@ void TCompareDocument::Show(std::shared_ptr<const TComparison> comparison)
     for (size_t s = 0; s < 2; ++s) {
         change.ChangedOnDisk[s] = !(FStamps[s] == FJobStamps[s]);
         FStamps[s] = FJobStamps[s];
+        FAsRead[s] = true;
+        FReadIn[s] = FJobReadIn[s];
     }
     Tell(change);
 }
@@ -337,6 +353,7 @@ bool TCompareDocument::SaveSide(TSide side, std::u16string path, bool askIfChang
     FEdits->Saved(side, TComparedFile{path, format, false});
     // What was just written is no change to follow.
     FStamps[s] = FJobStamps[s] = FileStamp(path);
+    FAsRead[s] = false;
     if (renamed)
         Tell({TDocumentChange::Files});
     Tell({TDocumentChange::Step});

@@ -102,8 +102,9 @@ public:
 
     // Compares two files on a thread of its own, first asking about changes
     // not saved; a name that cannot be compared is a file problem and
-    // nothing starts (false). A comparison that ends within atOnceMs is
-    // shown before this returns.
+    // nothing starts (false). A side's file that has not changed since it
+    // was read for the shown comparison is not read again. A comparison
+    // that ends within atOnceMs is shown before this returns.
     bool Compare(const std::u16string& left, const std::u16string& right, int atOnceMs = 0);
     bool Comparing() const { return FJob != nullptr; }
     void CancelComparison();
@@ -188,6 +189,13 @@ private:
     // The compared files' stamps when the shown comparison (and the running
     // one) started to read them.
     TFileStamp FStamps[2], FJobStamps[2];
+    // Whether a side's file still held the lines FComparison read from it
+    // at FStamps (until the side is saved): compared again while its stamp
+    // stays, it is not read again.
+    bool FAsRead[2] = {false, false};
+    // The encodings chosen when FComparison's files (and the running job's)
+    // were read: lines read in another are read again.
+    TReadEncodings FReadIn, FJobReadIn;
     TFileProblem FProblems[2];
     struct TChosenEncoding {
         std::u16string File;

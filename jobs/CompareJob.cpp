@@ -8,11 +8,12 @@
 namespace zw {
 
 TCompareJob::TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended,
-                         const TReadEncodings& encodings)
+                         const TReadEncodings& encodings, TReadSide readLeft, TReadSide readRight)
     : TCompareJob(
-          [this, left = std::move(left), right = std::move(right), options, encodings](const TCancelToken& cancel) {
+          [this, left = std::move(left), right = std::move(right), options, encodings, readLeft = std::move(readLeft),
+           readRight = std::move(readRight)](const TCancelToken& cancel) {
               return std::make_shared<const TComparison>(
-                  CompareFiles(left, right, options, &cancel, &FProgress, encodings));
+                  CompareFiles(left, right, options, readLeft, readRight, &cancel, &FProgress, encodings));
           },
           std::move(ended))
 {

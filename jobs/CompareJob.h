@@ -23,8 +23,10 @@ public:
     // window posts itself a message from there.
     using TEnded = std::function<void()>;
 
+    // A side already read whose file has not changed since is not read
+    // again (see CompareFiles).
     TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended = {},
-                const TReadEncodings& encodings = {});
+                const TReadEncodings& encodings = {}, TReadSide readLeft = {}, TReadSide readRight = {});
     // Other work that makes a comparison (aligning lines already read);
     // it looks at the token and throws ECancelled once it is set.
     using TWork = std::function<std::shared_ptr<const TComparison>(const TCancelToken& cancel)>;

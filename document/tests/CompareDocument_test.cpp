@@ -180,6 +180,106 @@ TEST(CompareDocument, AFileChangedOnDiskIsComparedAgainUnlessTheDocumentHoldsCha
     EXPECT_FALSE(w.Doc.Comparing()) << "what was just written is no change to follow";
 }
 
+// The document's comparison is the one made by reading both files afresh:
+// the same rows, the same lines with their ends, the same formats.
+void ExpectAsIfRead(const TComparison& shown, const std::u16string& l, const std::u16string& r,
+                    const TMatchOptions& options)
+{
+    const TComparison full = CompareFiles(l, r, options);
+    EXPECT_EQ(shown.Options(), options);
+    EXPECT_EQ(shown.Rows().Steps(), full.Rows().Steps());
+    EXPECT_EQ(shown.Rows().BlankFlags(), full.Rows().BlankFlags());
+    for (const TSide side : {TSide::Left, TSide::Right}) {
+        EXPECT_EQ(shown.File(side).Name, full.File(side).Name);
+        EXPECT_EQ(shown.File(side).Format, full.File(side).Format);
+        const TLineStore &a = shown.Rows().Lines(side), &b = full.Rows().Lines(side);
+        ASSERT_EQ(a.Count(), b.Count());
+        for (size_t i = 0; i < a.Count(); ++i) {
+            EXPECT_TRUE(a[i] == b[i]) << i;
+            EXPECT_EQ(a.End(i), b.End(i)) << i;
+        }
+    }
+}
+
+const TLineStore* StoreOf(const TCompareDocument& doc, TSide side)
+{
+    return &doc.Comparison()->Rows().Lines(side);
+}
+
+TEST(CompareDocument, EverySwitchMatchesTheLinesAlreadyReadAsIfTheFilesWereReadAgain)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    // Case, each kind of whitespace, blank lines and a block that can stand
+    // in two places; a mark and CR LF on one side, none on the other.
+    WriteBytes(l, "\xEF\xBB\xBFint f()\r\n{\r\n  Return 1;  \r\n\r\n}\r\nA b\r\n\r\nx\r\ny\r\n");
+    WriteBytes(r, "int F()\n{\n\treturn  1;\n}\n\n\nab\nx\ny\nx\ny\n");
+    TWatched w;
+    w.Compare(l, r);
+    const TLineStore* read[2] = {StoreOf(w.Doc, TSide::Left), StoreOf(w.Doc, TSide::Right)};
+    for (const TWhitespaceRule rule : {TWhitespaceRule::Compare, TWhitespaceRule::IgnoreTrailing,
+                                       TWhitespaceRule::IgnoreChange, TWhitespaceRule::IgnoreAll})
+        for (int flags = 0; flags < 8; ++flags) {
+            TMatchOptions o;
+            o.Whitespace = rule;
+            o.IgnoreCase = flags & 1;
+            o.IgnoreBlankLines = flags & 2;
+            o.Placement = flags & 4 ? TPlacement::Readable : TPlacement::Documented;
+            SCOPED_TRACE(testing::Message() << int(rule) << " " << flags);
+            EXPECT_FALSE(w.Doc.SetOptions(o)) << "nothing to match again in the document itself";
+            w.Compare(l, r);
+            EXPECT_EQ(StoreOf(w.Doc, TSide::Left), read[0]) << "not read again";
+            EXPECT_EQ(StoreOf(w.Doc, TSide::Right), read[1]) << "not read again";
+            ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+        }
+}
+
+// Only a file that is as its lines were read is not read again: one that
+// changed on disk, one saved from the window, another name.
+TEST(CompareDocument, AFileChangedSavedOrNamedAnewIsReadAgain)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt"), other = dir.File(u"o.txt");
+    WriteBytes(l, "a\nb\nc\nd\n");
+    WriteBytes(r, "a\nx\nc\ny\n");
+    WriteBytes(other, "a\nb\n");
+    TWatched w;
+    w.Compare(l, r);
+    const TMatchOptions o;
+    const TLineStore* left = StoreOf(w.Doc, TSide::Left);
+
+    WriteBytes(r, "a\nx\nc\ny\nz\n");
+    w.Compare(l, r);
+    EXPECT_EQ(StoreOf(w.Doc, TSide::Left), left);
+    ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+    WriteBytes(r, "a\nx\nc\ny\n");
+    w.Doc.FilesChanged();
+    w.Doc.WaitForComparison();
+    EXPECT_EQ(StoreOf(w.Doc, TSide::Left), left);
+    ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+
+    // Changes thrown away: the file's lines as read, not the window's.
+    const TLineStore* right = StoreOf(w.Doc, TSide::Right);
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Right));
+    w.Answers = {TAnswer::No};
+    w.Compare(l, r);
+    EXPECT_EQ(StoreOf(w.Doc, TSide::Right), right);
+    ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+
+    // Saved: the file holds what was written, which is read.
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Right));
+    ASSERT_TRUE(w.Doc.SaveChanges());
+    ASSERT_TRUE(w.CopyFirstDifference(TSide::Left));
+    w.Answers = {TAnswer::No};
+    w.Compare(l, r);
+    ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+
+    w.Compare(other, r);
+    ExpectAsIfRead(*w.Doc.Comparison(), other, r, o);
+    w.Compare(r, other);
+    ExpectAsIfRead(*w.Doc.Comparison(), r, other, o);
+}
+
 TEST(CompareDocument, CancellingLeavesTheShownComparison)
 {
     TTempDir dir;
