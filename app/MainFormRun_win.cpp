@@ -267,12 +267,17 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison, co
         selection = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, selected)));
     }
 
+    // Lines matched again (a switch, F5 on unchanged files) are as wide as
+    // they were: a million rows' widths take longer than the matching.
+    const bool sameLines = FComparison &&
+                           FComparison->Rows().SharedLines(TSide::Left) == comparison->Rows().SharedLines(TSide::Left) &&
+                           FComparison->Rows().SharedLines(TSide::Right) == comparison->Rows().SharedLines(TSide::Right);
     DetachRows();
     FComparison = std::move(comparison);
     FSteppedRow = -1;
     FollowFiles();
     SetNote({});
-    AttachRows();
+    AttachRows(!sameLines);
     if (keepView && !FComparison->Binary() && FComparison->Rows().Count() > 0) {
         const TComparisonRows& rows = FComparison->Rows();
         const int row = static_cast<int>(RowOfAnchor(rows, top, changedOnDisk[0], changedOnDisk[1]));

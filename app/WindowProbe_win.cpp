@@ -4,6 +4,8 @@
 #include "overview/PaintTable_win.h"
 #include "view/ScrollControl_win.h"
 
+#include <iterator>
+
 namespace zw {
 
 TMainWindowProbe::TMainWindowProbe(const std::vector<std::u16string>& args, const std::u16string& iniName)
@@ -66,5 +68,27 @@ void TMainWindowProbe::CopyToRight() { FForm->CopyDifference(TSide::Right); }
 void TMainWindowProbe::Undo() { FForm->Undo(); }
 
 void TMainWindowProbe::Redo() { FForm->Redo(); }
+
+namespace {
+
+constexpr TCommandId kSwitches[] = {TCommandId::IgnoreCase,          TCommandId::IgnoreBlankLines,
+                                    TCommandId::IgnoreTrailingSpace, TCommandId::IgnoreSpaceChange,
+                                    TCommandId::IgnoreAllSpace,      TCommandId::PlaceAsGit};
+
+} // namespace
+
+int TMainWindowProbe::Switches() { return static_cast<int>(std::size(kSwitches)); }
+
+void TMainWindowProbe::ToggleSwitch(int which)
+{
+    FForm->RunCommand(kSwitches[which]);
+    FForm->WaitForComparison();
+}
+
+void TMainWindowProbe::CompareAgain()
+{
+    FForm->RunCommand(TCommandId::Compare);
+    FForm->WaitForComparison();
+}
 
 } // namespace zw

@@ -41,6 +41,12 @@ public:
     void CopyToRight();
     void Undo();
     void Redo();
+    // Matching again as the user asks for it: one of the match switches
+    // (0 to Switches() - 1) toggled, and F5; each returns once the new rows
+    // are shown.
+    static int Switches();
+    void ToggleSwitch(int which);
+    void CompareAgain();
 
 private:
     std::unique_ptr<TMainForm> FForm;

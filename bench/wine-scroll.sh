@@ -2,7 +2,8 @@
 # Times scrolling a comparison of 1,000,000 lines in the real main window
 # under Wine in a real X window: the wheel on a list, the scroll bar's thumb
 # dragged over the whole range, a drag over the overview bar, Page Down and
-# F7; then copying a difference across, undo and redo. Each step is timed
+# F7; a match switch toggled and F5; then copying a difference across, undo
+# and redo. Each step is timed
 # from the message the user's action causes (or the step itself) until
 # the window has painted, and counts the rows the lists made for it.
 #   bench/wine-scroll.sh [--runs N] [--display :NNN] [--exe DIR]
@@ -64,13 +65,20 @@ for kind in wheel thumb overview page-down next-diff; do
   printf '%-10s %6s %10.2f %8.2f %8.2f %9s %9s %6s  %s, %s\n' "$kind" "$steps" "$med" "$p95" "$max" "$rmed" "$rmax" "$shown" "$time" "$made"
 done
 
-# Changing the files: copy a difference across, undo, redo (50 ms each).
-printf '\n%-10s %6s %10s %8s %8s  %s\n' "edit step" steps "median ms" "p95 ms" "max ms" verdict
-for kind in copy undo redo; do
-  rows=$(cat "$work"/run-* | awk -v k="$kind" '$1 == k')
-  [ -n "$rows" ] || { echo "no $kind steps in the runs" >&2; exit 1; }
-  col() { awk -v c="$1" '{print $c}' <<<"$rows"; }
-  med=$(col 3 | zw_median) p95=$(col 4 | zw_median) max=$(col 5 | sort -g | tail -n 1)
-  verdict=$(awk -v m="$med" 'BEGIN {print (m <= 50 ? "met" : "MISSED")}')
-  printf '%-10s %6s %10.2f %8.2f %8.2f  %s\n' "$kind" "$(col 2 | head -n 1)" "$med" "$p95" "$max" "$verdict"
-done
+# Steps with a budget on their median: matching again (a switch toggled on,
+# back off, F5 on unchanged files; 350 ms) and changing the files (copy a difference
+# across, undo, redo; 50 ms).
+budgeted() {  # title budget kinds...
+  local title=$1 budget=$2; shift 2
+  printf '\n%-10s %6s %10s %8s %8s  %s\n' "$title" steps "median ms" "p95 ms" "max ms" verdict
+  for kind in "$@"; do
+    rows=$(cat "$work"/run-* | awk -v k="$kind" '$1 == k')
+    [ -n "$rows" ] || { echo "no $kind steps in the runs" >&2; exit 1; }
+    col() { awk -v c="$1" '{print $c}' <<<"$rows"; }
+    med=$(col 3 | zw_median) p95=$(col 4 | zw_median) max=$(col 5 | sort -g | tail -n 1)
+    verdict=$(awk -v m="$med" -v b="$budget" 'BEGIN {print (m <= b ? "met" : "MISSED")}')
+    printf '%-10s %6s %10.2f %8.2f %8.2f  %s\n' "$kind" "$(col 2 | head -n 1)" "$med" "$p95" "$max" "$verdict"
+  done
+}
+budgeted match 350 switch back F5
+budgeted "edit step" 50 copy undo redo

@@ -6,6 +6,8 @@
 #include "text/FormatName.h"
 #include "text/TextFile.h"
 
+#include <algorithm>
+
 namespace zw {
 
 namespace {
@@ -170,6 +172,15 @@ bool TCompareDocument::StartComparison(const std::u16string& left, const std::u1
             read[s] = {FComparison->Rows().SharedLines(side), FComparison->File(side)};
     }
     FJobStart = std::chrono::steady_clock::now();
+    const auto matched = std::find_if(FMatched.begin(), FMatched.end(), [&](const auto& c) {
+        return c->Options() == FOptions && read[0].Lines && c->Rows().SharedLines(TSide::Left) == read[0].Lines &&
+               read[1].Lines && c->Rows().SharedLines(TSide::Right) == read[1].Lines;
+    });
+    if (matched != FMatched.end()) {
+        TellTexts();
+        Show(*matched);  // a copy: Show mends the list
+        return true;
+    }
     FJob = std::make_unique<TCompareJob>(
         left, right, FOptions,
         [this] {
@@ -227,6 +238,16 @@ void TCompareDocument::WaitForSettled()
 
 void TCompareDocument::Show(std::shared_ptr<const TComparison> comparison)
 {
+    std::erase_if(FMatched, [&](const std::shared_ptr<const TComparison>& c) {
+        return c == comparison || c->Options() == comparison->Options() ||
+               c->Rows().SharedLines(TSide::Left) != comparison->Rows().SharedLines(TSide::Left) ||
+               c->Rows().SharedLines(TSide::Right) != comparison->Rows().SharedLines(TSide::Right);
+    });
+    // A few: each holds a byte a row and its blocks, the lines are shared.
+    constexpr size_t kMatchedKept = 4;
+    if (FMatched.size() == kMatchedKept)
+        FMatched.erase(FMatched.begin());
+    FMatched.push_back(comparison);
     FComparison = std::move(comparison);
     FSettleJob.reset();
     FEdits.reset();

@@ -196,6 +196,10 @@ private:
     // The encodings chosen when FComparison's files (and the running job's)
     // were read: lines read in another are read again.
     TReadEncodings FReadIn, FJobReadIn;
+    // The comparisons of those lines under the options lately in force,
+    // the newest last (FComparison among them): a switch toggled back, or
+    // the files compared again as they are, shows one again at once.
+    std::vector<std::shared_ptr<const TComparison>> FMatched;
     TFileProblem FProblems[2];
     struct TChosenEncoding {
         std::u16string File;

@@ -217,6 +217,7 @@ TEST(CompareDocument, EverySwitchMatchesTheLinesAlreadyReadAsIfTheFilesWereReadA
     TWatched w;
     w.Compare(l, r);
     const TLineStore* read[2] = {StoreOf(w.Doc, TSide::Left), StoreOf(w.Doc, TSide::Right)};
+    std::vector<TMatchOptions> all;
     for (const TWhitespaceRule rule : {TWhitespaceRule::Compare, TWhitespaceRule::IgnoreTrailing,
                                        TWhitespaceRule::IgnoreChange, TWhitespaceRule::IgnoreAll})
         for (int flags = 0; flags < 8; ++flags) {
@@ -225,13 +226,25 @@ TEST(CompareDocument, EverySwitchMatchesTheLinesAlreadyReadAsIfTheFilesWereReadA
             o.IgnoreCase = flags & 1;
             o.IgnoreBlankLines = flags & 2;
             o.Placement = flags & 4 ? TPlacement::Readable : TPlacement::Documented;
-            SCOPED_TRACE(testing::Message() << int(rule) << " " << flags);
-            EXPECT_FALSE(w.Doc.SetOptions(o)) << "nothing to match again in the document itself";
-            w.Compare(l, r);
-            EXPECT_EQ(StoreOf(w.Doc, TSide::Left), read[0]) << "not read again";
-            EXPECT_EQ(StoreOf(w.Doc, TSide::Right), read[1]) << "not read again";
-            ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+            all.push_back(o);
         }
+    for (size_t k = 0; k < all.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(w.Doc.SetOptions(all[k])) << "nothing to match again in the document itself";
+        w.Compare(l, r);
+        EXPECT_EQ(StoreOf(w.Doc, TSide::Left), read[0]) << "not read again";
+        EXPECT_EQ(StoreOf(w.Doc, TSide::Right), read[1]) << "not read again";
+        ExpectAsIfRead(*w.Doc.Comparison(), l, r, all[k]);
+    }
+    // Compared again as they are (F5), and the switches of the last few
+    // comparisons toggled back: shown at once, no job.
+    for (size_t k = all.size(); k-- > all.size() - 4;) {
+        SCOPED_TRACE(k);
+        w.Doc.SetOptions(all[k]);
+        ASSERT_TRUE(w.Doc.Compare(l, r));
+        EXPECT_FALSE(w.Doc.Comparing());
+        ExpectAsIfRead(*w.Doc.Comparison(), l, r, all[k]);
+    }
 }
 
 // Only a file that is as its lines were read is not read again: one that
