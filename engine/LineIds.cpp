@@ -5,10 +5,13 @@
 #include "base/Exception.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <limits>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -167,6 +170,91 @@ void HashAll(const Lines& lines, size_t count, std::vector<std::uint32_t>& out, 
 // saves.
 constexpr size_t kHashAtOnceLines = 65536;
 
+// From this many lines in both files on, the table's work is split over
+// threads: below it starting them costs about what they save.
+constexpr size_t kInternApartLines = size_t(1) << 18;
+
+// How many threads intern a pair of that many lines: a power of two, at
+// most four (the table's work is bound by memory, which more do not speed).
+unsigned InternParts(size_t lines)
+{
+    // A part's ids are spread by the number of parts: they must still fit.
+    if (lines < kInternApartLines || lines > std::numeric_limits<std::uint32_t>::max() / 4)
+        return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores >= 4 ? 4 : cores >= 2 ? 2 : 1;
+}
+
+// The lines fall into parts by the top bits of their hashes, which the
+// table does not use for its slots, and each part is interned by a thread
+// into a table of its own: equal lines hash alike, so they meet in one
+// part. A part's k-th id is k * parts + part, so ids of different parts
+// never meet and stay about as small as the distinct lines are many. Each
+// line's part is noted first: the hashes in ids are replaced by ids while
+// the other threads still look at which lines are theirs.
+template <class Lines, class Keys>
+void InternApart(const Lines& first, size_t m, const Lines& second, size_t n, const Keys& keys,
+                 const TCancelToken* cancel, unsigned parts, LineIds& ids)
+{
+    const unsigned shift = 32 - static_cast<unsigned>(std::countr_zero(parts));
+    std::vector<std::uint8_t> partOf(m + n);
+    for (size_t i = 0; i < m; ++i)
+        partOf[i] = static_cast<std::uint8_t>(ids.First[i] >> shift);
+    for (size_t j = 0; j < n; ++j)
+        partOf[m + j] = static_cast<std::uint8_t>(ids.Second[j] >> shift);
+    // A thread that fails stops the others through a token of its own.
+    TCancelToken stop;
+    const auto run = [&](unsigned part) {
+        LineTable<Lines, Keys> table(first, m, second, (m + n) / 4 / parts, keys);
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < std::max(m, n); ++i) {
+            if (i % kCancelLines == 0) {
+                CheckCancel(cancel);
+                CheckCancel(&stop);
+            }
+            if (i + kAhead < m && partOf[i + kAhead] == part)
+                table.Prefetch(ids.First[i + kAhead]);
+            if (i + kAhead < n && partOf[m + i + kAhead] == part)
+                table.Prefetch(ids.Second[i + kAhead]);
+            if (i < m && partOf[i] == part)
+                ids.First[i] = table.Intern(ids.First[i], i) * parts + part;
+            if (i < n && partOf[m + i] == part)
+                ids.Second[i] = table.Intern(ids.Second[i], m + i) * parts + part;
+        }
+    };
+    const auto guarded = [&](unsigned part) {
+        try {
+            run(part);
+        } catch (...) {
+            stop.Cancel();
+            throw;
+        }
+    };
+    std::vector<std::future<void>> others;
+    for (unsigned part = 1; part < parts; ++part)
+        others.push_back(std::async(std::launch::async, guarded, part));
+    // The error of the thread that failed, not the others' stop.
+    std::exception_ptr failed;
+    bool cancelled = false;
+    const auto take = [&](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ECancelled&) {
+            cancelled = true;
+        } catch (...) {
+            if (!failed)
+                failed = std::current_exception();
+        }
+    };
+    take([&] { guarded(0); });
+    for (std::future<void>& other : others)
+        take([&] { other.get(); });
+    if (failed)
+        std::rethrow_exception(failed);
+    if (cancelled)
+        throw ECancelled();
+}
+
 template <class Lines, class Keys>
 LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys keys, const TCancelToken* cancel)
 {
@@ -185,11 +273,16 @@ LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys
         }
         other.get();
     }
-    // Distinct lines are usually far fewer than all lines; the table grows
-    // when they are not.
     // Ids and places are 32-bit; a pair with more lines could not be held anyway.
     if (m + n > std::numeric_limits<std::uint32_t>::max())
         throw EOutOfMemory();
+    const unsigned parts = InternParts(m + n);
+    if (parts > 1) {
+        InternApart(first, m, second, n, keys, cancel, parts, ids);
+        return ids;
+    }
+    // Distinct lines are usually far fewer than all lines; the table grows
+    // when they are not.
     LineTable<Lines, Keys> table(first, m, second, (m + n) / 4, keys);
     // Both files in step: a line usually meets its equal from the other
     // file while that one is still in the cache.

@@ -1,11 +1,13 @@
 #include "TestLists.h"
 #include "engine/LineComparer.h"
 #include "engine/LineIds.h"
+#include "base/Cancel.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
+#include <unordered_map>
 
 namespace zw {
 namespace {
@@ -113,6 +115,41 @@ TEST(LineIds, EqualIdsExactlyForEqualKeys)
         EXPECT_GT(seen.size(), 1000u);
         EXPECT_LT(seen.size(), 9000u);
     }
+}
+
+// Pairs large enough to be interned by several threads, each over a part of
+// the lines: still equal ids exactly for equal keys, across the parts and
+// both files; a cancel stops every thread.
+TEST(LineIds, LargePairsKeepTheirEqualities)
+{
+    std::mt19937 rng(53);
+    const std::u16string forms[] = {u"Item ", u"item ", u"item  ", u" item "};
+    std::vector<std::u16string> a, b;
+    for (int i = 0; i < 160000; ++i) {
+        a.push_back(forms[rng() % 4] + std::u16string(1, char16_t(u'a' + rng() % 26)) +
+                    std::u16string(rng() % 3, u'x') + u"." + std::u16string(1, char16_t(u'0' + rng() % 10)));
+        b.push_back(rng() % 2 ? a[rng() % a.size()] : forms[rng() % 4] + u"b." + char16_t(u'0' + rng() % 10));
+    }
+    const TLineStore first = MakeStore(a), second = MakeStore(b);
+    for (const TMatchOptions options : {TMatchOptions{}, TMatchOptions{TWhitespaceRule::IgnoreAll, true}}) {
+        const LineIds ids = InternLines(first, second, options);
+        std::unordered_map<std::u16string, std::uint32_t> seen;
+        std::unordered_map<std::uint32_t, std::u16string> owner;
+        size_t wrong = 0;
+        auto check = [&](const std::u16string& s, std::uint32_t id) {
+            std::u16string key;
+            AppendMatchKey(s, options, key);
+            wrong += seen.try_emplace(key, id).first->second != id;
+            wrong += owner.try_emplace(id, key).first->second != key;
+        };
+        for (size_t i = 0; i < a.size(); ++i) check(a[i], ids.First[i]);
+        for (size_t j = 0; j < b.size(); ++j) check(b[j], ids.Second[j]);
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_GT(seen.size(), 100u);
+    }
+    TCancelToken cancelled;
+    cancelled.Cancel();
+    EXPECT_THROW(InternLines(first, second, &cancelled), ECancelled);
 }
 
 // Stores of empty lines hold no text at all: their lines are views without
