@@ -18,7 +18,7 @@ constexpr auto Submenu = TCommandKind::Submenu;
 TMenuBarMenu MenuOf(TCommandId id)
 {
     switch (id) {
-    case Compare: case CancelComparison: case Save: case SaveLeftAs: case SaveRightAs: case Export: case SaveAsPatch:
+    case Compare: case CancelComparison: case Save: case SaveLeftAs: case SaveRightAs: case ReopenAs: case Export: case SaveAsPatch:
         return TMenuBarMenu::File;
     case Undo: case Redo: case CopyToRight: case CopyToLeft: case CopyAllToRight: case CopyAllToLeft: case CopyLines:
     case SelectAll: case EditLine: case InsertLine: case DeleteLine: case Find: case FindNext: case FindPrevious:
@@ -60,6 +60,7 @@ std::vector<TCommandInfo> MakeCommands()
         {Save, u"Save1", u"Save", {{'S', kCtrl}}, {}, {}, true},
         {SaveLeftAs, u"SaveLeftAs1", u"Save left as...", {}, {}, {}, true},
         {SaveRightAs, u"SaveRightAs1", u"Save right as...", {}, {}, {}, true},
+        {ReopenAs, u"ReopenAs1", u"Reopen as...", {}, {}, {}, true},
         {Find, u"Find1", u"Find...", {{'F', kCtrl}}},
         {FindNext, u"FindNext1", u"Find next", {{keys::F(3), 0}}},
         {FindPrevious, u"FindPrevious1", u"Find previous", {{keys::F(3), kShift}}},

@@ -37,6 +37,7 @@ enum class TCommandId : std::uint8_t {
     Save,
     SaveLeftAs,
     SaveRightAs,
+    ReopenAs,
     Find,
     FindNext,
     FindPrevious,

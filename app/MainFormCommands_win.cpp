@@ -69,6 +69,7 @@ void TMainForm::BindCommands()
          [=, this] { return canEdit() && (Modified(TSide::Left) || Modified(TSide::Right)); });
     bind(SaveLeftAs, [this] { FDocument->SaveSideAsAsked(TSide::Left); }, canEdit);
     bind(SaveRightAs, [this] { FDocument->SaveSideAsAsked(TSide::Right); }, canEdit);
+    bind(ReopenAs, [this] { AskReopenAs(); }, [this] { return FDocument->Comparison() && !Comparing(); });
     bind(Find, [this] { ShowFind(); });
     bind(FindNext, [this] { this->FindNext(true); });
     bind(FindPrevious, [this] { this->FindNext(false); });

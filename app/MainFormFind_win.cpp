@@ -3,6 +3,7 @@
 
 #include "app/MainForm_win.h"
 
+#include "app/SideDialog_win.h"
 #include "base/Decimal.h"
 #include "compare/Comparison.h"
 #include "compare/Find.h"
@@ -189,127 +190,38 @@ void TMainForm::GoToLine(TSide side, std::uint32_t line)
     ListBox2->Invalidate();
 }
 
-namespace {
-
-// The "Go to line" box, made from a template in memory: a number, the side
-// it counts in, OK and Cancel.
-constexpr WORD kLineEdit = 100, kLeftRadio = 101, kRightRadio = 102;
-
-struct TGoToLineInput {
-    std::uint32_t Line = 0;
-    TSide Side = TSide::Left;
-};
-
-class TDialogTemplate {
-public:
-    TDialogTemplate(const wchar_t* title, short cx, short cy)
-    {
-        DLGTEMPLATE t{};
-        t.style = DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-        t.cx = cx;
-        t.cy = cy;
-        Put(&t, sizeof t);
-        Word(0);  // no menu
-        Word(0);  // the standard class
-        Text(title);
-        Word(9);
-        Text(L"Segoe UI");
-    }
-    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD atom, const wchar_t* text)
-    {
-        Align(4);
-        DLGITEMTEMPLATE i{};
-        i.style = style | WS_CHILD | WS_VISIBLE;
-        i.x = x;
-        i.y = y;
-        i.cx = cx;
-        i.cy = cy;
-        i.id = id;
-        Put(&i, sizeof i);
-        Word(0xFFFF);
-        Word(atom);
-        Text(text);
-        Word(0);  // no creation data
-        ++reinterpret_cast<DLGTEMPLATE*>(FBytes.data())->cdit;
-    }
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(FBytes.data()); }
-
-private:
-    void Put(const void* p, size_t n)
-    {
-        const auto* b = static_cast<const unsigned char*>(p);
-        FBytes.insert(FBytes.end(), b, b + n);
-    }
-    void Word(WORD w) { Put(&w, sizeof w); }
-    void Text(const wchar_t* s) { Put(s, (wcslen(s) + 1) * sizeof(wchar_t)); }
-    void Align(size_t n)
-    {
-        while (FBytes.size() % n)
-            FBytes.push_back(0);
-    }
-    // Kept DWORD-aligned by its allocator's alignment.
-    std::vector<unsigned char> FBytes;
-};
-
-INT_PTR CALLBACK GoToLineProc(HWND dialog, UINT message, WPARAM wp, LPARAM lp)
-{
-    switch (message) {
-    case WM_INITDIALOG: {
-        SetWindowLongPtrW(dialog, DWLP_USER, lp);
-        const auto* in = reinterpret_cast<const TGoToLineInput*>(lp);
-        if (in->Line > 0)
-            SetDlgItemInt(dialog, kLineEdit, in->Line, FALSE);
-        CheckRadioButton(dialog, kLeftRadio, kRightRadio, in->Side == TSide::Left ? kLeftRadio : kRightRadio);
-        SendDlgItemMessageW(dialog, kLineEdit, EM_SETSEL, 0, -1);
-        return TRUE;
-    }
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) {
-            auto* in = reinterpret_cast<TGoToLineInput*>(GetWindowLongPtrW(dialog, DWLP_USER));
-            BOOL ok = FALSE;
-            const UINT line = GetDlgItemInt(dialog, kLineEdit, &ok, FALSE);
-            if (!ok || line == 0) {
-                MessageBeep(MB_OK);
-                SetFocus(GetDlgItem(dialog, kLineEdit));
-                return TRUE;
-            }
-            in->Line = line;
-            in->Side = IsDlgButtonChecked(dialog, kRightRadio) == BST_CHECKED ? TSide::Right : TSide::Left;
-            EndDialog(dialog, IDOK);
-            return TRUE;
-        }
-        if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dialog, IDCANCEL);
-            return TRUE;
-        }
-        break;
-    default: break;
-    }
-    return FALSE;
-}
-
-} // namespace
-
 void TMainForm::AskGoToLine()
 {
     if (!FComparison || FComparison->Binary())
         return;
+    // A number, the side it counts in, OK and Cancel.
     TDialogTemplate t(L"Go to line", 160, 74);
     t.Item(SS_LEFT, 7, 9, 60, 9, 0xFFFF, 0x0082, L"&Line number:");
-    t.Item(ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 70, 7, 83, 12, kLineEdit, 0x0081, L"");
-    t.Item(BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 26, 70, 10, kLeftRadio, 0x0080, L"of the l&eft file");
-    t.Item(BS_AUTORADIOBUTTON, 83, 26, 70, 10, kRightRadio, 0x0080, L"of the &right file");
+    t.Item(ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 70, 7, 83, 12, kSideDialogValue, 0x0081, L"");
+    t.Item(BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 26, 70, 10, kSideDialogLeft, 0x0080, L"of the l&eft file");
+    t.Item(BS_AUTORADIOBUTTON, 83, 26, 70, 10, kSideDialogRight, 0x0080, L"of the &right file");
     t.Item(BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 49, 52, 50, 14, IDOK, 0x0080, L"OK");
     t.Item(BS_PUSHBUTTON | WS_TABSTOP, 103, 52, 50, 14, IDCANCEL, 0x0080, L"Cancel");
     // The selected row's line of the focused side is where the box starts.
-    TGoToLineInput in;
-    in.Side = ListBox2->Focused() ? TSide::Right : TSide::Left;
-    const int selected = (in.Side == TSide::Right ? ListBox2 : ListBox1)->ItemIndex();
+    TSideQuestion question;
+    question.Side = ListBox2->Focused() ? TSide::Right : TSide::Left;
+    std::uint32_t line = 0;
+    const int selected = (question.Side == TSide::Right ? ListBox2 : ListBox1)->ItemIndex();
     if (selected >= 0 && static_cast<size_t>(selected) < FComparison->Rows().Count())
-        in.Line = FComparison->Rows().Line(in.Side, static_cast<size_t>(selected)).Number;
-    if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), Handle(), GoToLineProc,
-                                reinterpret_cast<LPARAM>(&in)) == IDOK)
-        GoToLine(in.Side, in.Line);
+        line = FComparison->Rows().Line(question.Side, static_cast<size_t>(selected)).Number;
+    question.Init = [line](HWND edit) {
+        if (line > 0)
+            SetWindowTextW(edit, std::to_wstring(line).c_str());
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+    };
+    question.Take = [&line](HWND edit) {
+        wchar_t text[16] = {};
+        GetWindowTextW(edit, text, 16);
+        line = static_cast<std::uint32_t>(wcstoul(text, nullptr, 10));
+        return line > 0;
+    };
+    if (AskWithSide(Handle(), t, question))
+        GoToLine(question.Side, line);
 }
 
 } // namespace zw

@@ -161,9 +161,14 @@ bool TMainForm::CompareNames(const std::u16string& left, const std::u16string& r
         EndEdit(true);
     if (!FDocument->Compare(left, right, kAtOnceMs))
         return false;
+    FollowProgress();
+    return true;
+}
+
+void TMainForm::FollowProgress()
+{
     if (FDocument->Comparing())
         SetTimer(Handle(), kProgressTimer, kProgressTick, nullptr);
-    return true;
 }
 
 void TMainForm::CancelComparison() { FDocument->CancelComparison(); }

@@ -227,6 +227,10 @@ public:
     void SetFindQuery(const TFindQuery& query);
     // Ctrl+G: asks for a line number of one side and goes to it.
     void AskGoToLine();
+    // "Reopen as...": asks for an encoding and the side it is for (the
+    // focused list's at first), and reads that side's file again in it.
+    void AskReopenAs();
+    void ReopenAs(TSide side, TTextEncoding encoding);
     // Brings the row of the side's line to the top of both lists, selected
     // (the last row for a number past the end).
     void GoToLine(TSide side, std::uint32_t line);
@@ -290,6 +294,8 @@ public:
     // (TCompareDocument::TJob), the document in LParam.
     static constexpr UINT kJobEnded = WM_APP + 1;
     static constexpr UINT_PTR kProgressTimer = 1;
+    // While a comparison runs, the caption tells its progress.
+    void FollowProgress();
     // Posted by the file watch when a compared file's folder changed.
     static constexpr UINT kFolderChanged = WM_APP + 2;
     // Posted when the line editor lost the focus: its text is kept.

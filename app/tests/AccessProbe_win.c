@@ -7,6 +7,8 @@
      said          the name of the window's announcement text
      status        the status bar's name and its children's names, as the
                    system's own object for the common control gives them
+     formats       the names of the files' formats beside the name boxes,
+                   left, then right
    Lines are UTF-8. */
 #define COBJMACROS
 #include <windows.h>
@@ -20,8 +22,8 @@
 /* Spelled out: MinGW's import library gives IID_IAccessible another value. */
 static const GUID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
-static HWND lists[2], bar, said, status;
-static int found;
+static HWND lists[2], bar, said, status, formats[2];
+static int found, formatsFound;
 
 static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
 {
@@ -38,6 +40,8 @@ static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
         GetWindowRect(wnd, &r);
         if (r.right == r.left)
             said = wnd;
+        else if (formatsFound < 2)
+            formats[formatsFound++] = wnd;
     }
     else if (_wcsicmp(cls, L"msctls_statusbar32") == 0)
         status = wnd;
@@ -167,8 +171,22 @@ int main(int argc, char** argv)
             text = NULL;
         }
         IAccessible_Release(acc);
+    } else if (strcmp(argv[1], "formats") == 0 && formatsFound == 2) {
+        RECT x, y;
+        GetWindowRect(formats[0], &x);
+        GetWindowRect(formats[1], &y);
+        const int first = x.left <= y.left ? 0 : 1;
+        for (int k = 0; k < 2; ++k) {
+            IAccessible* acc = Object(formats[k == 0 ? first : 1 - first]);
+            IAccessible_get_accName(acc, Id(CHILDID_SELF), &text);
+            Print(text);
+            printf("\n");
+            SysFreeString(text);
+            text = NULL;
+            IAccessible_Release(acc);
+        }
     } else {
-        fprintf(stderr, "usage: rows ROW... | overview | said | status\n");
+        fprintf(stderr, "usage: rows ROW... | overview | said | status | formats\n");
         return 1;
     }
     CoUninitialize();

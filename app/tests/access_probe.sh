@@ -23,9 +23,6 @@ sleep 2
 
 probe() { "$ZW_WINE" "$probe" "$@" 2>&1 | tr -d '\r'; }
 status=0
-expect() {  # expect WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; status=1; fi
-}
 
 start=$(date +%s.%N)
 rows=$(probe rows 1 0 -1)

@@ -29,9 +29,6 @@ zw_open_window "$exe" "$work/left.txt" "$work/right.txt"
 sleep 2
 
 status=0
-expect() {  # expect WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; status=1; fi
-}
 contains() {  # contains WHAT PART TEXT
   case "$3" in *"$2"*) echo "ok   $1: $3" ;; *) echo "FAIL $1: '$3' lacks '$2'"; status=1 ;; esac
 }

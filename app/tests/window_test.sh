@@ -10,6 +10,8 @@
 #   zw_left_list_at LIST_PROBE_EXE
 #                          sets l_left l_top l_right l_bottom to the left
 #                          list's rectangle on the screen
+#   expect WHAT EXPECTED ACTUAL
+#                          says ok or FAIL; a failure sets status to 1
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/common.sh"
 
 zw_window_test_begin() {
@@ -43,4 +45,8 @@ zw_open_window() {
 
 zw_left_list_at() {
   read -r l_left l_top l_right l_bottom <<<"$("$ZW_WINE" "$1" rects 2>/dev/null | tr -d '\r' | head -n 1)"
+}
+
+expect() {
+  if [ "$2" == "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; status=1; fi
 }
