@@ -170,16 +170,12 @@ void HashAll(const Lines& lines, size_t count, std::vector<std::uint32_t>& out, 
 // saves.
 constexpr size_t kHashAtOnceLines = 65536;
 
-// From this many lines in both files on, the table's work is split over
-// threads: below it starting them costs about what they save.
-constexpr size_t kInternApartLines = size_t(1) << 18;
-
 // How many threads intern a pair of that many lines: a power of two, at
 // most four (the table's work is bound by memory, which more do not speed).
-unsigned InternParts(size_t lines)
+unsigned InternParts(size_t lines, size_t apartFrom)
 {
     // A part's ids are spread by the number of parts: they must still fit.
-    if (lines < kInternApartLines || lines > std::numeric_limits<std::uint32_t>::max() / 4)
+    if (lines < apartFrom || lines > std::numeric_limits<std::uint32_t>::max() / 4)
         return 1;
     const unsigned cores = std::thread::hardware_concurrency();
     return cores >= 4 ? 4 : cores >= 2 ? 2 : 1;
@@ -256,7 +252,8 @@ void InternApart(const Lines& first, size_t m, const Lines& second, size_t n, co
 }
 
 template <class Lines, class Keys>
-LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys keys, const TCancelToken* cancel)
+LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys keys, const TCancelToken* cancel,
+               size_t apartFrom = kInternApartLines)
 {
     LineIds ids;
     if (m + n < kHashAtOnceLines) {
@@ -276,7 +273,7 @@ LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys
     // Ids and places are 32-bit; a pair with more lines could not be held anyway.
     if (m + n > std::numeric_limits<std::uint32_t>::max())
         throw EOutOfMemory();
-    const unsigned parts = InternParts(m + n);
+    const unsigned parts = InternParts(m + n, apartFrom);
     if (parts > 1) {
         InternApart(first, m, second, n, keys, cancel, parts, ids);
         return ids;
@@ -321,11 +318,11 @@ LineIds InternLines(const TLineStore& first, const TLineStore& second, const TCa
 }
 
 LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& options,
-                    const TCancelToken* cancel)
+                    const TCancelToken* cancel, size_t apartFrom)
 {
     if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
-        return InternLines(first, second, cancel);
-    return Intern(first, first.Count(), second, second.Count(), MatchKeys{options}, cancel);
+        return Intern(first, first.Count(), second, second.Count(), ExactKeys{}, cancel, apartFrom);
+    return Intern(first, first.Count(), second, second.Count(), MatchKeys{options}, cancel, apartFrom);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "base/LineStore.h"
 #include "base/Strings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -24,9 +25,16 @@ class TCancelToken;
 // Throws ECancelled when cancel is set.
 LineIds InternLines(const TStrings& first, const TStrings& second, const TCancelToken* cancel = nullptr);
 LineIds InternLines(const TLineStore& first, const TLineStore& second, const TCancelToken* cancel = nullptr);
-// Equal ids exactly for lines that match under options (LinesMatch).
+// From this many lines in both files on, the table's work is split over up
+// to four threads, each over the lines whose hashes fall in its part:
+// measured on a busy machine, a pair of 2M lines in all gained no time and
+// spent twice the processor's, one of 8M gained a quarter.
+inline constexpr size_t kInternApartLines = size_t(1) << 22;
+
+// Equal ids exactly for lines that match under options (LinesMatch);
+// apartFrom as above (tests make the split on small pairs).
 LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& options,
-                    const TCancelToken* cancel = nullptr);
+                    const TCancelToken* cancel = nullptr, size_t apartFrom = kInternApartLines);
 
 // Ids over one table for any number of files (a three-way merge): equal ids
 // exactly for lines that match under options and, unless a whitespace rule

@@ -117,8 +117,8 @@ TEST(LineIds, EqualIdsExactlyForEqualKeys)
     }
 }
 
-// Pairs large enough to be interned by several threads, each over a part of
-// the lines: still equal ids exactly for equal keys, across the parts and
+// Pairs interned by several threads, each over a part of the lines (as
+// pairs of millions of lines are): still equal ids exactly for equal keys, across the parts and
 // both files; a cancel stops every thread.
 TEST(LineIds, LargePairsKeepTheirEqualities)
 {
@@ -132,7 +132,7 @@ TEST(LineIds, LargePairsKeepTheirEqualities)
     }
     const TLineStore first = MakeStore(a), second = MakeStore(b);
     for (const TMatchOptions options : {TMatchOptions{}, TMatchOptions{TWhitespaceRule::IgnoreAll, true}}) {
-        const LineIds ids = InternLines(first, second, options);
+        const LineIds ids = InternLines(first, second, options, nullptr, 1 << 16);
         std::unordered_map<std::u16string, std::uint32_t> seen;
         std::unordered_map<std::uint32_t, std::u16string> owner;
         size_t wrong = 0;
@@ -149,7 +149,7 @@ TEST(LineIds, LargePairsKeepTheirEqualities)
     }
     TCancelToken cancelled;
     cancelled.Cancel();
-    EXPECT_THROW(InternLines(first, second, &cancelled), ECancelled);
+    EXPECT_THROW(InternLines(first, second, TMatchOptions{}, &cancelled, 1 << 16), ECancelled);
 }
 
 // Stores of empty lines hold no text at all: their lines are views without
