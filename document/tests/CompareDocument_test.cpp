@@ -405,6 +405,13 @@ TEST(CompareDocument, AFileReopenedInACodePageIsReadInItUntilAnotherIsComparedAn
     EXPECT_TRUE(w.Asked.empty());
     w.Compare(l, r);
     EXPECT_EQ(w.Doc.Comparison()->Counts().RAdd + w.Doc.Comparison()->Counts().LChange, 0);
+    // Saved under another name, that file is the one read in it.
+    const auto copy = dir.File(u"copy.txt");
+    ASSERT_TRUE(w.Doc.SaveSideAs(TSide::Left, copy));
+    EXPECT_EQ(ReadBytes(copy), Iconv(after, "CP1251"));
+    w.Compare(copy, r);
+    EXPECT_EQ(w.Doc.Comparison()->File(TSide::Left).Format.Encoding, cp1251);
+    EXPECT_EQ(w.Doc.Comparison()->Counts().RAdd + w.Doc.Comparison()->Counts().LChange, 0);
 
     // Another file on that side is read as its bytes say, and so is the
     // first one after it.
