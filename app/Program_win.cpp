@@ -7,7 +7,7 @@
 #include "app/MainForm_win.h"
 #include "app/MergeHost_win.h"
 #include "app/resource.h"
-#include "export/CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "export/Headless.h"
 #include "export/HeadlessMerge.h"
 #include "export/HeadlessFolders.h"

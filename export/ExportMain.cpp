@@ -1,5 +1,5 @@
 // The native command-line program: the headless commands only.
-#include "CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "Headless.h"
 #include "HeadlessMerge.h"
 #include "HeadlessFolders.h"

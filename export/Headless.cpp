@@ -11,11 +11,6 @@
 
 namespace zw {
 
-bool IsHeadlessExportCommand(const std::vector<std::u16string>& args)
-{
-    return !args.empty() && args.front() == u"--export";
-}
-
 std::u16string HeadlessInputProblem(const std::u16string& name)
 {
     const TFileKind kind = FileKind(name);

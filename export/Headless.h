@@ -2,16 +2,13 @@
 // zwilix --export OUT LEFT RIGHT: compares two files as "Compare" does and
 // writes the export file OUT without opening a window.
 
-#include "CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "ExportFormat.h"
 
 #include <string>
 #include <vector>
 
 namespace zw {
-
-// True when the arguments (after the program name) ask for the export.
-bool IsHeadlessExportCommand(const std::vector<std::u16string>& args);
 
 // Why a name given to compare without a window cannot be compared (it is
 // missing, or no regular file), as the headless commands all say it; empty

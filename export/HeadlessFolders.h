@@ -25,7 +25,7 @@
 // An unreadable pair's line ends in a TAB and the system's reason. UTF-8,
 // LF after every line; names in bytes that are not UTF-8 keep their bytes.
 
-#include "CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "HeadlessUnified.h"
 
 #include <string>

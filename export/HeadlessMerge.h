@@ -3,7 +3,7 @@
 // git merge-file -p writes it, on standard output or, with -o OUT, written
 // safely to OUT.
 
-#include "CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "HeadlessUnified.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // zwilix -u LEFT RIGHT: the unified diff of two files without a window, on
 // standard output or, with --output FILE, written safely to FILE.
 
-#include "CommandLine.h"
+#include "commandline/CommandLine.h"
 
 #include <functional>
 #include <string>

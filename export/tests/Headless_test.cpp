@@ -43,15 +43,6 @@ protected:
     std::u16string Error;
 };
 
-TEST_F(HeadlessExport, RecognisesItsCommand)
-{
-    EXPECT_TRUE(IsHeadlessExportCommand({u"--export", u"o", u"l", u"r"}));
-    EXPECT_TRUE(IsHeadlessExportCommand({u"--export"}));
-    EXPECT_FALSE(IsHeadlessExportCommand({}));
-    EXPECT_FALSE(IsHeadlessExportCommand({u"left.txt", u"right.txt"}));
-    EXPECT_FALSE(IsHeadlessExportCommand({u"--EXPORT", u"o", u"l", u"r"}));
-}
-
 TEST_F(HeadlessExport, IdenticalFilesGiveZeroAndDifferentOnesOne)
 {
     EXPECT_EQ(Run({u"--export", Out, Dir.File(u"a.txt"), Dir.File(u"same.txt")}), 0);

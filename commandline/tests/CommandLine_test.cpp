@@ -1,4 +1,4 @@
-#include "export/CommandLine.h"
+#include "commandline/CommandLine.h"
 
 #include "base/Unicode.h"
 
@@ -41,6 +41,15 @@ void ExpectUsageErrors(std::span<const std::pair<Args, const char*>> errors)
         EXPECT_EQ(got.ExitCode, 2);
         EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kExportUsage));
     }
+}
+
+TEST(CommandLine, RecognisesTheExport)
+{
+    EXPECT_TRUE(IsHeadlessExportCommand({u"--export", u"o", u"l", u"r"}));
+    EXPECT_TRUE(IsHeadlessExportCommand({u"--export"}));
+    EXPECT_FALSE(IsHeadlessExportCommand({}));
+    EXPECT_FALSE(IsHeadlessExportCommand({u"left.txt", u"right.txt"}));
+    EXPECT_FALSE(IsHeadlessExportCommand({u"--EXPORT", u"o", u"l", u"r"}));
 }
 
 TEST(CommandLine, EachShapeGetsItsCommandOrAnswer)

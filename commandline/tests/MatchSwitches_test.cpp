@@ -1,5 +1,5 @@
-#include "export/CommandLine.h"
-#include "export/MatchSwitches.h"
+#include "commandline/CommandLine.h"
+#include "commandline/MatchSwitches.h"
 
 #include "base/Unicode.h"
 

@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 
-#include "Headless.h"
 #include "MatchSwitches.h"
 
 #include <algorithm>
@@ -246,6 +245,11 @@ std::vector<std::u16string> SwitchesOf(const std::vector<std::u16string>& given,
 }
 
 } // namespace
+
+bool IsHeadlessExportCommand(const std::vector<std::u16string>& args)
+{
+    return !args.empty() && args.front() == u"--export";
+}
 
 std::u16string UsageText(TProgram program)
 {

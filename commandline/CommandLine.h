@@ -84,6 +84,9 @@ struct TCommandLine {
 
 TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);
 
+// True when the arguments (after the program name) ask for the export.
+bool IsHeadlessExportCommand(const std::vector<std::u16string>& args);
+
 std::u16string UsageText(TProgram program);
 
 } // namespace zw
