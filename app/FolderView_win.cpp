@@ -473,6 +473,13 @@ bool TFolderView::Key(WORD key, std::uint8_t mods)
         }
         return true;
     }
+    case VK_ESCAPE:
+        // The walk stops; what it found stays.
+        if (!FDocument->Walking())
+            return false;
+        FDocument->Cancel();
+        RowsChanged(std::nullopt);
+        return true;
     case VK_F5:
         FDocument->Refresh();
         RowsChanged(std::nullopt);

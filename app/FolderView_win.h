@@ -6,7 +6,7 @@
 // and opens a file pair as a comparison tab (a double click too), F7 and
 // Shift+F7 go to the next and previous pair that differs, Alt+Right and
 // Alt+Left copy the pair to the other side, Delete removes the selected
-// side's entry, F5 compares again.
+// side's entry, F5 compares again, Esc stops the walk.
 
 #include "view/DocumentView_win.h"
 

@@ -110,6 +110,7 @@ int wmain(int argc, wchar_t** argv)
     // How long a message waits for the window's thread, asked every 20 ms.
     std::atomic<bool> stop{false};
     std::atomic<double> worst{0};
+    std::atomic<bool> watching{watch};
     const HWND window = form->Handle();
     std::thread watcher;
     if (watch)
@@ -123,6 +124,7 @@ int wmain(int argc, wchar_t** argv)
                     worst = took;
                 Sleep(20);
             }
+            watching = false;
         });
 
     const double t0 = Now();
@@ -143,6 +145,11 @@ int wmain(int argc, wchar_t** argv)
     Pump();
     const double all = Now() - t0;
     stop = true;
+    // The watcher may be waiting for an answer: answered until it ends.
+    while (watching) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        Pump();
+    }
     if (watcher.joinable())
         watcher.join();
 
