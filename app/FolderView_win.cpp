@@ -241,6 +241,9 @@ TFolderView::TFolderView(TDocumentHost& host, std::u16string left, std::u16strin
 
     const HWND list = FList->Handle();
     TTreeOptions options;
+    // Every file the walk opens is a request to the system; a few threads
+    // keep it busy, and leave it room for the window's own.
+    options.Threads = std::min(4u, UsableProcessors());
     FDocument = std::make_unique<TFolderDocument>(std::move(left), std::move(right), options, filters,
                                                   [list] { PostMessageW(list, kReadyMessage, 0, 0); });
     PaletteChanged();
