@@ -92,8 +92,9 @@ expect "the file to remove" "gone.txt, only left, left 2 bytes" "$(selected 'gon
 xdotool key Delete
 sleep 1.5
 xdotool key Return
-sleep 2
-[ ! -e "$l/gone.txt" ] && [ -e "$XDG_DATA_HOME/Trash/files/gone.txt" ] &&
+in_trash() { [ ! -e "$l/gone.txt" ] && [ -e "$XDG_DATA_HOME/Trash/files/gone.txt" ]; }
+for _ in $(seq 40); do in_trash && break; sleep 0.25; done
+in_trash &&
   echo "ok   gone.txt is in the Recycle Bin" ||
   { echo "FAIL gone.txt: $(ls "$l"; ls -R "$XDG_DATA_HOME" 2>&1)"; status=1; }
 expect "its row went" "" "$(rows | awk -F'\t' '$2 ~ /^gone.txt/')"
