@@ -179,6 +179,27 @@ TEST(MergeDocument, AMissingFileIsAProblemAndNoMerge)
     EXPECT_FALSE(w.Doc.Save());
 }
 
+// A merge cancelled while it runs leaves no merge and says nothing wrong; the
+// next one opens as usual.
+TEST(MergeDocument, ACancelledMergeLeavesNothing)
+{
+    TFiles f;
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big += "line " + std::to_string(i) + "\n";
+    WriteBytes(f.B, big), WriteBytes(f.L, "x\n" + big), WriteBytes(f.R, "y\n" + big);
+    TWatched w;
+    w.Doc.Open({f.L, f.B, f.R}, {}, f.Out);
+    w.Doc.Cancel();
+    w.Doc.WaitForMerge();
+    EXPECT_EQ(w.Doc.Result(), nullptr);
+    EXPECT_EQ(w.Doc.ProblemText(), u"");
+    EXPECT_FALSE(w.Doc.Merging());
+    w.Doc.Open({f.L, f.B, f.R}, {}, f.Out, {}, 10000);
+    ASSERT_NE(w.Doc.Result(), nullptr);
+    EXPECT_EQ(w.Doc.Result()->Conflicts(), 1u);
+}
+
 TEST(MergeDocument, AFileWithoutWholeConflictsHoldsNone)
 {
     TTempDir dir;
