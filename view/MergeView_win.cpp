@@ -241,6 +241,8 @@ TMergeView::TMergeView(TDocumentHost& host, TMergeViewSettings settings)
     FAnnouncer = std::make_unique<TAnnouncer>(parent.Handle());
     FDoc.SetAsk([this](const TQuestion& q) { return FHost.Ask(q); });
     FDoc.SetOnChanged([this](const TDocumentChange& c) { Changed(c); });
+    // Until the merged file is saved with no conflict left, the merge is not done.
+    FHost.SetExitCode(1);
     Palette();
     ScaleChanged();
     SetBaseShown(FSettings.ShowBase);

@@ -134,6 +134,7 @@ struct TMergeFixture : ::testing::Test {
 TEST_F(TMergeFixture, KeysResolveEditAndSave)
 {
     TMergeDocument& doc = View->Document();
+    EXPECT_EQ(Host.ExitCode, 1);
     // The first conflict is selected at once and heard.
     EXPECT_EQ(doc.Current(), 0u);
     Key(VK_F8);
@@ -173,7 +174,7 @@ TEST_F(TMergeFixture, KeysResolveEditAndSave)
     Key('S', kCtrl);
     EXPECT_EQ(ReadBytes(Out), "a\nL1\nc\nd\ne\nf\nedited\nh\ni\nj\nK\n");
     EXPECT_FALSE(View->Modified());
-    EXPECT_EQ(doc.ExitCode(), 0);
+    EXPECT_EQ(Host.ExitCode, 0);
     EXPECT_TRUE(View->MayClose());
     EXPECT_TRUE(Host.Asked.empty());
 }
@@ -195,6 +196,21 @@ TEST_F(TMergeFixture, RowsPaintedInTheirOriginsColoursAndNamedForReaders)
     EXPECT_EQ(pixelOf(result, 0), GetSysColor(COLOR_WINDOW));
     Key(VK_RIGHT, kAlt);
     EXPECT_EQ(pixelOf(result, 1), color(TLineOrigin::Remote));
+    // REMOTE's "R1" differs from BASE's "b" on its row character by
+    // character; the unchanged "a" has nothing marked.
+    const auto marked = [&](HWND list, int row) {
+        RECT client;
+        GetClientRect(list, &client);
+        TSurface s(client.right, client.bottom);
+        SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(s.Dc()), PRF_CLIENT);
+        for (int y = row * 19; y < row * 19 + 19; ++y)
+            for (int x = 0; x < client.right; ++x)
+                if (s.Pixel(x, y) == static_cast<COLORREF>(kLightPalette.DifferingChar))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(marked(result, 1));
+    EXPECT_FALSE(marked(result, 0));
     // REMOTE's own change at the end, in both REMOTE and the result.
     Key(VK_F7);
     EXPECT_EQ(Narrow(View->Announced()), "Conflict 2 of 2, lines 7 to 11");
