@@ -19,6 +19,17 @@ int EndsInCrLf(const TLineStore& lines, size_t line)
     return lines.End(line - 1) == TLineEnd::CrLf;
 }
 
+bool AllAscii(const TLineStore& lines)
+{
+    for (size_t i = 0; i < lines.Count(); ++i) {
+        const TLineText line = lines[i];
+        for (size_t k = 0; k < line.size(); ++k)
+            if (line[k] >= 0x80)
+                return false;
+    }
+    return true;
+}
+
 class TWriter {
 public:
     TWriter(const TMerge& merge, const TMergeMarkers& markers, std::span<const TConflictChoice> choices)
@@ -31,6 +42,15 @@ public:
         const TTextFormat& local = FMerge.File(TMergeFile::Local).Format;
         TMergedFile out;
         out.Format = local;
+        // ASCII alone reads the same in the ANSI code page and in UTF-8: such
+        // a LOCAL takes UTF-8 from another side that is, whose characters
+        // then come through as their bytes were.
+        if (local.Encoding == TTextEncoding::Ansi && AllAscii(FMerge.Lines(TMergeFile::Local)))
+            for (const TMergeFile f : {TMergeFile::Remote, TMergeFile::Base})
+                if (const TTextFormat& other = FMerge.File(f).Format; other.Encoding == TTextEncoding::Utf8 && !other.Mark) {
+                    out.Format.Encoding = TTextEncoding::Utf8;
+                    break;
+                }
         size_t conflict = 0;
         for (const TMergeChunk& c : FMerge.Chunks()) {
             if (c.Kind != TMergeKind::Conflict) {

@@ -45,6 +45,9 @@ TEST(Merge, BytesOfEveryLineAndTheSwitches)
     const TMergeCase cases[] = {
         // LOCAL's encoding (Windows-1252 natively) for REMOTE's UTF-8 line.
         {"encodings", "Gr\xFC\nx\n", "Gr\xFC\nx\n", "Gr\xC3\xBC\nStra\xC3\x9F" "e\n", {}, "Gr\xFC\nStra\xDF" "e\n", 0},
+        // A LOCAL of ASCII alone is as much UTF-8: REMOTE's characters keep
+        // their bytes, as git writes them.
+        {"ascii local", "a\nb\n", "a\nb\n", "a\n\xC2\xB7 b\n", {}, "a\n\xC2\xB7 b\n", 0},
         // ... and none written for one it cannot hold.
         {"unencodable", "Gr\xFC\nx\n", "Gr\xFC\nx\n", "Gr\xC3\xBC\n\xCE\xA9\n", {}, "(unencodable)", 0},
         // A byte that is no UTF-8 stays itself in an unchanged line.
