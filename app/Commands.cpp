@@ -18,6 +18,7 @@ constexpr auto Submenu = TCommandKind::Submenu;
 TMenuBarMenu MenuOf(TCommandId id)
 {
     switch (id) {
+    case NewComparison: case CloseTab:
     case Compare: case CancelComparison: case Save: case SaveLeftAs: case SaveRightAs: case ReopenAs: case Export: case SaveAsPatch:
         return TMenuBarMenu::File;
     case Undo: case Redo: case CopyToRight: case CopyToLeft: case CopyAllToRight: case CopyAllToLeft: case CopyLines:
@@ -73,10 +74,16 @@ std::vector<TCommandInfo> MakeCommands()
         {InsertLine, u"InsertLine1", u"Insert line", {{keys::Return, kCtrl}}, Lists},
         {DeleteLine, u"DeleteLine1", u"Delete line", {{keys::Delete, 0}}, Lists},
         {About, u"About1", u"About Zwilix"},
+        {NewComparison, u"NewComparison1", u"New comparison", {{'T', kCtrl}}},
+        {CloseTab, u"CloseTab1", u"Close tab", {{'W', kCtrl}}},
+        {NextTab, u"NextTab1", u"Next tab", {{keys::Tab, kCtrl}, {keys::PageDown, kCtrl}}},
+        {PreviousTab, u"PreviousTab1", u"Previous tab", {{keys::Tab, kCtrl | kShift}, {keys::PageUp, kCtrl}}},
+        {AlwaysShowTabs, u"AlwaysShowTabs1", u"Always show tabs", {}, {}, Switch},
     };
     for (TCommandInfo& command : c) {
         command.KeyPassesWhenDisabled = command.Id == CancelComparison;
         command.Menu = MenuOf(command.Id);
+        command.ForEveryTab = command.Id >= NewComparison || command.Id == About;
     }
     return c;
 }

@@ -50,6 +50,11 @@ enum class TCommandId : std::uint8_t {
     InsertLine,
     DeleteLine,
     About,
+    NewComparison,
+    CloseTab,
+    NextTab,
+    PreviousTab,
+    AlwaysShowTabs,
     Count
 };
 inline constexpr size_t kCommandCount = static_cast<size_t>(TCommandId::Count);
@@ -99,6 +104,9 @@ struct TCommandInfo {
     // runs); otherwise the key is taken and does nothing.
     bool KeyPassesWhenDisabled = false;
     TMenuBarMenu Menu = TMenuBarMenu::None;
+    // Also while the active tab is a view of another document (the tabs'
+    // commands); the others then leave their keys to the view.
+    bool ForEveryTab = false;
 };
 
 // Every command, in the order of the lists' menu (those not on it after).

@@ -26,8 +26,8 @@ void TMainForm::BindCommands()
         FCommands[static_cast<size_t>(id)] = TCommandBinding{std::move(run), std::move(enabled), std::move(checked)};
     };
     // Steps on the files need an edit session and nothing running.
-    const auto canEdit = [this] { return FDocument->CanStep(); };
-    const auto anyDifference = [this, canEdit] { return canEdit() && (LAdd > 0 || RAdd > 0 || LChange > 0); };
+    const auto canEdit = [this] { return FShown->Document->CanStep(); };
+    const auto anyDifference = [this, canEdit] { return canEdit() && (FShown->LAdd > 0 || FShown->RAdd > 0 || FShown->LChange > 0); };
     const auto onDifference = [this, canEdit] { return canEdit() && CurrentDifferenceRow() >= 0; };
     const auto whitespace = [this](TWhitespaceRule rule) {
         return [this, rule] { return Options().Whitespace == rule; };
@@ -54,7 +54,7 @@ void TMainForm::BindCommands()
          },
          {}, [this] { return TextLayout().ShowWhitespace; });
     bind(ShowMoves, [this] { SetShowMoves(!FShowMoves); }, {}, [this] { return FShowMoves; });
-    bind(OtherEnd, [this] { GoToOtherEnd(FocusedSide()); }, [this] { return FMoves != nullptr; });
+    bind(OtherEnd, [this] { GoToOtherEnd(FocusedSide()); }, [this] { return FShown->Moves != nullptr; });
     bind(CopyToRight, [this] { CopyDifference(TSide::Right); },
          [=, this] { return onDifference() && !ReadOnly(TSide::Right); });
     bind(CopyToLeft, [this] { CopyDifference(TSide::Left); },
@@ -63,13 +63,13 @@ void TMainForm::BindCommands()
          [=, this] { return anyDifference() && !ReadOnly(TSide::Right); });
     bind(CopyAllToLeft, [this] { CopyAllDifferences(TSide::Left); },
          [=, this] { return anyDifference() && !ReadOnly(TSide::Left); });
-    bind(Undo, [this] { this->Undo(); }, [=, this] { return canEdit() && FDocument->Edits()->CanUndo(); });
-    bind(Redo, [this] { this->Redo(); }, [=, this] { return canEdit() && FDocument->Edits()->CanRedo(); });
+    bind(Undo, [this] { this->Undo(); }, [=, this] { return canEdit() && FShown->Document->Edits()->CanUndo(); });
+    bind(Redo, [this] { this->Redo(); }, [=, this] { return canEdit() && FShown->Document->Edits()->CanRedo(); });
     bind(Save, [this] { SaveChanges(); },
          [=, this] { return canEdit() && (Modified(TSide::Left) || Modified(TSide::Right)); });
-    bind(SaveLeftAs, [this] { FDocument->SaveSideAsAsked(TSide::Left); }, canEdit);
-    bind(SaveRightAs, [this] { FDocument->SaveSideAsAsked(TSide::Right); }, canEdit);
-    bind(ReopenAs, [this] { AskReopenAs(); }, [this] { return FDocument->Comparison() && !Comparing(); });
+    bind(SaveLeftAs, [this] { FShown->Document->SaveSideAsAsked(TSide::Left); }, canEdit);
+    bind(SaveRightAs, [this] { FShown->Document->SaveSideAsAsked(TSide::Right); }, canEdit);
+    bind(ReopenAs, [this] { AskReopenAs(); }, [this] { return FShown->Document->Comparison() && !Comparing(); });
     bind(Find, [this] { ShowFind(); });
     bind(FindNext, [this] { this->FindNext(true); });
     bind(FindPrevious, [this] { this->FindNext(false); });
@@ -82,10 +82,18 @@ void TMainForm::BindCommands()
     bind(InsertLine, [this] { InsertLineAfter(FocusedSide()); });
     bind(DeleteLine, [this] { this->DeleteLine(FocusedSide()); });
     bind(About, [this] { Ask(u"Zwilix 1.0", MB_OK | MB_ICONINFORMATION); });
+    bind(NewComparison, [this] { this->NewComparison(); });
+    bind(CloseTab, [this] { this->CloseTab(FActive); });
+    bind(NextTab, [this] { StepTab(1); }, [this] { return FTabs.size() > 1; });
+    bind(PreviousTab, [this] { StepTab(-1); }, [this] { return FTabs.size() > 1; });
+    bind(AlwaysShowTabs, [this] { SetAlwaysShowTabs(!FAlwaysShowTabs); }, {}, [this] { return FAlwaysShowTabs; });
 }
 
 bool TMainForm::CommandEnabled(TCommandId id) const
 {
+    // A view of another document takes none of a comparison's commands.
+    if (ActiveView() && !CommandInfo(id).ForEveryTab)
+        return false;
     const TCommandBinding& command = FCommands[static_cast<size_t>(id)];
     return !command.Enabled || command.Enabled();
 }
@@ -109,7 +117,7 @@ bool TMainForm::RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, 
     const std::uint8_t mods = static_cast<std::uint8_t>((shift & ssCtrl ? kCtrl : 0) | (shift & ssShift ? kShift : 0) |
                                                         (shift & ssAlt ? kAlt : 0));
     const TCommandInfo* command = CommandForKey(key, mods, scope, inNameBox);
-    if (!command)
+    if (!command || (ActiveView() && !command->ForEveryTab))
         return false;
     if (!CommandEnabled(command->Id))
         return !command->KeyPassesWhenDisabled;

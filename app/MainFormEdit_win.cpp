@@ -30,9 +30,9 @@
 namespace zw {
 
 
-bool TMainForm::Modified(TSide side) const { return FDocument->Modified(side); }
+bool TMainForm::Modified(TSide side) const { return FShown->Document->Modified(side); }
 
-void TMainForm::SetReadOnly(TSide side, bool readOnly) { FDocument->SetReadOnly(side, readOnly); }
+void TMainForm::SetReadOnly(TSide side, bool readOnly) { FShown->Document->SetReadOnly(side, readOnly); }
 
 int TMainForm::Ask(const std::u16string& text, UINT flags) const
 {
@@ -71,14 +71,14 @@ int TMainForm::SelectedRow() const
 
 int TMainForm::CurrentDifferenceRow() const
 {
-    if (!FComparison || FComparison->Binary())
+    if (!FShown->Comparison || FShown->Comparison->Binary())
         return -1;
-    const TDifferenceBlocks& blocks = FComparison->Rows().Blocks();
+    const TDifferenceBlocks& blocks = FShown->Comparison->Rows().Blocks();
     const auto differs = [&blocks](int row) { return row >= 0 && blocks.Holding(static_cast<size_t>(row)); };
     if (const int selected = SelectedRow(); differs(selected))
         return selected;
-    if (differs(FSteppedRow))
-        return FSteppedRow;
+    if (differs(FShown->SteppedRow))
+        return FShown->SteppedRow;
     const std::optional<size_t> next = blocks.StartingAfter(FLists->TopLine() - 1);
     return next ? static_cast<int>(blocks[*next].First) : -1;
 }
@@ -87,8 +87,8 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
 {
     const int top = ListBox1->TopIndex();
     DetachRows(false);
-    FComparison = FDocument->Comparison();
-    FSteppedRow = -1;
+    FShown->Comparison = FShown->Document->Comparison();
+    FShown->SteppedRow = -1;
     // What the caption said of the last step or find described the rows
     // before this step.
     SetNote({});
@@ -96,7 +96,7 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
     // take far longer than the step.
     AttachRows(false);
     MeasurePutLines();
-    const int count = static_cast<int>(FComparison->Rows().Count());
+    const int count = static_cast<int>(FShown->Comparison->Rows().Count());
     if (count > 0) {
         const int keep = std::clamp(top, 0, count - 1);
         FLists->ShowRow(keep, keep);
@@ -104,7 +104,7 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
     if (row && count > 0) {
         int target = std::min(static_cast<int>(*row), count - 1);
         if (nextDifference) {
-            const TDifferenceBlocks& blocks = FComparison->Rows().Blocks();
+            const TDifferenceBlocks& blocks = FShown->Comparison->Rows().Blocks();
             if (const auto next = blocks.StartingAfter(static_cast<std::ptrdiff_t>(*row) - 1))
                 target = static_cast<int>(blocks[*next].First);
         }
@@ -120,14 +120,14 @@ void TMainForm::ShowEdited(std::optional<size_t> row, bool nextDifference)
 
 void TMainForm::MeasurePutLines()
 {
-    const TComparisonRows& rows = FComparison->Rows();
+    const TComparisonRows& rows = FShown->Comparison->Rows();
     const TTextLayout layout = FRowPainter->Layout();
     for (TScrollControl* list : {ListBox1, ListBox2}) {
         const TSide side = list == ListBox1 ? TSide::Left : TSide::Right;
         TTextMeasurer font(list->Font());
         const TLineStore& lines = rows.Lines(side);
         int widest = 0;
-        for (const TRowRange& put : FDocument->Edits()->PutLines(side))
+        for (const TRowRange& put : FShown->Document->Edits()->PutLines(side))
             for (size_t i = put.First; i < put.Last && i < lines.Count(); ++i)
                 widest = std::max(widest, DrawnWidth(font, lines[i].Str(), layout));
         // A list never narrows for a step: a line that went may come back.
@@ -137,16 +137,16 @@ void TMainForm::MeasurePutLines()
     }
 }
 
-void TMainForm::WaitForSettled() { FDocument->WaitForSettled(); }
+void TMainForm::WaitForSettled() { FShown->Document->WaitForSettled(); }
 
 bool TMainForm::Step(const TCompareDocument::TStepWork& work, bool nextDifference)
 {
-    return !Editing() && FDocument->Step(work, nextDifference);
+    return !Editing() && FShown->Document->Step(work, nextDifference);
 }
 
 void TMainForm::CopyDifference(TSide to)
 {
-    if (Editing() || !FDocument->CanStep())
+    if (Editing() || !FShown->Document->CanStep())
         return;
     const int row = CurrentDifferenceRow();
     if (row < 0)
@@ -173,10 +173,10 @@ HWND TMainForm::EditorHandle() const { return FEditor ? FEditor->Handle() : null
 
 void TMainForm::StartEdit(TSide side)
 {
-    if (Editing() || !FDocument->CanStep() || FDocument->Edits()->ReadOnly(side))
+    if (Editing() || !FShown->Document->CanStep() || FShown->Document->Edits()->ReadOnly(side))
         return;
     const int row = SelectedRow();
-    const TComparisonRows& rows = FComparison->Rows();
+    const TComparisonRows& rows = FShown->Comparison->Rows();
     if (row < 0 || static_cast<size_t>(row) >= rows.Count())
         return;
     TScrollControl& list = side == TSide::Left ? *ListBox1 : *ListBox2;
@@ -213,10 +213,10 @@ void TMainForm::EndEdit(bool keep)
 
 void TMainForm::InsertLineAfter(TSide side)
 {
-    if (Editing() || !FDocument->CanStep())
+    if (Editing() || !FShown->Document->CanStep())
         return;
     const int row = SelectedRow();
-    if (row < 0 && FComparison->Rows().Count() > 0)
+    if (row < 0 && FShown->Comparison->Rows().Count() > 0)
         return;
     if (Step([&](TEditSession& edits) { return edits.InsertLine(side, static_cast<size_t>(std::max(row, 0)), u""); }))
         StartEdit(side);
@@ -245,11 +245,11 @@ bool TMainForm::EditorShortCut(WORD key, TShiftState mods)
     return false;
 }
 
-bool TMainForm::SaveChanges() { return !Editing() && FDocument->SaveChanges(); }
+bool TMainForm::SaveChanges() { return !Editing() && FShown->Document->SaveChanges(); }
 
 bool TMainForm::SaveSideAs(TSide side, const std::u16string& path)
 {
-    return !Editing() && FDocument->SaveSideAs(side, path);
+    return !Editing() && FShown->Document->SaveSideAs(side, path);
 }
 
 std::u16string TMainForm::AskSaveName(TSide side, const std::u16string& current)
@@ -265,7 +265,7 @@ bool TMainForm::MayDiscardChanges()
 {
     if (Editing())
         EndEdit(true);
-    return FDocument->MayDiscardChanges();
+    return FShown->Document->MayDiscardChanges();
 }
 
 } // namespace zw

@@ -25,13 +25,13 @@ void TMainForm::ExportTo(const std::u16string& path)
     // Neither a file named in the boxes (the export's header) nor one the
     // shown comparison was made of is replaced.
     std::vector<std::u16string> keep{ComboBox1->Text(), ComboBox2->Text()};
-    if (FComparison) {
-        keep.push_back(FComparison->File(TSide::Left).Name);
-        keep.push_back(FComparison->File(TSide::Right).Name);
+    if (FShown->Comparison) {
+        keep.push_back(FShown->Comparison->File(TSide::Left).Name);
+        keep.push_back(FShown->Comparison->File(TSide::Right).Name);
     }
     CheckWriteTarget(path, keep);
-    if (FComparison)
-        WriteExport(path, FComparison->Rows(), ComboBox1->Text(), ComboBox2->Text());
+    if (FShown->Comparison)
+        WriteExport(path, FShown->Comparison->Rows(), ComboBox1->Text(), ComboBox2->Text());
     else
         WriteExport(path, TComparisonRows(), ComboBox1->Text(), ComboBox2->Text());
 }

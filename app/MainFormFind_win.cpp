@@ -72,9 +72,9 @@ void TMainForm::FindNext(bool forward)
         ShowFind();
         return;
     }
-    if (!FComparison || FComparison->Binary())
+    if (!FShown->Comparison || FShown->Comparison->Binary())
         return;
-    const TComparisonRows& rows = FComparison->Rows();
+    const TComparisonRows& rows = FShown->Comparison->Rows();
     const int selected = ListBox2->Focused() ? ListBox2->ItemIndex() : ListBox1->ItemIndex();
     const size_t from = selected >= 0 ? static_cast<size_t>(selected) : kNoRow;
     const std::u16string quoted = u"\"" + FFindQuery.Text + u"\"";
@@ -179,9 +179,9 @@ void TMainForm::KeepFoundRowClear(int row)
 
 void TMainForm::GoToLine(TSide side, std::uint32_t line)
 {
-    if (!FComparison || FComparison->Binary() || FComparison->Rows().Count() == 0 || line == 0)
+    if (!FShown->Comparison || FShown->Comparison->Binary() || FShown->Comparison->Rows().Count() == 0 || line == 0)
         return;
-    const int row = static_cast<int>(FComparison->Rows().RowOfLine(side, line));
+    const int row = static_cast<int>(FShown->Comparison->Rows().RowOfLine(side, line));
     FRowPainter->SetFound(std::nullopt);
     // The view is no longer where a find or a step put it.
     SetNote({});
@@ -192,7 +192,7 @@ void TMainForm::GoToLine(TSide side, std::uint32_t line)
 
 void TMainForm::AskGoToLine()
 {
-    if (!FComparison || FComparison->Binary())
+    if (!FShown->Comparison || FShown->Comparison->Binary())
         return;
     // A number, the side it counts in, OK and Cancel.
     TDialogTemplate t(L"Go to line", 160, 74);
@@ -207,8 +207,8 @@ void TMainForm::AskGoToLine()
     question.Side = ListBox2->Focused() ? TSide::Right : TSide::Left;
     std::uint32_t line = 0;
     const int selected = (question.Side == TSide::Right ? ListBox2 : ListBox1)->ItemIndex();
-    if (selected >= 0 && static_cast<size_t>(selected) < FComparison->Rows().Count())
-        line = FComparison->Rows().Line(question.Side, static_cast<size_t>(selected)).Number;
+    if (selected >= 0 && static_cast<size_t>(selected) < FShown->Comparison->Rows().Count())
+        line = FShown->Comparison->Rows().Line(question.Side, static_cast<size_t>(selected)).Number;
     question.Init = [line](HWND edit) {
         if (line > 0)
             SetWindowTextW(edit, std::to_wstring(line).c_str());

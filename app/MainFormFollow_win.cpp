@@ -11,17 +11,17 @@
 
 namespace zw {
 
-void TMainForm::FollowFiles()
+void TMainForm::FollowFiles(TComparisonTab& tab)
 {
-    const std::u16string left = FolderOf(FComparison->File(TSide::Left).Name);
-    const std::u16string right = FolderOf(FComparison->File(TSide::Right).Name);
+    const std::u16string left = FolderOf(tab.Comparison->File(TSide::Left).Name);
+    const std::u16string right = FolderOf(tab.Comparison->File(TSide::Right).Name);
     std::vector<std::u16string> folders{left};
     if (CompareStringOrdinal(reinterpret_cast<const wchar_t*>(left.c_str()), -1,
                              reinterpret_cast<const wchar_t*>(right.c_str()), -1, TRUE) != CSTR_EQUAL)
         folders.push_back(right);
     const HWND window = Handle();
-    FWatch.reset();
-    FWatch = std::make_unique<TFileWatch>(folders, [window] { PostMessageW(window, kFolderChanged, 0, 0); });
+    tab.Watch.reset();
+    tab.Watch = std::make_unique<TFileWatch>(folders, [window] { PostMessageW(window, kFolderChanged, 0, 0); });
 }
 
 } // namespace zw

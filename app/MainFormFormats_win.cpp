@@ -27,12 +27,12 @@ void TMainForm::ShowFormats()
 {
     for (const TSide side : {TSide::Left, TSide::Right}) {
         zw::TLabel* label = side == TSide::Left ? FormatLabel1 : FormatLabel2;
-        if (!FComparison || !FileProblemText(side).empty()) {
+        if (!FShown->Comparison || !FileProblemText(side).empty()) {
             label->SetCaption({});
             continue;
         }
-        const TComparedFile& file = FComparison->File(side);
-        label->SetCaption(FormatName(file.Format, FComparison->Rows().Lines(side)));
+        const TComparedFile& file = FShown->Comparison->File(side);
+        label->SetCaption(FormatName(file.Format, FShown->Comparison->Rows().Lines(side)));
     }
 }
 

@@ -36,8 +36,17 @@ void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
     // Inside the line editor its keys are its own.
     if (Editing())
         return;
-    if (RunCommandKey(Key, mods, TCommandScope::Window, inBox))
+    if (RunCommandKey(Key, mods, TCommandScope::Window, inBox)) {
         Key = 0;
+        return;
+    }
+    // The keys the window leaves are the active view's first.
+    if (TDocumentView* view = ActiveView()) {
+        const std::uint8_t chord = static_cast<std::uint8_t>((mods & ssCtrl ? kCtrl : 0) |
+                                                             (mods & ssShift ? kShift : 0) | (mods & ssAlt ? kAlt : 0));
+        if (view->Key(Key, chord))
+            Key = 0;
+    }
 }
 
 void TMainForm::NextDifference1Click(TObject*) { GoToDifference(true); }
@@ -46,9 +55,9 @@ void TMainForm::PreviousDifference1Click(TObject*) { GoToDifference(false); }
 
 void TMainForm::GoToDifference(bool forward)
 {
-    if (!FComparison || FComparison->Binary())
+    if (!FShown->Comparison || FShown->Comparison->Binary())
         return;
-    const TComparisonRows& rows = FComparison->Rows();
+    const TComparisonRows& rows = FShown->Comparison->Rows();
     // From the selected row while it is in view; otherwise from the view
     // itself, so a block at the top row is the next one.
     const TScrollControl& focused = ListBox2->Focused() ? *ListBox2 : *ListBox1;
@@ -68,7 +77,7 @@ void TMainForm::GoToDifference(bool forward)
     const int target = static_cast<int>(blocks[*block].First);
     // A fifth of the list above the block shows what leads to it.
     FLists->GoToRow(target, ListBox1->ShowItems() / 5);
-    FSteppedRow = target;
+    FShown->SteppedRow = target;
     const int index = static_cast<int>(*block) + 1, total = static_cast<int>(blocks.Count());
     SetNote(u"Difference " + Decimal(index) + u" of " + Decimal(total));
     // The step is said aloud: the selection moves to the block's first row,
@@ -101,9 +110,9 @@ void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
 void TMainForm::CopySelection(TSide side)
 {
     const TScrollControl& list = side == TSide::Left ? *ListBox1 : *ListBox2;
-    if (!FComparison || FComparison->Binary() || list.ItemIndex() < 0)
+    if (!FShown->Comparison || FShown->Comparison->Binary() || list.ItemIndex() < 0)
         return;
-    const std::u16string text = CopyText(FComparison->Rows(), side, static_cast<size_t>(list.SelFirst()),
+    const std::u16string text = CopyText(FShown->Comparison->Rows(), side, static_cast<size_t>(list.SelFirst()),
                                          static_cast<size_t>(list.SelLast()));
     if (!OpenClipboard(Handle()))
         return;

@@ -6,6 +6,7 @@
 #include "ui/ComCtrls_win.h"
 #include "ui/ExtCtrls_win.h"
 #include "ui/StdCtrls_win.h"
+#include "ui/TabStrip_win.h"
 #include "view/ScrollControl_win.h"
 
 #include <algorithm>
@@ -48,6 +49,11 @@ void TMainForm::FormResize(TObject*)
     // Room for the widest format, "UTF-16 BE BOM · Mixed".
     constexpr int kFormatWidth = 128;
     in.FormatWidth = FScale(kFormatWidth);
+    // The tab strip, when shown, takes the top and the rest moves down.
+    const int strip = TabStrip1->Visible() ? TabStrip1->Height() : 0;
+    in.BoxTop += strip;
+    in.ButtonTop += strip;
+    in.ListTop += strip;
     // The counters' own widths are the design's scaled (the panels hold
     // less while they give way).
     SetLayoutMinimums(in);
@@ -72,6 +78,10 @@ void TMainForm::FormResize(TObject*)
     Place(*FormatLabel2, l.RightFormat);
     for (int i = 0; i < 7; ++i)
         StatusBar1->Panels()[i]->SetWidth(l.PanelWidths[static_cast<size_t>(i)]);
+    if (strip)
+        TabStrip1->SetBounds(0, 0, ClientWidth(), strip);
+    if (TDocumentView* view = ActiveView())
+        view->SetBounds(ViewArea());
     UpdateViewMetrics();
 }
 

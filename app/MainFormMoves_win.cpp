@@ -44,8 +44,8 @@ void TMainForm::SetShowMoves(bool show)
 
 void TMainForm::DropMoves()
 {
-    FMovesJob.reset();
-    FMoves.reset();
+    FShown->MovesJob.reset();
+    FShown->Moves.reset();
     FRowPainter->SetMoves(nullptr);
     FOverview->SetMoves(nullptr);
     FLeftAccess->SetMoves(nullptr);
@@ -54,34 +54,39 @@ void TMainForm::DropMoves()
 
 void TMainForm::FindMovesAgain()
 {
-    const bool shown = FMoves != nullptr;
+    const bool shown = FShown->Moves != nullptr;
     DropMoves();
     if (shown) {
         ListBox1->Invalidate();
         ListBox2->Invalidate();
         PaintTable1->Invalidate();
     }
-    if (!FShowMoves || !FComparison || FComparison->Binary())
+    if (!FShowMoves || !FShown->Comparison || FShown->Comparison->Binary())
         return;
     const HWND window = Handle();
-    FMovesJob = std::make_unique<TMovesJob>(FComparison, [window] { PostMessageW(window, kMovesFound, 0, 0); });
-    if (FMovesJob->WaitFor(kMovesAtOnceMs))
+    FShown->MovesJob = std::make_unique<TMovesJob>(FShown->Comparison, [window] { PostMessageW(window, kMovesFound, 0, 0); });
+    if (FShown->MovesJob->WaitFor(kMovesAtOnceMs))
         MovesFound();
 }
 
 void TMainForm::MovesFound()
 {
     // A message from a job that was replaced or already shown.
-    if (!FMovesJob || !FMovesJob->WaitFor(0) || FMovesJob->Comparison() != FComparison)
+    if (!FShown->MovesJob || !FShown->MovesJob->WaitFor(0) || FShown->MovesJob->Comparison() != FShown->Comparison)
         return;
-    FMoves = FMovesJob->Result();
-    FMovesJob.reset();
-    if (!FMoves)
+    FShown->Moves = FShown->MovesJob->Result();
+    FShown->MovesJob.reset();
+    ShowMoves();
+}
+
+void TMainForm::ShowMoves()
+{
+    if (!FShown->Moves)
         return;
-    FRowPainter->SetMoves(FMoves.get());
-    FOverview->SetMoves(FMoves.get());
-    FLeftAccess->SetMoves(FMoves.get());
-    FRightAccess->SetMoves(FMoves.get());
+    FRowPainter->SetMoves(FShown->Moves.get());
+    FOverview->SetMoves(FShown->Moves.get());
+    FLeftAccess->SetMoves(FShown->Moves.get());
+    FRightAccess->SetMoves(FShown->Moves.get());
     ListBox1->Invalidate();
     ListBox2->Invalidate();
     PaintTable1->Invalidate();
@@ -89,7 +94,7 @@ void TMainForm::MovesFound()
 
 void TMainForm::WaitForMoves()
 {
-    if (FMovesJob && FMovesJob->WaitFor(24 * 60 * 60 * 1000))
+    if (FShown->MovesJob && FShown->MovesJob->WaitFor(24 * 60 * 60 * 1000))
         MovesFound();
 }
 
@@ -97,19 +102,19 @@ void TMainForm::GoToOtherEnd(TSide side)
 {
     const TScrollControl& list = side == TSide::Left ? *ListBox1 : *ListBox2;
     const int row = list.ItemIndex();
-    if (!FMoves || !FComparison || row < 0)
+    if (!FShown->Moves || !FShown->Comparison || row < 0)
         return;
     // The focused list's line first; on a filler, the line beside it.
     TSide from = side;
-    std::optional<size_t> other = FMoves->OtherEnd(from, static_cast<size_t>(row));
+    std::optional<size_t> other = FShown->Moves->OtherEnd(from, static_cast<size_t>(row));
     if (!other) {
         from = Opposite(side);
-        other = FMoves->OtherEnd(from, static_cast<size_t>(row));
+        other = FShown->Moves->OtherEnd(from, static_cast<size_t>(row));
     }
     if (!other)
         return;
     const TSide to = Opposite(from);
-    const TComparisonRows& rows = FComparison->Rows();
+    const TComparisonRows& rows = FShown->Comparison->Rows();
     FLists->GoToRow(static_cast<int>(*other), ListBox1->ShowItems() / 5);
     (to == TSide::Left ? ListBox1 : ListBox2)->SetFocus();
     const std::uint32_t line = rows.Line(to, *other).Number, was = rows.Line(from, static_cast<size_t>(row)).Number;
@@ -117,7 +122,7 @@ void TMainForm::GoToOtherEnd(TSide side)
                                                                  : u" of the right file, moved from line ") +
             Grouped(was));
     if (FAnnouncer)
-        FAnnouncer->Say(RowName(rows, to, *other, FMoves.get()));
+        FAnnouncer->Say(RowName(rows, to, *other, FShown->Moves.get()));
 }
 
 void TMainForm::ListDblClick(TSide side)
@@ -129,8 +134,8 @@ void TMainForm::ListDblClick(TSide side)
     GetCursorPos(&at);
     ScreenToClient(list.Handle(), &at);
     const int row = list.ItemIndex();
-    if (FMoves && row >= 0 && at.x < FRowPainter->GutterWidth(list) &&
-        FMoves->OtherEnd(side, static_cast<size_t>(row))) {
+    if (FShown->Moves && row >= 0 && at.x < FRowPainter->GutterWidth(list) &&
+        FShown->Moves->OtherEnd(side, static_cast<size_t>(row))) {
         GoToOtherEnd(side);
         return;
     }

@@ -59,7 +59,7 @@ void TMainForm::ReadOptions()
     o.IgnoreCase = FormManager1->ReadOption(kCaseValue, false);
     o.IgnoreBlankLines = FormManager1->ReadOption(kBlankLinesValue, false);
     o.Placement = FormManager1->ReadOption(kPlaceAsGitValue, false) ? TPlacement::Readable : TPlacement::Documented;
-    FDocument->SetOptions(o);
+    FShown->Document->SetOptions(o);
 }
 
 void TMainForm::ReadTextLayout()
@@ -126,39 +126,46 @@ void TMainForm::SetOptions(const TMatchOptions& options)
     const bool changed = !(options == Options());
     // Changes not yet saved are matched again as they stand (the document
     // shows them); otherwise the files the boxes name are read again.
-    const bool realigned = FDocument->SetOptions(options);
+    const bool realigned = FShown->Document->SetOptions(options);
     WriteOptions();
     UpdateCommandItems();
     UpdateCaption();
-    if (changed && !realigned && FComparison)
+    if (changed && !realigned && FShown->Comparison)
         Compare();
 }
 
 void TMainForm::UpdateCaption()
 {
     std::u16string caption = u"Zwilix 1.0";
+    if (const TDocumentView* view = ActiveView()) {
+        const std::u16string says = view->Caption();
+        caption += says.empty() ? u"" : u" - " + says;
+        if (caption != Caption())
+            SetCaption(caption);
+        return;
+    }
     const std::u16string summary = OptionsSummary(Options());
     if (!summary.empty())
         caption += u" - " + summary;
-    if (FComparison && FComparison->Binary()) {
-        const bool left = FComparison->File(TSide::Left).Binary, right = FComparison->File(TSide::Right).Binary;
+    if (FShown->Comparison && FShown->Comparison->Binary()) {
+        const bool left = FShown->Comparison->File(TSide::Left).Binary, right = FShown->Comparison->File(TSide::Right).Binary;
         caption += left && right ? u" - binary files" : left ? u" - binary file on the left" : u" - binary file on the right";
-        caption += FComparison->SameBytes() ? u", identical" : u", different";
+        caption += FShown->Comparison->SameBytes() ? u", identical" : u", different";
     }
     const bool left = Modified(TSide::Left), right = Modified(TSide::Right);
     if (left || right)
         caption += left && right ? u" - both files changed" : left ? u" - left file changed" : u" - right file changed";
-    if (!FNoteText.empty())
-        caption += u" - " + FNoteText;
-    if (!FProgressText.empty())
-        caption += u" - " + FProgressText;
+    if (!FShown->NoteText.empty())
+        caption += u" - " + FShown->NoteText;
+    if (!FShown->ProgressText.empty())
+        caption += u" - " + FShown->ProgressText;
     if (caption != Caption())
         SetCaption(caption);
 }
 
 void TMainForm::SetNote(std::u16string text)
 {
-    FNoteText = std::move(text);
+    FShown->NoteText = std::move(text);
     UpdateCaption();
 }
 

@@ -45,8 +45,8 @@ void TMainForm::StartInFolderOf(TSaveDialog& dialog, TSide side, const std::u16s
 {
     // The last-used folder (even one of an earlier run) is not where this
     // side's files are.
-    if (FComparison)
-        dialog.SetInitialDir(FolderOf(FullFileName(FComparison->File(side).Name)));
+    if (FShown->Comparison)
+        dialog.SetInitialDir(FolderOf(FullFileName(FShown->Comparison->File(side).Name)));
     dialog.SetFileName(NamePart(fileName));
 }
 
@@ -59,13 +59,13 @@ void TMainForm::BuildPatchDialog()
     SaveDialog2->SetOptions(ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
 }
 
-bool TMainForm::CanSavePatch() const { return FComparison && !FComparison->Binary(); }
+bool TMainForm::CanSavePatch() const { return FShown->Comparison && !FShown->Comparison->Binary(); }
 
 void TMainForm::SaveAsPatch1Click(TObject*)
 {
     if (!CanSavePatch())
         return;
-    const TComparedFile& left = FComparison->File(TSide::Left);
+    const TComparedFile& left = FShown->Comparison->File(TSide::Left);
     // Beside the right file, where patch finds both files by the names the
     // patch gives them.
     StartInFolderOf(*SaveDialog2, TSide::Right, NamePart(ShownNameOf(0, left.Name)) + u".patch");
@@ -78,8 +78,8 @@ void TMainForm::SavePatchTo(const std::u16string& path)
 {
     if (!CanSavePatch())
         return;
-    const std::u16string& left = FComparison->File(TSide::Left).Name;
-    const std::u16string& right = FComparison->File(TSide::Right).Name;
+    const std::u16string& left = FShown->Comparison->File(TSide::Left).Name;
+    const std::u16string& right = FShown->Comparison->File(TSide::Right).Name;
     // Neither compared file is replaced, by whatever name the dialog gave.
     CheckWriteTarget(path, {left, right});
     // A labelled side is named by its label, as the window shows it; a file
@@ -93,7 +93,7 @@ void TMainForm::SavePatchTo(const std::u16string& path)
         return n;
     };
     const TUnifiedDiff diff =
-        MakeUnifiedDiff(*FComparison, name(left, ShownNameOf(0, left)), name(right, ShownNameOf(1, right)));
+        MakeUnifiedDiff(*FShown->Comparison, name(left, ShownNameOf(0, left)), name(right, ShownNameOf(1, right)));
     WriteFileSafely(path, diff.Bytes);
 }
 

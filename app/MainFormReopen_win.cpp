@@ -68,7 +68,7 @@ std::optional<TTextEncoding> ChoiceOf(const std::vector<TEncodingChoice>& choice
 
 void TMainForm::AskReopenAs()
 {
-    if (!FDocument->Comparison())
+    if (!FShown->Document->Comparison())
         return;
     TDialogTemplate t(L"Reopen as", 220, 74);
     t.Item(SS_LEFT, 7, 9, 45, 9, 0xFFFF, 0x0082, L"&Encoding:");
@@ -82,7 +82,7 @@ void TMainForm::AskReopenAs()
     TSideQuestion question;
     question.Side = FocusedSide();
     // The side's encoding now is where the box starts.
-    TTextEncoding encoding = FDocument->Comparison()->File(question.Side).Format.Encoding;
+    TTextEncoding encoding = FShown->Document->Comparison()->File(question.Side).Format.Encoding;
     question.Init = [&](HWND box) {
         for (const TEncodingChoice& c : choices) {
             const auto* text = reinterpret_cast<const wchar_t*>(c.Text.c_str());
@@ -109,7 +109,7 @@ void TMainForm::ReopenAs(TSide side, TTextEncoding encoding)
 {
     if (Editing())
         EndEdit(true);
-    if (FDocument->ReopenAs(side, encoding, kAtOnceMs))
+    if (FShown->Document->ReopenAs(side, encoding, kAtOnceMs))
         FollowProgress();
 }
 

@@ -4,6 +4,7 @@
 #include "MainForm_win.h"
 
 #include "app/FileWatch_win.h"
+#include "app/HandOver_win.h"
 
 #include "jobs/CompareJob.h"
 #include "compare/Comparison.h"
@@ -37,21 +38,21 @@ namespace {
 
 // Progress appears only for work that takes a noticeable while.
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
-constexpr UINT kProgressTick = 100;
 
 } // namespace
 
-std::u16string TMainForm::FileProblemText(TSide side) const { return FDocument->FileProblemText(side); }
+std::u16string TMainForm::FileProblemText(TSide side) const { return FShown->Document->FileProblemText(side); }
 
 void TMainForm::FormCreate(TObject*)
 {
-    LAdd = LChange = RAdd = RChange = -1;
     FJobWindow = Handle();
     // On a monitor of its own scale the window was made at the system's.
     if (const int dpi = WindowDpi(Handle()); dpi != FScale.Dpi) {
         ApplyScale(dpi);
         FormResize(this);
     }
+    // Found by a later start of the program that hands it a pair (--tab).
+    SetPropW(Handle(), kTabsWindowProperty, reinterpret_cast<HANDLE>(1));
     FLists->Start();
     FAnnouncer = std::make_unique<TAnnouncer>(Handle());
     BuildMenuBar();
@@ -63,18 +64,19 @@ void TMainForm::FormCreate(TObject*)
     emR->OnMessage = [this](TObject* s, TMessage m) { emRMessage(s, m); };
 
     // A labelled run (a tool's temporary copies) keeps no histories.
-    if (!FDocument->Labelled() && FileExists(HistoryPath(u"left.dat")))
+    if (FKeepHistories && FileExists(HistoryPath(u"left.dat")))
         LoadHistory(*ComboBox1, u"left.dat");
-    if (!FDocument->Labelled() && FileExists(HistoryPath(u"right.dat")))
+    if (FKeepHistories && FileExists(HistoryPath(u"right.dat")))
         LoadHistory(*ComboBox2, u"right.dat");
 
     // Switches on the command line hold for this run; otherwise the stored ones.
     if (FArgOptions)
-        FDocument->SetOptions(*FArgOptions);
+        FShown->Document->SetOptions(*FArgOptions);
     else
         ReadOptions();
     ReadTextLayout();
     ReadMovesOption();
+    ReadTabsOption();
     UpdateCommandItems();
     UpdateCaption();
 
@@ -89,30 +91,34 @@ void TMainForm::FormCreate(TObject*)
 
 std::u16string TMainForm::FileOf(int side, const std::u16string& boxText) const
 {
-    return FDocument->FileOf(side == 0 ? TSide::Left : TSide::Right, boxText);
+    return FShown->Document->FileOf(side == 0 ? TSide::Left : TSide::Right, boxText);
 }
 
 std::u16string TMainForm::ShownNameOf(int side, const std::u16string& fileName) const
 {
-    return FDocument->ShownNameOf(side == 0 ? TSide::Left : TSide::Right, fileName);
+    return FShown->Document->ShownNameOf(side == 0 ? TSide::Left : TSide::Right, fileName);
 }
 
 void TMainForm::FormDestroy(TObject*)
 {
-    FDocument->CancelComparison();
-    FMovesJob.reset();
-    FWatch.reset();
+    for (TTab& tab : FTabs)
+        if (tab.Compare) {
+            tab.Compare->Document->CancelComparison();
+            tab.Compare->MovesJob.reset();
+            tab.Compare->Watch.reset();
+        }
     if (FFindDialog) {
         Application().RemoveModelessDialog(FFindDialog);
         DestroyWindow(FFindDialog);
         FFindDialog = nullptr;
     }
-    if (!FDocument->Labelled()) {
+    if (FKeepHistories) {
         SaveHistory(*ComboBox1, u"left.dat");
         SaveHistory(*ComboBox2, u"right.dat");
     }
     emL.reset();
     emR.reset();
+    RemovePropW(Handle(), kTabsWindowProperty);
 }
 
 std::u16string TMainForm::HistoryPath(const std::u16string& fileName) const
@@ -147,7 +153,7 @@ void TMainForm::Compare()
     if (!CompareNames(left, right))
         return;
     // A labelled run (a tool's temporary copies) keeps no histories.
-    if (!FDocument->Labelled()) {
+    if (!FShown->Document->Labelled()) {
         if (ComboBox1->Items().IndexOf(left) < 0)
             ComboBox1->Items().Add(left);
         if (ComboBox2->Items().IndexOf(right) < 0)
@@ -159,26 +165,31 @@ bool TMainForm::CompareNames(const std::u16string& left, const std::u16string& r
 {
     if (Editing())
         EndEdit(true);
-    if (!FDocument->Compare(left, right, kAtOnceMs))
+    if (!FShown->Document->Compare(left, right, kAtOnceMs))
         return false;
     FollowProgress();
+    UpdateTabTexts();
     return true;
 }
 
 void TMainForm::FollowProgress()
 {
-    if (FDocument->Comparing())
+    if (FShown->Document->Comparing())
         SetTimer(Handle(), kProgressTimer, kProgressTick, nullptr);
 }
 
-void TMainForm::CancelComparison() { FDocument->CancelComparison(); }
+void TMainForm::CancelComparison() { FShown->Document->CancelComparison(); }
 
-void TMainForm::WaitForComparison() { FDocument->WaitForComparison(); }
+void TMainForm::WaitForComparison() { FShown->Document->WaitForComparison(); }
 
-void TMainForm::DocumentChanged(const TDocumentChange& change)
+void TMainForm::DocumentChanged(TComparisonTab& tab, const TDocumentChange& change)
 {
+    if (&tab != FShown || !ShownIsActive()) {
+        HiddenDocumentChanged(tab, change);
+        return;
+    }
     switch (change.Kind) {
-    case TDocumentChange::Rows: ShowComparison(FDocument->Comparison(), change.ChangedOnDisk); break;
+    case TDocumentChange::Rows: ShowComparison(FShown->Document->Comparison(), change.ChangedOnDisk); break;
     case TDocumentChange::Step: ShowEdited(change.Row, change.NextDifference); break;
     case TDocumentChange::Settled: {
         const int selected = SelectedRow();
@@ -188,36 +199,37 @@ void TMainForm::DocumentChanged(const TDocumentChange& change)
     case TDocumentChange::Files:
         // A side saved under another name: its box names that file now.
         for (TSide side : {TSide::Left, TSide::Right}) {
-            const std::u16string& name = FDocument->Comparison()->File(side).Name;
-            if (!FComparison || FComparison->File(side).Name != name)
+            const std::u16string& name = FShown->Document->Comparison()->File(side).Name;
+            if (!FShown->Comparison || FShown->Comparison->File(side).Name != name)
                 (side == TSide::Left ? ComboBox1 : ComboBox2)->SetText(name);
         }
-        FollowFiles();
+        FollowFiles(*FShown);
         break;
     case TDocumentChange::Texts:
-        if (!FDocument->Comparing()) {
+        if (!FShown->Document->Comparing()) {
             KillTimer(Handle(), kProgressTimer);
-            FProgressText.clear();
+            FShown->ProgressText.clear();
         }
         UpdateCaption();
         for (TSide side : {TSide::Left, TSide::Right}) {
             const size_t i = side == TSide::Left ? 0 : 1;
-            std::u16string problem = FDocument->FileProblemText(side);
-            if (problem == FProblemsShown[i])
+            std::u16string problem = FShown->Document->FileProblemText(side);
+            if (problem == FShown->ProblemsShown[i])
                 continue;
-            FProblemsShown[i] = std::move(problem);
+            FShown->ProblemsShown[i] = std::move(problem);
             StatusBar1->Invalidate();
             StatusBar1->PanelNameChanged(side == TSide::Left ? 0 : 6);
         }
         ShowFormats();
         break;
     }
+    UpdateTabTexts();
 }
 
 void TMainForm::ShowProgress()
 {
-    const TCompareProgress* progress = FDocument->Progress();
-    if (!progress || FDocument->Running() < kProgressAfter)
+    const TCompareProgress* progress = FShown->Document->Progress();
+    if (!progress || FShown->Document->Running() < kProgressAfter)
         return;
     const TCompareProgress& p = *progress;
     std::u16string text;
@@ -233,8 +245,8 @@ void TMainForm::ShowProgress()
     default: text = u"starting"; break;
     }
     text += u" (Esc cancels)";
-    if (text != FProgressText) {
-        FProgressText = text;
+    if (text != FShown->ProgressText) {
+        FShown->ProgressText = text;
         UpdateCaption();
     }
 }
@@ -262,29 +274,29 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison, co
 {
     // Made again (F5, other options), the comparison stays near the lines
     // that were in view.
-    const bool again = FComparison && FComparison->File(TSide::Left).Name == comparison->File(TSide::Left).Name &&
-                       FComparison->File(TSide::Right).Name == comparison->File(TSide::Right).Name;
-    const bool keepView = again && !FComparison->Binary() && FComparison->Rows().Count() > 0;
+    const bool again = FShown->Comparison && FShown->Comparison->File(TSide::Left).Name == comparison->File(TSide::Left).Name &&
+                       FShown->Comparison->File(TSide::Right).Name == comparison->File(TSide::Right).Name;
+    const bool keepView = again && !FShown->Comparison->Binary() && FShown->Comparison->Rows().Count() > 0;
     const int selected = ListBox1->ItemIndex();
     TViewAnchor top, selection;
     if (keepView) {
-        top = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, ListBox1->TopIndex())));
-        selection = AnchorOfRow(FComparison->Rows(), static_cast<size_t>(std::max(0, selected)));
+        top = AnchorOfRow(FShown->Comparison->Rows(), static_cast<size_t>(std::max(0, ListBox1->TopIndex())));
+        selection = AnchorOfRow(FShown->Comparison->Rows(), static_cast<size_t>(std::max(0, selected)));
     }
 
     // Lines matched again (a switch, F5 on unchanged files) are as wide as
     // they were: a million rows' widths take longer than the matching.
-    const bool sameLines = FComparison &&
-                           FComparison->Rows().SharedLines(TSide::Left) == comparison->Rows().SharedLines(TSide::Left) &&
-                           FComparison->Rows().SharedLines(TSide::Right) == comparison->Rows().SharedLines(TSide::Right);
+    const auto& was = FShown->Comparison;
+    const bool sameLines = was && was->Rows().SharedLines(TSide::Left) == comparison->Rows().SharedLines(TSide::Left) &&
+                           was->Rows().SharedLines(TSide::Right) == comparison->Rows().SharedLines(TSide::Right);
     DetachRows();
-    FComparison = std::move(comparison);
-    FSteppedRow = -1;
-    FollowFiles();
+    FShown->Comparison = std::move(comparison);
+    FShown->SteppedRow = -1;
+    FollowFiles(*FShown);
     SetNote({});
     AttachRows(!sameLines);
-    if (keepView && !FComparison->Binary() && FComparison->Rows().Count() > 0) {
-        const TComparisonRows& rows = FComparison->Rows();
+    if (keepView && !FShown->Comparison->Binary() && FShown->Comparison->Rows().Count() > 0) {
+        const TComparisonRows& rows = FShown->Comparison->Rows();
         const int row = static_cast<int>(RowOfAnchor(rows, top, changedOnDisk[0], changedOnDisk[1]));
         FLists->ShowRow(row, row);
         if (selected >= 0) {
@@ -316,31 +328,25 @@ void TMainForm::DetachRows(bool clearLists)
     FRowPainter->SetFound(std::nullopt);
 }
 
-void TMainForm::AttachRows(bool measure)
+void TMainForm::AttachRows(bool measure, bool findMoves)
 {
-    const TComparisonRows& rows = FComparison->Rows();
-
+    const TComparisonRows& rows = FShown->Comparison->Rows();
+    TakeCounts(*FShown);
     const TComparisonCounts& c = rows.Counts();
-    LAdd = c.LAdd;
-    LChange = c.LChange;
-    RAdd = c.RAdd;
-    RChange = c.RChange;
-    LNumber = c.LNumber;
-    RNumber = c.RNumber;
-    const auto texts = PanelTexts(c, ShownNameOf(0, FComparison->File(TSide::Left).Name),
-                                  ShownNameOf(1, FComparison->File(TSide::Right).Name));
+    const auto texts = PanelTexts(c, ShownNameOf(0, FShown->Comparison->File(TSide::Left).Name),
+                                  ShownNameOf(1, FShown->Comparison->File(TSide::Right).Name));
     // A binary file's rows are no text to read: the lists stay empty and the
     // caption says what the pair is (the export still writes its rows).
-    const bool binary = FComparison->Binary();
+    const bool binary = FShown->Comparison->Binary();
     const int count = binary ? 0 : static_cast<int>(rows.Count());
-    StringComp1->Strings().Provide(count, RowsOf(FComparison, TSide::Left));
-    StringComp2->Strings().Provide(count, RowsOf(FComparison, TSide::Right));
+    StringComp1->Strings().Provide(count, RowsOf(FShown->Comparison, TSide::Left));
+    StringComp2->Strings().Provide(count, RowsOf(FShown->Comparison, TSide::Right));
     FRowPainter->SetRows(binary ? nullptr : &rows);
     FOverview->SetRows(binary ? nullptr : &rows);
     FLeftAccess->SetRows(binary ? nullptr : &rows);
     FRightAccess->SetRows(binary ? nullptr : &rows);
-    ListBox1->Items().Provide(count, RowsOf(FComparison, TSide::Left), StatusesOf(FComparison, TSide::Left));
-    ListBox2->Items().Provide(count, RowsOf(FComparison, TSide::Right), StatusesOf(FComparison, TSide::Right));
+    ListBox1->Items().Provide(count, RowsOf(FShown->Comparison, TSide::Left), StatusesOf(FShown->Comparison, TSide::Left));
+    ListBox2->Items().Provide(count, RowsOf(FShown->Comparison, TSide::Right), StatusesOf(FShown->Comparison, TSide::Right));
 
     if (measure)
         UpdateContentWidths();
@@ -350,7 +356,8 @@ void TMainForm::AttachRows(bool measure)
     StatusBar1->Invalidate();
     ShowFormats();
     UpdateViewMetrics();
-    FindMovesAgain();
+    if (findMoves)
+        FindMovesAgain();
 }
 
 int TMainForm::DrawnWidth(TTextMeasurer& font, std::u16string_view line, const TTextLayout& layout)
@@ -360,14 +367,14 @@ int TMainForm::DrawnWidth(TTextMeasurer& font, std::u16string_view line, const T
 
 void TMainForm::UpdateContentWidths()
 {
-    if (!FComparison)
+    if (!FShown->Comparison)
         return;
-    if (FComparison->Binary()) {
+    if (FShown->Comparison->Binary()) {
         ListBox1->SetCharCount(0);
         ListBox2->SetCharCount(0);
         return;
     }
-    const TComparisonRows& rows = FComparison->Rows();
+    const TComparisonRows& rows = FShown->Comparison->Rows();
     const TTextLayout layout = FRowPainter->Layout();
     for (TScrollControl* list : {ListBox1, ListBox2}) {
         const TSide side = list == ListBox1 ? TSide::Left : TSide::Right;

@@ -61,6 +61,8 @@ void TMainForm::CreateMarks()
 
 std::u16string TMainForm::StatusPanelName(int index) const
 {
+    if (const TDocumentView* view = ActiveView())
+        return index == 0 ? view->StatusText() : std::u16string();
     if (index == 0 || index == 6) {
         // As drawn: what is wrong with the named file, or the compared name
         // with the mark of changes not saved.
@@ -72,18 +74,23 @@ std::u16string TMainForm::StatusPanelName(int index) const
     }
     if (index != 3)
         return StatusBar1->Panels()[index]->Text();
-    if (LAdd < 0 || LChange < 0 || RAdd < 0 || RChange < 0)
+    if (FShown->LAdd < 0 || FShown->LChange < 0 || FShown->RAdd < 0 || FShown->RChange < 0)
         return {};
-    return LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0 ? u"Files are identical" : u"Files differ";
+    return FShown->LAdd == 0 && FShown->LChange == 0 && FShown->RAdd == 0 && FShown->RChange == 0 ? u"Files are identical" : u"Files differ";
 }
 
 void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect)
 {
     TCanvas& canvas = StatusBar->Canvas();
     const int index = Panel->Index();
+    if (const TDocumentView* view = ActiveView()) {
+        if (index == 0)
+            canvas.TextRect(Rect, Rect.Left + FScale(2), Rect.Top, view->StatusText());
+        return;
+    }
     if (index == 0 || index == 6) {
         const TMeasure measure = [&](std::u16string_view s) { return canvas.TextWidth(s); };
-        const TCompareDocument::TFileProblem& problem = FDocument->FileProblem(index == 0 ? TSide::Left : TSide::Right);
+        const TCompareDocument::TFileProblem& problem = FShown->Document->FileProblem(index == 0 ? TSide::Left : TSide::Right);
         std::u16string text;
         if (problem.What.empty()) {
             // A side with changes not yet saved is marked before its name.
@@ -99,8 +106,8 @@ void TMainForm::StatusBar1DrawPanel(TStatusBar* StatusBar, TStatusPanel* Panel, 
         }
         canvas.TextRect(Rect, Rect.Left + FScale(2), Rect.Top, text);
     } else if (index == 3) {
-        if (LAdd >= 0 && LChange >= 0 && RAdd >= 0 && RChange >= 0) {
-            const int image = LAdd == 0 && LChange == 0 && RAdd == 0 && RChange == 0 ? 0 : 1;
+        if (FShown->LAdd >= 0 && FShown->LChange >= 0 && FShown->RAdd >= 0 && FShown->RChange >= 0) {
+            const int image = FShown->LAdd == 0 && FShown->LChange == 0 && FShown->RAdd == 0 && FShown->RChange == 0 ? 0 : 1;
             ImageList1->Draw(canvas, Rect.Left + (Rect.Width() - ImageList1->Width()) / 2, Rect.Top, image);
         }
     }

@@ -8,6 +8,7 @@
 #include "ui/ComCtrls_win.h"
 #include "ui/ExtCtrls_win.h"
 #include "ui/StdCtrls_win.h"
+#include "ui/TabStrip_win.h"
 #include "view/RowPainter_win.h"
 
 #include <algorithm>
@@ -100,6 +101,12 @@ void TMainForm::ApplyPalette()
         list->Font().SetColor(FPalette.Text);
         list->Invalidate();
     }
+    // The tabs: the face around them, the selected one as a list is.
+    TabStrip1->SetColors(FPalette.Face, FPalette.FaceText, FPalette.Window, FPalette.Text,
+                         FPalette.Kind == TPaletteKind::Light ? clBtnShadow : FPalette.FaceText);
+    for (TTab& tab : FTabs)
+        if (tab.View)
+            tab.View->PaletteChanged();
     MakeHatch();
     FRowPainter->SetPalette(FPalette);
     FOverview->SetPalette(FPalette);

@@ -22,6 +22,7 @@
 #include "ui/ExtCtrls_win.h"
 #include "ui/Menus_win.h"
 #include "ui/StdCtrls_win.h"
+#include "ui/TabStrip_win.h"
 #include "view/EventManager_win.h"
 #include "overview/Overview_win.h"
 #include "view/ListAccessible_win.h"
@@ -66,8 +67,9 @@ constexpr int kBrowseWidth = 23;
 constexpr int kCompareWidth = 69;
 constexpr int kPanelWidths[7] = {50, 150, 150, 50, 150, 150, 50};
 constexpr int kHatchSize = 8;
+constexpr int kTabStripHeight = 25;
 // Tab goes along the top row left to right, then through the lists.
-enum : int { kTabBox1, kTabBrowse1, kTabCompare, kTabBox2, kTabBrowse2, kTabList1, kTabOverview, kTabList2 };
+enum : int { kTabStrip, kTabBox1, kTabBrowse1, kTabCompare, kTabBox2, kTabBrowse2, kTabList1, kTabOverview, kTabList2 };
 
 } // namespace
 
@@ -77,17 +79,11 @@ TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::
     : TForm(AOwner), FArgs(std::move(args)), FArgOptions(options), FStartDir(std::move(startDir)),
       FScale{SystemDpi()}, FCharMarks(std::make_unique<TCharMarkCache>())
 {
-    // A job's end is told on its thread: the window is told on its own,
-    // the message naming the document and the job.
-    FDocument = std::make_unique<TCompareDocument>([this](TCompareDocument& document, TCompareDocument::TJob job) {
-        PostMessageW(FJobWindow, kJobEnded, static_cast<WPARAM>(job), reinterpret_cast<LPARAM>(&document));
-    });
-    FDocument->SetLabels(std::move(labels), FArgs);
-    FDocument->SetReadOnly(TSide::Left, readOnly.Left);
-    FDocument->SetReadOnly(TSide::Right, readOnly.Right);
-    FDocument->SetAsk([this](const TQuestion& question) { return Answer(question); });
-    FDocument->SetAskName([this](TSide side, const std::u16string& current) { return AskSaveName(side, current); });
-    FDocument->SetOnChanged([this](const TDocumentChange& change) { DocumentChanged(change); });
+    // The first tab: the command line's pair (a tool's run keeps no
+    // histories when it labels its files).
+    FKeepHistories = labels.empty();
+    FTabs.push_back(TTab{MakeComparisonTab(std::move(labels), FArgs, readOnly), nullptr});
+    FShown = FTabs.front().Compare.get();
     SetName(u"MainForm");
     SetCaption(u"Zwilix 1.0");
     SetColor(clBtnFace);
@@ -105,12 +101,18 @@ TMainForm::TMainForm(TComponent* AOwner, std::vector<std::u16string> args, std::
 
 TMainForm::~TMainForm()
 {
-    FMovesJob.reset();
-    // OnDestroy uses the controls and the document: run it while they all
+    // Views first: their controls are the form's children.
+    for (TTab& tab : FTabs)
+        tab.View.reset();
+    for (TTab& tab : FTabs)
+        if (tab.Compare)
+            tab.Compare->MovesJob.reset();
+    // OnDestroy uses the controls and the documents: run it while they all
     // still exist.
     DestroyHandle();
-    // Its jobs end here; what they still post finds no window.
-    FDocument.reset();
+    // Their jobs end here; what they still post finds no window.
+    FTabs.clear();
+    FNoComparison.reset();
 }
 
 void TMainForm::BuildControls()
@@ -121,9 +123,22 @@ void TMainForm::BuildControls()
     BuildListsMenu();
     BuildPatchDialog();
 
+    TabStrip1 = Make<TTabStrip>(this, this, u"TabStrip1");
+    TabStrip1->SetVisible(false);
+    TabStrip1->SetTabStop(true);
+    TabStrip1->SetTabOrder(kTabStrip);
+    TabStrip1->Add(u"", u"");
+    TabStrip1->OnChange = [this](int index) { SelectTab(static_cast<size_t>(index)); };
+    TabStrip1->OnCloseTab = [this](int index) { CloseTab(static_cast<size_t>(index)); };
+    TabStrip1->OnDropFiles = [this](const std::vector<std::u16string>& names) {
+        if (names.size() == 2)
+            OpenPair(names[0], names[1], {}, {});
+    };
+
     ComboBox1 = Make<TComboBox>(this, this, u"ComboBox1");
     ComboBox1->SetBounds(S(8), S(8), S(409), S(23));
     SetUiFont(*ComboBox1, u"Segoe UI");
+    SetUiFont(*TabStrip1, u"Segoe UI");
     ComboBox1->SetTabOrder(kTabBox1);
     ComboBox1->OnKeyPress = [this](TObject* s, char16_t& k) { ComboBox1KeyPress(s, k); };
 
@@ -269,6 +284,9 @@ void TMainForm::ApplyScale(int dpi)
     SpeedButton1->SetWidth(S(kBrowseWidth));
     SpeedButton2->SetWidth(S(kBrowseWidth));
     SpeedButton3->SetWidth(S(kCompareWidth));
+    TabStrip1->Font().SetHeight(S(kBoxFontHeight));
+    TabStrip1->SetScale(S);
+    TabStrip1->SetHeight(S(kTabStripHeight));
     StatusBar1->Font().SetHeight(StatusFontHeightForDpi(dpi));
     StatusBar1->SetHeight(S(kStatusBarHeight));
     for (int i = 0; i < 7; ++i)
@@ -278,6 +296,9 @@ void TMainForm::ApplyScale(int dpi)
     CreateMarks();
     FRowPainter->SetScale(S);
     FOverview->SetScale(S);
+    for (TTab& tab : FTabs)
+        if (tab.View)
+            tab.View->ScaleChanged();
 
     // The user cannot make the window smaller than its layout allows.
     TLayoutInput design = DesignLayoutInput(dpi);
@@ -322,7 +343,9 @@ void TMainForm::WndProc(TMessage& Message)
         // Changes not saved are not lost by closing: Cancel keeps the window.
         {
             bool close = true;
-            RunHandler([this, &close] { close = MayDiscardChanges(); });
+            if (!FClosingAsked)
+                RunHandler([this, &close] { close = MayCloseAll(); });
+            FClosingAsked = false;
             if (!close) {
                 Message.Result = 0;
                 return;
@@ -346,10 +369,11 @@ void TMainForm::WndProc(TMessage& Message)
         Message.Result = 0;
         return;
     case kJobEnded:
-        // A message of a document that is gone is nobody's.
-        if (FDocument && reinterpret_cast<TCompareDocument*>(Message.LParam) == FDocument.get())
-            RunHandler([this, job = static_cast<TCompareDocument::TJob>(Message.WParam)] {
-                FDocument->JobEnded(job);
+        // A message of a document that is gone is nobody's; one of a hidden
+        // tab's updates that tab.
+        if (TComparisonTab* tab = TabOf(reinterpret_cast<TCompareDocument*>(Message.LParam)))
+            RunHandler([tab, job = static_cast<TCompareDocument::TJob>(Message.WParam)] {
+                tab->Document->JobEnded(job);
             });
         Message.Result = 0;
         return;
@@ -371,7 +395,10 @@ void TMainForm::WndProc(TMessage& Message)
         if (Message.WParam == kFollowTimer) {
             RunHandler([this] {
                 KillTimer(Handle(), kFollowTimer);
-                FDocument->FilesChanged(kAtOnceMs);
+                // Each document looks at its own files' stamps.
+                for (TTab& tab : FTabs)
+                    if (tab.Compare)
+                        tab.Compare->Document->FilesChanged(tab.Compare.get() == FShown ? kAtOnceMs : 0);
             });
             Message.Result = 0;
             return;
@@ -384,6 +411,15 @@ void TMainForm::WndProc(TMessage& Message)
         if (ColorSettingChanged(Message))
             ApplyPalette();
         return;
+    case WM_COPYDATA:
+    {
+        bool taken = false;
+        RunHandler([this, &Message, &taken] {
+            taken = TakeHandOver(*reinterpret_cast<const COPYDATASTRUCT*>(Message.LParam));
+        });
+        Message.Result = taken ? TRUE : FALSE;
+        return;
+    }
     case WM_DPICHANGED:
         DpiChanged(HIWORD(Message.WParam), *reinterpret_cast<const RECT*>(Message.LParam));
         Message.Result = 0;
@@ -396,8 +432,8 @@ void TMainForm::WndProc(TMessage& Message)
 TMainForm::TState TMainForm::State() const
 {
     return TState{FLists->CanScroll(), FLists->TopLine(),    FOverview->ShowCount(), FLists->TopLineEx(),
-                  FOverview->Factor(), LAdd,                 LChange,                RAdd,
-                  RChange,             LNumber,              RNumber,                FOverview->Dragging()};
+                  FOverview->Factor(), FShown->LAdd,                 FShown->LChange,                FShown->RAdd,
+                  FShown->RChange,             FShown->LNumber,              FShown->RNumber,                FOverview->Dragging()};
 }
 
 } // namespace zw

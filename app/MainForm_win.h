@@ -27,6 +27,7 @@
 //   emL, emR                    the hooks that report the lists' scrolling
 
 #include "app/Commands.h"
+#include "app/ComparisonTab_win.h"
 #include "app/FileWatch_win.h"
 #include "document/CompareDocument.h"
 #include "look/DrawnText.h"
@@ -39,6 +40,7 @@
 #include "text/TextCodec.h"
 #include "base/Dpi.h"
 #include "ui/Forms_win.h"
+#include "view/DocumentView_win.h"
 #include "view/ScrollControl_win.h"
 
 #include <shellapi.h>
@@ -92,7 +94,9 @@ struct TReadOnlySides {
     bool Left = false, Right = false;
 };
 
-class TMainForm : public TForm {
+class TTabStrip;
+
+class TMainForm : public TForm, public TDocumentHost {
 public:
     // args: the command line's names; startDir: where the histories live
     // (the working directory the process started in); options: the match
@@ -106,6 +110,7 @@ public:
     ~TMainForm() override;
 
     // Controls and components, by their designer names.
+    TTabStrip* TabStrip1 = nullptr;  // the tabs, above the file name boxes
     TComboBox* ComboBox1 = nullptr;
     TSpeedButton* SpeedButton1 = nullptr;
     TSpeedButton* SpeedButton3 = nullptr;
@@ -196,17 +201,17 @@ public:
     // since the last "Compare" ("Not found: C:\\a.txt"); empty when nothing.
     std::u16string FileProblemText(TSide side) const;
     // Whether a comparison is running; Esc cancels it and the shown one stays.
-    bool Comparing() const { return FDocument->Comparing(); }
+    bool Comparing() const { return FShown->Document->Comparing(); }
     void CancelComparison();
     // Waits for the running comparison and shows it (tests, the probe).
     void WaitForComparison();
     // The shown comparison; null before the first.
-    const std::shared_ptr<const TComparison>& Comparison() const { return FComparison; }
+    const std::shared_ptr<const TComparison>& Comparison() const { return FShown->Comparison; }
     // Whether the command line asked to leave the side's file as it is.
-    bool ReadOnly(TSide side) const { return FDocument->ReadOnly(side); }
+    bool ReadOnly(TSide side) const { return FShown->Document->ReadOnly(side); }
 
     // How lines match. Setting them stores them and compares again.
-    const TMatchOptions& Options() const { return FDocument->Options(); }
+    const TMatchOptions& Options() const { return FShown->Document->Options(); }
     void SetOptions(const TMatchOptions& options);
     // How lines are drawn (tab stops, whitespace shown). Setting it stores it
     // and draws the lists again.
@@ -281,13 +286,50 @@ public:
     // After a step on a long comparison the rows around it are aligned at
     // once and the whole texts on a thread of their own, whose rows then
     // replace the first ones where they differ. Waits for that (tests).
-    bool Settling() const { return FDocument->Settling(); }
+    bool Settling() const { return FShown->Document->Settling(); }
     void WaitForSettled();
     using TAsk = std::function<int(const std::u16string& text, UINT flags)>;
     void SetAsk(TAsk ask) { FAsk = std::move(ask); }
 
     // Files dropped on the window at a point of its client area.
     void DropFiles(const std::vector<std::u16string>& names, TPoint at);
+
+    // The tabs: each a comparison of two files or a view of another
+    // document (a merge, a folder comparison), one of them active. The strip
+    // shows from the second tab on, or always when the user chose so.
+    size_t TabCount() const { return FTabs.size(); }
+    size_t ActiveTab() const { return FActive; }
+    void SelectTab(size_t index);
+    // The next (1) or the previous (-1) tab, round the ends.
+    void StepTab(int step);
+    // Ctrl+T: a new empty comparison, its left name box focused.
+    void NewComparison();
+    // Ctrl+W, a middle click: asks about changes not saved, cancels a running
+    // comparison; false when the user kept it. The last tab closes the window.
+    bool CloseTab(size_t index);
+    // A new comparison tab on two files, compared at once (the command
+    // line's pairs, a pair handed over by another process).
+    void OpenPair(const std::u16string& left, const std::u16string& right, const std::vector<std::u16string>& labels,
+                  TReadOnlySides readOnly);
+    // A view of another document as a new active tab; it replaces the
+    // window's only tab while that is an empty comparison.
+    void OpenView(std::unique_ptr<TDocumentView> view);
+    bool AlwaysShowTabs() const { return FAlwaysShowTabs; }
+    void SetAlwaysShowTabs(bool always);
+    // Before the window closes: one question for all documents with changes
+    // not saved; false when the user cancelled.
+    bool MayCloseAll();
+    // What the program returns once the window is closed.
+    int ExitCode() const { return FExitCode; }
+
+    // What the window offers the views it holds.
+    TWinControl& Parent() override { return *this; }
+    void OpenComparison(const std::u16string& left, const std::u16string& right,
+                        const std::vector<std::u16string>& labels = {}) override;
+    void ViewChanged(TDocumentView& view) override;
+    TAnswer Ask(const TQuestion& question) override { return Answer(question); }
+    TScale Scale() const override { return FScale; }
+    void SetExitCode(int code) override { FExitCode = code; }
 
     void WndProc(TMessage& Message) override;
     // Posted by a document's job when it has ended: the job in WParam
@@ -319,7 +361,7 @@ public:
     // Whether there is a comparison that a patch can be made of.
     bool CanSavePatch() const;
 
-    const TPalette& Palette() const { return FPalette; }
+    const TPalette& Palette() const override { return FPalette; }
 
     // The named commands (app/Commands.h) as the window does them: menus
     // and keys built from the table come here.
@@ -333,7 +375,7 @@ public:
     bool ShowingMoves() const { return FShowMoves; }
     void SetShowMoves(bool show);
     // The shown rows' moves; null while they are not shown or not found yet.
-    const TMoves* Moves() const { return FMoves.get(); }
+    const TMoves* Moves() const { return FShown->Moves.get(); }
     void WaitForMoves();
     // Ctrl+Shift+M: the selected row's moved line (the side's, else the
     // other side's) to its other end, selected in the other list, which
@@ -406,12 +448,56 @@ private:
     // window that keeps answering.
     static constexpr int kAtOnceMs = 80;
     // What the document says changed, shown.
-    void DocumentChanged(const TDocumentChange& change);
+    // A tab: a comparison (its document and what its view holds) or a view
+    // of another document.
+    struct TTab {
+        std::unique_ptr<TComparisonTab> Compare;
+        std::unique_ptr<TDocumentView> View;
+    };
+    void DocumentChanged(TComparisonTab& tab, const TDocumentChange& change);
+    // The same for a tab not shown: what it holds follows, its strip text too.
+    void HiddenDocumentChanged(TComparisonTab& tab, const TDocumentChange& change);
+    std::unique_ptr<TComparisonTab> MakeComparisonTab(std::vector<std::u16string> labels,
+                                                      const std::vector<std::u16string>& files, TReadOnlySides readOnly);
+    TComparisonTab* TabOf(const TCompareDocument* document) const;
+    TDocumentView* ActiveView() const;
+    // Whether the shown comparison is the active tab (no view is).
+    bool ShownIsActive() const;
+    void AddTab(TTab tab);
+    // Takes a tab away without asking.
+    void RemoveTab(size_t index);
+    // The active tab's controls hidden, what they show kept in the tab; and
+    // the active tab shown as it was kept.
+    void HideActive();
+    void ShowActive();
+    // The status bar without a comparison: empty panels (a view's status in the first).
+    void ShowPanels();
+    void ShowComparisonControls(bool shown);
+    // Where a view goes: below the strip, above the status bar.
+    RECT ViewArea() const;
+    void UpdateStripShown();
+    void UpdateTabText(size_t index);
+    void UpdateTabTexts();
+    void TakeCounts(TComparisonTab& tab);
+    void ReadTabsOption();
+    void WriteTabsOption() const;
+    // Pairs handed over by another start of the program (--tab): opened
+    // as tabs, each told to the waiting program when it closes.
+    bool TakeHandOver(const COPYDATASTRUCT& data);
+    bool FAlwaysShowTabs = false;
+    // Whether the box histories are read and written (not in a run whose
+    // first pair is a tool's labelled copies).
+    bool FKeepHistories = true;
+    // The last tab's close asked already: the window's close asks no more.
+    bool FClosingAsked = false;
+    int FExitCode = 0;
+    static constexpr UINT kProgressTick = 100;
     void ShowComparison(std::shared_ptr<const TComparison> comparison, const bool changedOnDisk[2]);
     // The rows of the shown comparison into the lists, the overview and the panels,
     // and out of them again.
     // measure: every row's width (otherwise the lists keep theirs).
-    void AttachRows(bool measure = true);
+    // findMoves: their moves looked for anew (a tab shown again keeps its own).
+    void AttachRows(bool measure = true, bool findMoves = true);
     void DetachRows(bool clearLists = true);
     // The lists made wide enough for the lines a step put in.
     void MeasurePutLines();
@@ -434,7 +520,7 @@ private:
     bool CompareNames(const std::u16string& left, const std::u16string& right);
     // Watches the shown comparison's files; a change on disk compares them
     // again (the document's FilesChanged).
-    void FollowFiles();
+    void FollowFiles(TComparisonTab& tab);
     void ShowProgress();
     // The caption: the program's name, then what the user should know at a
     // glance (the match options in force, a comparison's progress).
@@ -471,8 +557,6 @@ private:
 
     std::unique_ptr<TEventManager> emL;
     std::unique_ptr<TEventManager> emR;
-    int LAdd = 0, LChange = 0, RAdd = 0, RChange = 0;
-    int LNumber = 0, RNumber = 0;
 
     TPalette FPalette = kLightPalette;
     // The view's parts: the lists kept in step (the scroll guard, the top
@@ -488,9 +572,13 @@ private:
 
     std::vector<std::u16string> FArgs;
     std::optional<TMatchOptions> FArgOptions;
-    // The comparison the window shows: its names, labels, options, jobs,
-    // edits, stamps, file problems and saving.
-    std::unique_ptr<TCompareDocument> FDocument;
+    // The tabs in the strip's order, and the active one.
+    std::vector<TTab> FTabs;
+    size_t FActive = 0;
+    // The comparison the controls show: the active tab's, or while a view
+    // is active the one shown before it (an empty one when there is none).
+    TComparisonTab* FShown = nullptr;
+    std::unique_ptr<TComparisonTab> FNoComparison;
     // The window its jobs' ends are posted to: set once it exists, before
     // any job starts, and read on the jobs' threads.
     HWND FJobWindow = nullptr;
@@ -501,29 +589,16 @@ private:
     std::u16string FileOf(int side, const std::u16string& boxText) const;
     // The name shown for a compared file.
     std::u16string ShownNameOf(int side, const std::u16string& fileName) const;
-    // The document's comparison as the view last showed it: what the lists,
-    // the overview, the status bar and the export read (the one before stays
-    // until the view has taken its place from it).
-    std::shared_ptr<const TComparison> FComparison;
-    // The row F7 or Shift+F7 last went to; -1 when none since the last change.
-    int FSteppedRow = -1;
     // The line being edited in place: its editor, side and row.
     std::unique_ptr<TLineEditor> FEditor;
     TSide FEditSide = TSide::Left;
     int FEditRow = -1;
     TAsk FAsk;
-    // The watch on the compared files' folders.
-    std::unique_ptr<TFileWatch> FWatch;
-    std::u16string FProgressText;
-    std::u16string FNoteText;
     // The find box while it is open, what it was last asked, and its text.
     HWND FFindDialog = nullptr;
     FINDREPLACEW FFindBox{};
     char16_t FFindText[256] = {};
     TFindQuery FFindQuery;
-    // Per side (left, right): what its name panel last said of a file
-    // problem, so that a screen reader hears when that changes.
-    std::u16string FProblemsShown[2];
     std::u16string FStartDir;
     // The encodings the histories were read in, written back at the end.
     TTextEncoding FLeftHistoryEncoding = TTextEncoding::Ansi;
@@ -535,16 +610,15 @@ private:
     // The filler hatch's tile at 96 DPI.
     static constexpr int kHatchSize = 8;
     std::unique_ptr<TCharMarkCache> FCharMarks;
-    // Moved blocks: whether they are shown, the search for the shown rows',
-    // and what it found.
+    // Moved blocks shown or not (each tab holds its own).
     bool FShowMoves = false;
-    std::unique_ptr<TMovesJob> FMovesJob;
-    std::shared_ptr<const TMoves> FMoves;
     void ReadMovesOption();
     // After the shown rows changed: their moves looked for anew.
     void FindMovesAgain();
     void DropMoves();
     void MovesFound();
+    // The shown tab's moves into the painter, the overview and the readers.
+    void ShowMoves();
     // A double click in a list: the jump on a moved line's number, else an edit.
     void ListDblClick(TSide side);
 };

@@ -4,6 +4,7 @@
 // errors are answered before any of it; "--export OUT LEFT RIGHT" and
 // "-u LEFT RIGHT" run the comparison without a window.
 
+#include "app/HandOver_win.h"
 #include "app/MainForm_win.h"
 #include "app/MergeHost_win.h"
 #include "app/resource.h"
@@ -200,9 +201,22 @@ int RunWindow(const zw::TCommandLine& command)
     std::optional<TMatchOptions> options;
     if (command.OptionsGiven)
         options = command.Options;
-    auto main = std::make_unique<TMainForm>(nullptr, command.Args, CurrentDirectory(), options, command.Labels,
-                                            TReadOnlySides{command.ReadOnly[0], command.ReadOnly[1]});
+    // The plain pair is the first tab, then each --pair.
+    std::vector<TCommandLine::TPair> pairs = command.Pairs;
+    std::vector<std::u16string> args = command.Args;
+    std::vector<std::u16string> labels = command.Labels;
+    if (args.size() != 2 && !pairs.empty()) {
+        args = {pairs.front().Left, pairs.front().Right};
+        labels = pairs.front().Labels;
+        pairs.erase(pairs.begin());
+    }
+    const TReadOnlySides readOnly{command.ReadOnly[0], command.ReadOnly[1]};
+    auto main = std::make_unique<TMainForm>(nullptr, args, CurrentDirectory(), options, labels, readOnly);
     main->DoCreate();
+    for (const TCommandLine::TPair& pair : pairs)
+        main->OpenPair(pair.Left, pair.Right, pair.Labels, readOnly);
+    // The first pair in view, as the command line lists them.
+    main->SelectTab(0);
     // A name of the command line that cannot be compared is said where the
     // command was typed too, not only in the window.
     for (const TSide side : {TSide::Left, TSide::Right}) {
@@ -214,8 +228,9 @@ int RunWindow(const zw::TCommandLine& command)
     main->KeepOnScreen();
     app.Run(*main);
     main->FormManager1->WritePlacement(*main);
+    const int code = main->ExitCode();
     main.reset();
-    return 0;
+    return code;
 }
 
 } // namespace
@@ -243,5 +258,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     // A file git left with conflict markers, alone on the command line.
     if (command.Args.size() == 1 && command.Labels.empty() && zw::TMergeDocument::HoldsConflicts(command.Args[0]))
         return RunMergeWindow(command, true);
+    // --tab: the window already running takes the pairs, if there is one.
+    if (command.Tab) {
+        std::vector<zw::TCommandLine::TPair> pairs;
+        if (command.Args.size() == 2)
+            pairs.push_back({command.Args[0], command.Args[1], command.Labels});
+        pairs.insert(pairs.end(), command.Pairs.begin(), command.Pairs.end());
+        if (zw::HandOverTabs(pairs, command.Wait))
+            return 0;
+    }
     return RunWindow(command);
 }

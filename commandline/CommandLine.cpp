@@ -19,7 +19,13 @@ constexpr std::u16string_view kWindowUsage =
     u"                                  to MERGED (git mergetool); exit code 0 once\n"
     u"                                  MERGED was saved with no conflict left\n"
     u"  zwilix MERGED                   the same on a file with git's conflict\n"
-    u"                                  markers\n";
+    u"                                  markers\n"
+    u"  zwilix --pair LEFT RIGHT [-L L1 [-L L2]] [--pair ...]\n"
+    u"                                  open a tab for each pair; the labels after\n"
+    u"                                  a pair name its files\n"
+    u"  zwilix --tab [--wait] ...       open the tabs in the window already running\n"
+    u"                                  (/s too); with --wait, end once they are\n"
+    u"                                  closed (git difftool)\n";
 
 constexpr std::u16string_view kCommonUsage =
     u"  zwilix --export OUT LEFT RIGHT  compare LEFT with RIGHT and write the\n"
@@ -232,6 +238,53 @@ bool TakeMergeSwitches(std::vector<std::u16string>& args, TMergeSwitches& m, std
     return true;
 }
 
+// The window's tabs, taken out of args: --pair LEFT RIGHT (the names as
+// given, whatever they look like) with the labels right after it, --tab,
+// /s and --wait.
+bool TakeWindowSwitches(std::vector<std::u16string>& args, TCommandLine& c, std::u16string& error)
+{
+    std::vector<std::u16string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::u16string& a = args[i];
+        if (KeepExportNames(args, i, rest))
+            continue;
+        if (a == u"--tab" || a == u"/s" || a == u"/S") {
+            c.Tab = true;
+        } else if (a == u"--wait") {
+            c.Wait = true;
+        } else if (a == u"--pair") {
+            if (i + 2 >= args.size()) {
+                error = u"--pair takes two names: --pair LEFT RIGHT";
+                return false;
+            }
+            TCommandLine::TPair pair{args[i + 1], args[i + 2], {}};
+            i += 2;
+            // Its labels: the -L that follow it, two at most.
+            while (pair.Labels.size() < 2 && i + 1 < args.size()) {
+                const std::u16string& next = args[i + 1];
+                if ((next == u"-L" || next == u"--label") && i + 2 < args.size()) {
+                    pair.Labels.push_back(args[i + 2]);
+                    i += 2;
+                } else if (next.starts_with(u"--label=")) {
+                    pair.Labels.push_back(next.substr(8));
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            c.Pairs.push_back(std::move(pair));
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (c.Wait && !c.Tab) {
+        error = u"--wait goes with --tab: --tab --wait";
+        return false;
+    }
+    args = std::move(rest);
+    return true;
+}
+
 // The arguments but the two names (the last of each spelling), in order.
 std::vector<std::u16string> SwitchesOf(const std::vector<std::u16string>& given, const std::vector<std::u16string>& names)
 {
@@ -263,7 +316,12 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
 {
     TMatchOptions options;
     bool optionsGiven = false;
-    std::vector<std::u16string> args = TakeMatchSwitches(SplitBundledSwitches(given), options, optionsGiven);
+    TCommandLine tabs;
+    std::u16string tabsError;
+    std::vector<std::u16string> windowArgs = given;
+    if (!TakeWindowSwitches(windowArgs, tabs, tabsError))
+        return UsageError(tabsError, program);
+    std::vector<std::u16string> args = TakeMatchSwitches(SplitBundledSwitches(windowArgs), options, optionsGiven);
     std::vector<std::u16string> labels;
     std::u16string labelError;
     TMergeSwitches merge;
@@ -299,7 +357,15 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         c.Favor = merge.Favor;
         c.Folders = folders;
         c.Switches = SwitchesOf(given, args);
+        c.Pairs = tabs.Pairs;
+        c.Tab = tabs.Tab;
+        c.Wait = tabs.Wait;
         return c;
+    };
+    // Tabs are the window's.
+    const bool tabsGiven = !tabs.Pairs.empty() || tabs.Tab;
+    const auto headless = [&](TCommand command) {
+        return tabsGiven ? UsageError(u"--pair, --tab and --wait are the window's", program) : run(command);
     };
     // The three names after --export are taken as given, even if they look
     // like options: an output file may be called anything.
@@ -310,7 +376,7 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
             return UsageError(u"--export and --merge exclude each other", program);
         if (args.size() != 4)
             return UsageError(u"--export takes three names: OUT LEFT RIGHT", program);
-        return run(TCommand::Export);
+        return headless(TCommand::Export);
     }
     const auto option = std::find_if(args.begin(), args.end(), [](const auto& a) { return IsOption(a); });
     if (merge.Merge && option == args.end()) {
@@ -319,14 +385,14 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         if (args.size() != 3)
             return UsageError(u"--merge takes three names: LOCAL BASE REMOTE", program);
         ReadableUnlessGiven(given, options);
-        return run(TCommand::Merge);
+        return headless(TCommand::Merge);
     }
     if (merge.StyleGiven && !merge.Merge && option == args.end())
         return UsageError(u"--diff3, --zdiff3, --marker-size, --ours, --theirs and --union go with --merge", program);
     if (option == args.end() && folders.Brief) {
         if (args.size() != 2)
             return UsageError(u"-q takes two names: LEFT RIGHT", program);
-        return run(TCommand::Brief);
+        return headless(TCommand::Brief);
     }
     if (option == args.end() && folders.Recursive && !unified.Unified)
         return UsageError(u"-r goes with -q or -u: -r -q LEFT RIGHT", program);
@@ -344,11 +410,13 @@ TCommandLine ParseCommandLine(const std::vector<std::u16string>& given, TProgram
         if (args.size() != 2)
             return UsageError(u"-u takes two names: LEFT RIGHT", program);
         ReadableUnlessGiven(given, options);
-        return run(TCommand::Unified);
+        return headless(TCommand::Unified);
     }
     if (option == args.end()) {
         if (program == TProgram::ExportOnly)
             return UsageError({}, program);
+        if (tabs.Tab && tabs.Pairs.empty() && args.size() != 2)
+            return UsageError(u"--tab takes a pair: --tab LEFT RIGHT or --tab --pair LEFT RIGHT", program);
         return run(TCommand::Window);
     }
     if (IsHelp(*option))

@@ -6,6 +6,11 @@
 //   zwilix LOCAL BASE REMOTE -o MERGED
 //                                   the merge window (git mergetool); MERGED
 //                                   is written only when the user saves
+//   zwilix [--tab [--wait]] --pair LEFT RIGHT [-L L1 [-L L2]] ...
+//                                   the window with a tab for each pair; with
+//                                   --tab (or /s) the pairs open in a window
+//                                   already running, and with --wait the
+//                                   program ends when their tabs are closed
 //   zwilix --export OUT LEFT RIGHT  the headless export
 //   zwilix -u LEFT RIGHT            the unified diff, on standard output or
 //                                   to --output FILE (-U N: N lines of context)
@@ -80,6 +85,17 @@ struct TCommandLine {
     TFolderSwitches Folders;
     // Every argument but the two names, as given, for diff's "diff ..." line.
     std::vector<std::u16string> Switches;
+    // Window: --pair LEFT RIGHT, each a tab, with the labels (-L) that
+    // follow it; --tab or /s: handed to a window already running; --wait:
+    // until their tabs are closed.
+    struct TPair {
+        std::u16string Left, Right;
+        std::vector<std::u16string> Labels;
+        friend bool operator==(const TPair&, const TPair&) = default;
+    };
+    std::vector<TPair> Pairs;
+    bool Tab = false;
+    bool Wait = false;
 };
 
 TCommandLine ParseCommandLine(const std::vector<std::u16string>& args, TProgram program);

@@ -9,6 +9,9 @@
                    system's own object for the common control gives them
      formats       the names of the files' formats beside the name boxes,
                    left, then right
+     tabs          "hidden", or the tab strip's role and child count, then each tab's
+                   ("TAB<TAB>role<TAB>state hex<TAB>name<TAB>x y" with x y
+                   its middle on the screen)
    Lines are UTF-8. */
 #define COBJMACROS
 #include <windows.h>
@@ -22,7 +25,7 @@
 /* Spelled out: MinGW's import library gives IID_IAccessible another value. */
 static const GUID kIidAccessible = {0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
-static HWND lists[2], bar, said, status, formats[2];
+static HWND lists[2], bar, said, status, formats[2], tabs;
 static int found, formatsFound;
 
 static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
@@ -45,6 +48,8 @@ static BOOL CALLBACK Child(HWND wnd, LPARAM unused)
     }
     else if (_wcsicmp(cls, L"msctls_statusbar32") == 0)
         status = wnd;
+    else if (wcscmp(cls, L"ZwTabStrip") == 0)
+        tabs = wnd;
     return TRUE;
 }
 
@@ -185,8 +190,35 @@ int main(int argc, char** argv)
             text = NULL;
             IAccessible_Release(acc);
         }
+    } else if (strcmp(argv[1], "tabs") == 0 && tabs && !IsWindowVisible(tabs)) {
+        printf("hidden\n");
+    } else if (strcmp(argv[1], "tabs") == 0 && tabs) {
+        IAccessible* acc = Object(tabs);
+        long count = -1;
+        VARIANT role;
+        VariantInit(&role);
+        IAccessible_get_accRole(acc, Id(CHILDID_SELF), &role);
+        IAccessible_get_accChildCount(acc, &count);
+        printf("role %ld\tchildren %ld\n", role.vt == VT_I4 ? role.lVal : -1L, count);
+        for (long i = 1; i <= count; ++i) {
+            VARIANT state;
+            VariantInit(&state);
+            VariantInit(&role);
+            long x = 0, y = 0, w = 0, h = 0;
+            IAccessible_get_accRole(acc, Id(i), &role);
+            IAccessible_get_accState(acc, Id(i), &state);
+            IAccessible_accLocation(acc, &x, &y, &w, &h, Id(i));
+            IAccessible_get_accName(acc, Id(i), &text);
+            printf("%ld\t%ld\tstate %lx\t", i, role.vt == VT_I4 ? role.lVal : -1L,
+                   state.vt == VT_I4 ? (unsigned long)state.lVal : 0ul);
+            Print(text);
+            printf("\t%ld %ld\n", x + w / 2, y + h / 2);
+            SysFreeString(text);
+            text = NULL;
+        }
+        IAccessible_Release(acc);
     } else {
-        fprintf(stderr, "usage: rows ROW... | overview | said | status | formats\n");
+        fprintf(stderr, "usage: rows ROW... | overview | said | status | formats | tabs\n");
         return 1;
     }
     CoUninitialize();

@@ -273,6 +273,61 @@ TEST(CommandLine, FolderSwitchesBundledAndWithTheirValues)
     }
 }
 
+TEST(CommandLine, PairsEachWithTheLabelsAfterIt)
+{
+    using TPair = TCommandLine::TPair;
+    const struct {
+        Args args;
+        std::vector<TPair> pairs;
+        Args names, labels;  // the plain pair and its labels
+        bool tab, wait;
+    } cases[] = {
+        {{u"--pair", u"a", u"b", u"--pair", u"c", u"d"}, {{u"a", u"b", {}}, {u"c", u"d", {}}}, {}, {}, false, false},
+        // -L belongs to the pair before it; before any pair, to the plain names.
+        {{u"-L", u"x", u"l", u"r", u"--pair", u"a", u"b", u"-L", u"A", u"--label=B", u"--pair", u"c", u"d", u"-L",
+          u"C"},
+         {{u"a", u"b", {u"A", u"B"}}, {u"c", u"d", {u"C"}}},
+         {u"l", u"r"},
+         {u"x"},
+         false,
+         false},
+        // A third label after a pair is the plain names' again.
+        {{u"--pair", u"a", u"b", u"-L", u"1", u"-L", u"2", u"-L", u"3"}, {{u"a", u"b", {u"1", u"2"}}}, {}, {u"3"}, false,
+         false},
+        // Names are names, whatever they look like.
+        {{u"--pair", u"-w", u"--tab"}, {{u"-w", u"--tab", {}}}, {}, {}, false, false},
+        {{u"--tab", u"--wait", u"l", u"r"}, {}, {u"l", u"r"}, {}, true, true},
+        {{u"/s", u"--pair", u"a", u"b"}, {{u"a", u"b", {}}}, {}, {}, true, false},
+        {{u"-w", u"--pair", u"a", u"b", u"-i"}, {{u"a", u"b", {}}}, {}, {}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Describe(c.args));
+        const TCommandLine got = ParseCommandLine(c.args, TProgram::WithWindow);
+        ASSERT_EQ(got.Command, TCommand::Window) << Utf16ToUtf8(got.Err);
+        EXPECT_EQ(got.Pairs, c.pairs);
+        EXPECT_EQ(got.Args, c.names);
+        EXPECT_EQ(got.Labels, c.labels);
+        EXPECT_EQ(got.Tab, c.tab);
+        EXPECT_EQ(got.Wait, c.wait);
+    }
+    // The match switches hold for every pair.
+    EXPECT_TRUE(ParseCommandLine({u"--pair", u"a", u"b", u"-i"}, TProgram::WithWindow).Options.IgnoreCase);
+    const std::pair<Args, const char*> errors[] = {
+        {{u"--pair", u"a"}, "zwilix: --pair takes two names: --pair LEFT RIGHT\n"},
+        {{u"--wait", u"a", u"b"}, "zwilix: --wait goes with --tab: --tab --wait\n"},
+        {{u"--tab"}, "zwilix: --tab takes a pair: --tab LEFT RIGHT or --tab --pair LEFT RIGHT\n"},
+        {{u"-u", u"--pair", u"a", u"b", u"l", u"r"}, "zwilix: --pair, --tab and --wait are the window's\n"},
+        {{u"--tab", u"--export", u"o", u"l", u"r"}, "zwilix: --pair, --tab and --wait are the window's\n"},
+    };
+    for (const auto& [args, err] : errors) {
+        SCOPED_TRACE(Describe(args));
+        const TCommandLine got = ParseCommandLine(args, TProgram::WithWindow);
+        EXPECT_EQ(got.Command, TCommand::Answer);
+        EXPECT_EQ(got.ExitCode, 2);
+        EXPECT_EQ(Utf16ToUtf8(got.Err), err + Utf16ToUtf8(kWindowUsage));
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryUseAndTheExitCodes)
 {
     for (const std::u16string* usage : {&kWindowUsage, &kExportUsage}) {
