@@ -92,7 +92,10 @@ void TMainForm::OpenPair(const std::u16string& left, const std::u16string& right
     tab->Document->SetOptions(Options());
     tab->BoxTexts[0] = tab->Document->ShownNameOf(TSide::Left, left);
     tab->BoxTexts[1] = tab->Document->ShownNameOf(TSide::Right, right);
+    const bool replaceEmpty = OnlyTabEmpty();
     AddTab(TTab{std::move(tab), nullptr});
+    if (replaceEmpty)
+        RemoveTab(0);
     Compare();
 }
 
@@ -106,14 +109,18 @@ void TMainForm::NewComparison()
 
 void TMainForm::OpenView(std::unique_ptr<TDocumentView> view)
 {
-    // A window that shows nothing yet (started for this view) has no empty
-    // comparison beside it.
-    const bool replaceEmpty = FTabs.size() == 1 && FTabs[0].Compare && !FTabs[0].Compare->Comparison &&
-                              !FTabs[0].Compare->Document->Comparing() && ComboBox1->Text().empty() &&
-                              ComboBox2->Text().empty();
+    const bool replaceEmpty = OnlyTabEmpty();
     AddTab(TTab{nullptr, std::move(view)});
     if (replaceEmpty)
         RemoveTab(0);
+}
+
+bool TMainForm::OnlyTabEmpty() const
+{
+    // A window that shows nothing yet (started for what comes) keeps no
+    // empty comparison beside it.
+    return FTabs.size() == 1 && FTabs[0].Compare && ShownIsActive() && !FShown->Comparison &&
+           !FShown->Document->Comparing() && ComboBox1->Text().empty() && ComboBox2->Text().empty();
 }
 
 void TMainForm::AddTab(TTab tab)

@@ -308,7 +308,8 @@ public:
     // comparison; false when the user kept it. The last tab closes the window.
     bool CloseTab(size_t index);
     // A new comparison tab on two files, compared at once (the command
-    // line's pairs, a pair handed over by another process).
+    // line's pairs, a pair handed over by another process); it replaces the
+    // window's only tab while that is an empty comparison.
     void OpenPair(const std::u16string& left, const std::u16string& right, const std::vector<std::u16string>& labels,
                   TReadOnlySides readOnly);
     // A view of another document as a new active tab; it replaces the
@@ -464,6 +465,9 @@ private:
     // Whether the shown comparison is the active tab (no view is).
     bool ShownIsActive() const;
     void AddTab(TTab tab);
+    // Whether the window's only tab is a comparison of nothing yet, which
+    // a pair or a view opened then takes the place of.
+    bool OnlyTabEmpty() const;
     // Takes a tab away without asking.
     void RemoveTab(size_t index);
     // The active tab's controls hidden, what they show kept in the tab; and

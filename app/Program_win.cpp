@@ -193,6 +193,25 @@ int RunMergeWindow(const zw::TCommandLine& command, bool marked)
     return code;
 }
 
+// This program once more, with a window and no names, on its own.
+bool StartWindowProgram()
+{
+    std::wstring exe(MAX_PATH, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, exe.data(), static_cast<DWORD>(exe.size()));
+    if (n == 0 || n >= exe.size())
+        return false;
+    exe.resize(n);
+    std::wstring line = L"\"" + exe + L"\"";
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
 int RunWindow(const zw::TCommandLine& command)
 {
     using namespace zw;
@@ -266,6 +285,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         pairs.insert(pairs.end(), command.Pairs.begin(), command.Pairs.end());
         if (zw::HandOverTabs(pairs, command.Wait))
             return 0;
+        // Waited for, this program's own window would hold up whoever waits
+        // until all its tabs are closed: the window is a program of its own,
+        // which takes these pairs and the later ones, and stays.
+        if (command.Wait && StartWindowProgram()) {
+            for (int i = 0; i < 150; ++i) {
+                if (zw::HandOverTabs(pairs, true))
+                    return 0;
+                Sleep(100);
+            }
+        }
     }
     return RunWindow(command);
 }

@@ -5,7 +5,8 @@
 # leaves the other as it was; Ctrl+W on a changed tab asks (Esc keeps it,
 # No closes it without saving); a middle click closes a tab; a second start
 # with --tab --wait opens its pair in the running window and returns once
-# that tab is closed, and returns too when the window's program dies.
+# that tab is closed, and returns too when the window's program dies; with
+# no window running it starts one that stays.
 #   tabs_keys.sh ZWILIX_EXE ACCESS_PROBE_EXE LIST_PROBE_EXE
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one.
@@ -128,4 +129,24 @@ first=$(pgrep -f -- "zwilix.exe --pair" | head -n 1)
 [ -n "$first" ] && kill -9 "$first"
 for _ in $(seq 40); do [ -e "$work/third.code" ] && break; sleep 0.5; done
 [ -e "$work/third.code" ] || fail "the waiting start hangs after the window's program died"
+
+# With no window running, --tab --wait starts a window of its own, which
+# shows its pair alone and stays when that tab closes (git difftool waits
+# for the start, not for the window).
+( cd "$work" && "$ZW_WINE" "$exe" --tab --wait "$(win c-left.txt)" "$(win c-right.txt)" >"$work/fourth.log" 2>&1
+  echo "$?" >"$work/fourth.code" ) &
+id=$(timeout 90 xdotool search --sync --onlyvisible --name '^Zwilix 1.0' 2>/dev/null | head -n 1 || true)
+[ -n "$id" ] || { echo "FAIL --tab --wait opened no window"; cat "$work/fourth.log"; exit 1; }
+expect_soon "its pair alone" "hidden" tabs_line
+"$ZW_WINE" "$exe" --tab "$(win a-left.txt)" "$(win a-right.txt)" >/dev/null 2>&1
+expect_soon "a pair without --wait" $'2\t37\tstate 300002\ta-left.txt - a-right.txt' tab 2
+[ -e "$work/fourth.code" ] && fail "the fourth start did not wait"
+zw_left_list_at "$lists"
+xdotool mousemove $((l_left + 60)) $((l_top + 10)) click 1
+sleep 0.5
+key ctrl+Prior
+key ctrl+w
+for _ in $(seq 40); do [ -e "$work/fourth.code" ] && break; sleep 0.25; done
+expect "the fourth start's end" "0" "$(cat "$work/fourth.code" 2>/dev/null || echo 'still waiting')"
+expect "the window stays" "hidden" "$(tabs_line)"
 exit $status
