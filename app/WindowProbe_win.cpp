@@ -91,4 +91,16 @@ void TMainWindowProbe::CompareAgain()
     FForm->WaitForComparison();
 }
 
+void TMainWindowProbe::OpenPair(const std::u16string& left, const std::u16string& right)
+{
+    FForm->OpenPair(left, right, {}, {});
+    FForm->WaitForComparison();
+}
+
+void TMainWindowProbe::NextTab() { FForm->RunCommand(TCommandId::NextTab); }
+
+size_t TMainWindowProbe::Tabs() const { return FForm->TabCount(); }
+
+std::uint64_t TMainWindowProbe::RowsPainted() const { return FForm->RowsPainted(); }
+
 } // namespace zw

@@ -47,6 +47,12 @@ public:
     static int Switches();
     void ToggleSwitch(int which);
     void CompareAgain();
+    // Another pair as a new tab, compared before this returns; the next tab
+    // (Ctrl+Tab); how many there are; the rows the painter has painted.
+    void OpenPair(const std::u16string& left, const std::u16string& right);
+    void NextTab();
+    size_t Tabs() const;
+    std::uint64_t RowsPainted() const;
 
 private:
     std::unique_ptr<TMainForm> FForm;
