@@ -44,8 +44,11 @@ void TMainForm::FormShortCut(TObject*, WORD& Key, TShiftState Shift)
     if (TDocumentView* view = ActiveView()) {
         const std::uint8_t chord = static_cast<std::uint8_t>((mods & ssCtrl ? kCtrl : 0) |
                                                              (mods & ssShift ? kShift : 0) | (mods & ssAlt ? kAlt : 0));
-        if (view->Key(Key, chord))
+        if (view->Key(Key, chord)) {
+            // An Alt chord the view took opens no menu when Alt is released.
+            FAltChordTaken = (chord & kAlt) != 0;
             Key = 0;
+        }
     }
 }
 

@@ -480,6 +480,13 @@ bool TMainForm::TakeHandOver(const COPYDATASTRUCT& data)
 
 bool TMainForm::MayCloseAll()
 {
+    // A view may have more to ask than changes not saved (a merge whose
+    // conflicts are left): one without changes asks as it asks itself.
+    for (size_t i = 0; i < FTabs.size(); ++i)
+        if (FTabs[i].View && !FTabs[i].View->Modified() && !FTabs[i].View->MayClose()) {
+            SelectTab(i);
+            return false;
+        }
     // One question for all the documents with changes not saved; a single
     // one asks as it asks itself.
     std::vector<size_t> changed;

@@ -6,7 +6,6 @@
 
 #include "app/HandOver_win.h"
 #include "app/MainForm_win.h"
-#include "app/MergeHost_win.h"
 #include "app/resource.h"
 #include "commandline/CommandLine.h"
 #include "export/Headless.h"
@@ -166,18 +165,21 @@ zw::TApplication& StartApplication()
     return app;
 }
 
-// git mergetool's window: the merge of the command line's three names for
-// -o MERGED, or of a file's conflict markers (marked); the process ends with
-// the view's exit code when its window closes.
+// git mergetool's window: the main window with the merge of the command
+// line's three names for -o MERGED, or of a file's conflict markers
+// (marked), as its tab; the process ends with the view's exit code when the
+// window closes.
 int RunMergeWindow(const zw::TCommandLine& command, bool marked)
 {
     using namespace zw;
     TApplication& app = StartApplication();
-    auto host = std::make_unique<TMergeHost>();
-    TFormManager* settings = TComponent::Create<TFormManager>(host.get());
+    auto main = std::make_unique<TMainForm>(nullptr, std::vector<std::u16string>{}, CurrentDirectory(),
+                                            std::nullopt, std::vector<std::u16string>{}, TReadOnlySides{});
+    main->DoCreate();
+    TFormManager* settings = main->FormManager1;
     constexpr std::u16string_view kShowBase = u"MergeShowBase";  // below Options
     auto view = std::make_unique<TMergeView>(
-        *host, TMergeViewSettings{settings->ReadOption(kShowBase, false),
+        *main, TMergeViewSettings{settings->ReadOption(kShowBase, false),
                                   [settings, kShowBase](bool show) { settings->WriteOption(kShowBase, show); }});
     if (marked)
         view->OpenMarked(command.Args[0]);
@@ -186,10 +188,13 @@ int RunMergeWindow(const zw::TCommandLine& command, bool marked)
                    command.Options);
     if (!view->Document().ProblemText().empty())
         WriteText(STD_ERROR_HANDLE, u"zwilix: " + view->Document().ProblemText() + u"\n");
-    host->SetView(std::move(view));
-    app.Run(*host);
-    const int code = host->ExitCode();
-    host.reset();
+    main->OpenView(std::move(view));
+    main->FormManager1->ReadPlacement(*main);
+    main->KeepOnScreen();
+    app.Run(*main);
+    main->FormManager1->WritePlacement(*main);
+    const int code = main->ExitCode();
+    main.reset();
     return code;
 }
 

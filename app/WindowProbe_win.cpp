@@ -103,4 +103,8 @@ size_t TMainWindowProbe::Tabs() const { return FForm->TabCount(); }
 
 std::uint64_t TMainWindowProbe::RowsPainted() const { return FForm->RowsPainted(); }
 
+TDocumentHost& TMainWindowProbe::Host() { return *FForm; }
+
+void TMainWindowProbe::OpenView(std::unique_ptr<TDocumentView> view) { FForm->OpenView(std::move(view)); }
+
 } // namespace zw

@@ -4,9 +4,12 @@
 // arguments, with the windows a user's actions reach and what its lists
 // have made. The form itself stays app/'s own.
 
+#include "view/DocumentView_win.h"
+
 #include <windows.h>
 
 #include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +56,10 @@ public:
     void NextTab();
     size_t Tabs() const;
     std::uint64_t RowsPainted() const;
+    // The window as the host of another document's view, and such a view
+    // opened as its tab.
+    TDocumentHost& Host();
+    void OpenView(std::unique_ptr<TDocumentView> view);
 
 private:
     std::unique_ptr<TMainForm> FForm;

@@ -5,11 +5,11 @@
 //
 //   zwmergebench LOCAL BASE REMOTE
 //
-// The window is the one git mergetool opens (a merge host with its view);
-// the table goes to standard output. Run under Wine in a real X display by
+// The window is the one git mergetool opens (the main window with the merge
+// as its tab); the table goes to standard output. Run under Wine in a real X display by
 // bench/wine-merge.sh.
 
-#include "app/MergeHost_win.h"
+#include "app/WindowProbe_win.h"
 #include "ui/Forms_win.h"
 #include "view/MergeView_win.h"
 
@@ -45,9 +45,9 @@ double Quantile(std::vector<double> v, double q)
     return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
 }
 
-void PaintNow(TForm& form)
+void PaintNow(HWND form)
 {
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     GdiFlush();
 }
 
@@ -75,14 +75,16 @@ int wmain(int argc, wchar_t** argv)
         reinterpret_cast<const char16_t*>((std::filesystem::temp_directory_path() / L"zwmergebench-out.txt").c_str());
 
     Application().Initialize();
-    auto host = std::make_unique<TMergeHost>();
-    host->Show();
+    const std::u16string settings =
+        reinterpret_cast<const char16_t*>((std::filesystem::temp_directory_path() / L"zwmergebench.ini").c_str());
+    TMainWindowProbe window({}, settings);
+    window.Show();
     Pump();
     const double start = Now();
-    auto owned = std::make_unique<TMergeView>(*host, TMergeViewSettings{});
+    auto owned = std::make_unique<TMergeView>(window.Host(), TMergeViewSettings{});
     TMergeView& view = *owned;
     view.Open(names, {}, output);
-    host->SetView(std::move(owned));
+    window.OpenView(std::move(owned));
     while (!view.Document().Result()) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         Pump();
@@ -91,7 +93,7 @@ int wmain(int argc, wchar_t** argv)
             return 1;
         }
     }
-    PaintNow(*host);
+    PaintNow(window.Form());
     const double opened = Now() - start;
     const TMergeResult& result = *view.Document().Result();
     std::printf("merge window on %zu, %zu and %zu lines: %zu rows, %zu conflicts\n",
@@ -101,10 +103,10 @@ int wmain(int argc, wchar_t** argv)
     std::vector<double> takes;
     for (int k = 0; k < kTakes && result.OpenConflicts() > 0; ++k) {
         view.Key(VK_F8, 0);
-        PaintNow(*host);
+        PaintNow(window.Form());
         const double t = Now();
         view.Key(k % 2 ? VK_RIGHT : VK_LEFT, 4);
-        PaintNow(*host);
+        PaintNow(window.Form());
         takes.push_back(Now() - t);
     }
     std::printf("%-28s %10s %10s %10s %8s  %s\n", "step", "median ms", "p95 ms", "max ms", "steps", "verdict");
