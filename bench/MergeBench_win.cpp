@@ -117,6 +117,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf("%-28s %10.1f %10.1f %10.1f %8zu  %s (at most %.0f)\n", "take a side, painted", med, p95, most,
                 takes.size(), med <= kTakeBudgetMs ? "met" : "MISSED", kTakeBudgetMs);
     std::fflush(stdout);
-    // No question on the way out: nothing is saved.
-    return 0;
+    // Ended here, without the window's questions on closing and its teardown,
+    // which are no part of what is timed.
+    ExitProcess(0);
 }
