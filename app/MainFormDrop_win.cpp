@@ -51,6 +51,14 @@ void TMainForm::FilesDropped(HDROP drop)
 
 void TMainForm::DropFiles(const std::vector<std::u16string>& names, TPoint at)
 {
+    // Two folders fill both boxes and open their comparison.
+    if (names.size() == 2 && FileKind(names[0]) == TFileKind::Directory &&
+        FileKind(names[1]) == TFileKind::Directory) {
+        ComboBox1->SetText(names[0]);
+        ComboBox2->SetText(names[1]);
+        Compare();
+        return;
+    }
     bool files = !names.empty() && names.size() <= 2;
     for (const std::u16string& name : names)
         files = files && FileExists(name);

@@ -3,6 +3,8 @@
 
 #include "MainForm_win.h"
 
+#include "app/FolderView_win.h"
+
 #include "app/FileWatch_win.h"
 #include "app/HandOver_win.h"
 
@@ -150,6 +152,11 @@ void TMainForm::Compare()
 {
     const std::u16string left = FileOf(0, ComboBox1->Text());
     const std::u16string right = FileOf(1, ComboBox2->Text());
+    // Two folders: their comparison opens in a tab of its own.
+    if (FileKind(left) == TFileKind::Directory && FileKind(right) == TFileKind::Directory) {
+        OpenView(std::make_unique<TFolderView>(*this, left, right));
+        return;
+    }
     if (!CompareNames(left, right))
         return;
     // A labelled run (a tool's temporary copies) keeps no histories.

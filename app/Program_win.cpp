@@ -5,6 +5,7 @@
 // "-u LEFT RIGHT" run the comparison without a window.
 
 #include "app/HandOver_win.h"
+#include "app/FolderView_win.h"
 #include "app/MainForm_win.h"
 #include "app/resource.h"
 #include "commandline/CommandLine.h"
@@ -235,8 +236,16 @@ int RunWindow(const zw::TCommandLine& command)
         pairs.erase(pairs.begin());
     }
     const TReadOnlySides readOnly{command.ReadOnly[0], command.ReadOnly[1]};
-    auto main = std::make_unique<TMainForm>(nullptr, args, CurrentDirectory(), options, labels, readOnly);
+    // Two folders: their comparison is the first tab (git difftool -d hands two).
+    std::vector<std::u16string> folders;
+    if (args.size() == 2 && FileKind(args[0]) == TFileKind::Directory && FileKind(args[1]) == TFileKind::Directory) {
+        folders = std::exchange(args, {});
+    }
+    auto main = std::make_unique<TMainForm>(nullptr, args, CurrentDirectory(), options,
+                                            folders.empty() ? labels : std::vector<std::u16string>{}, readOnly);
     main->DoCreate();
+    if (!folders.empty())
+        main->OpenView(std::make_unique<TFolderView>(*main, folders[0], folders[1], labels));
     for (const TCommandLine::TPair& pair : pairs)
         main->OpenPair(pair.Left, pair.Right, pair.Labels, readOnly);
     // The first pair in view, as the command line lists them.

@@ -64,11 +64,19 @@ expect "Shift+F7" "src/deep/x.h, different, left 2 bytes, right 2 bytes" \
   "$(selected 'src/deep/x.h, different, left 2 bytes, right 2 bytes')"
 xdotool key F7 Return
 sleep 2
-case "$(xdotool getwindowname "$id")" in
-  *main.c*) echo "ok   Enter opened the pair: $(xdotool getwindowname "$id")" ;;
-  *) echo "FAIL Enter opened no pair: $(xdotool getwindowname "$id")"; status=1 ;;
+case $(basename "$exe") in
+  zwilix.exe)
+    # The pair's comparison is the tab in front: the folder list is hidden.
+    if rows >/dev/null; then echo "FAIL Enter opened no tab in front"; status=1
+    else echo "ok   Enter opened the pair in a tab in front"; fi
+    # Back to the folder comparison's tab.
+    xdotool key ctrl+Prior; sleep 1 ;;
+  *)
+    case "$(xdotool getwindowname "$id")" in
+      *main.c*) echo "ok   Enter opened the pair: $(xdotool getwindowname "$id")" ;;
+      *) echo "FAIL Enter opened no pair: $(xdotool getwindowname "$id")"; status=1 ;;
+    esac ;;
 esac
-"${ZW_FOLDER_BACK:-true}" "$id"  # back to the folder comparison where the pair opened in a tab
 
 # Alt+Right asks before it replaces the right's file; Enter says yes.
 xdotool key alt+Right
