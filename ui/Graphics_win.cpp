@@ -434,6 +434,14 @@ void TCanvas::TextOut(int x, int y, std::u16string_view text)
     ::ExtTextOutW(FHandle, x, y, 0, nullptr, W(text), static_cast<UINT>(Len(text)), nullptr);
 }
 
+void TCanvas::DrawText(const TRect& r, std::u16string_view text, UINT format)
+{
+    RequireFont();
+    RequireBrush();
+    RECT rc = ToRECT(r);
+    ::DrawTextW(FHandle, W(text), Len(text), &rc, format);
+}
+
 TPoint TCanvas::TextExtent(std::u16string_view text)
 {
     RequireFont();

@@ -228,6 +228,9 @@ public:
     void TextRect(const TRect& r, int x, int y, std::u16string_view text);
     // Text cells are painted in the brush colour unless the brush is clear.
     void TextOut(int x, int y, std::u16string_view text);
+    // Text laid out in r as DrawText's format says (DT_CENTER, DT_END_ELLIPSIS...),
+    // in the canvas's font and colour, its cells in the brush colour unless clear.
+    void DrawText(const TRect& r, std::u16string_view text, UINT format);
     int TextWidth(std::u16string_view text);
     int TextHeight(std::u16string_view text);
     TPoint TextExtent(std::u16string_view text);

@@ -418,11 +418,9 @@ void TTabStrip::Paint()
         }
         c.Font().SetColor(selected ? FSelectedText : FFaceText);
         c.Brush().SetStyle(bsClear);
-        RECT text = ToRECT(place);
-        InflateRect(&text, -S(kPadding) / 2, 0);
-        DrawTextW(c.Handle(), reinterpret_cast<const wchar_t*>(FTabs[i].Text.c_str()),
-                  static_cast<int>(FTabs[i].Text.size()), &text,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        const int inset = S(kPadding) / 2;
+        c.DrawText(TRect{place.Left + inset, place.Top, place.Right - inset, place.Bottom}, FTabs[i].Text,
+                   DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         if (selected && focused) {
             RECT mark = ToRECT(place);
             InflateRect(&mark, -S(3), -S(3));

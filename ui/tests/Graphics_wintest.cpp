@@ -120,6 +120,30 @@ TEST(Graphics, TextOutPaintsCellsInBrushColourUnlessClear)
     EXPECT_EQ(b.Pixel(31, 3), clRed);
 }
 
+// Laid-out text takes the canvas's font and colour, and a clear brush leaves
+// the background between its glyphs (a tab's face behind its name).
+TEST(Graphics, DrawTextUsesTheCanvasFontColourAndBrush)
+{
+    TBitmap b;
+    b.SetSize(80, 40);
+    TCanvas& c = b.Canvas();
+    c.Brush().SetColor(clRed);
+    c.FillRect(Rect(0, 0, 80, 40));
+    c.Font().SetColor(clBlue);
+    c.Font().SetHeight(-24);
+    c.Brush().SetColor(clLime);
+    c.Brush().SetStyle(bsClear);
+    c.DrawText(Rect(0, 0, 80, 40), u"WWW", DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    int blue = 0, lime = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            blue += b.Pixel(x, y) == clBlue;
+            lime += b.Pixel(x, y) == clLime;
+        }
+    EXPECT_GT(blue, 40);  // in the canvas's colour
+    EXPECT_EQ(lime, 0);   // no cell painted behind the glyphs
+}
+
 TEST(Graphics, PatternBrushTilesFromTheOrigin)
 {
     TBitmap hatch;
