@@ -566,14 +566,17 @@ void TFolderView::Open(size_t row)
     const std::u16string relative = FDocument->Relative(id);
     if (FLabels.size() >= 2)
         labels = {FLabels[0] + u"/" + relative, FLabels[1] + u"/" + relative};
-    // A side without the file is compared as empty, as the null device reads.
+    // A side without the file is compared as empty, as the null device reads,
+    // and takes no change: a save there would reach no file at all while
+    // the window said it was saved. Alt+Left/Alt+Right here copy the file.
     std::u16string paths[2];
     for (int s = 0; s < 2; ++s) {
         paths[s] = node.Kind[s] == TEntryKind::Missing ? std::u16string(u"NUL") : FDocument->PathOf(id, s);
         // Shown in the comparison's boxes: in the system's own separators.
         std::replace(paths[s].begin(), paths[s].end(), u'/', u'\\');
     }
-    FHost.OpenComparison(paths[0], paths[1], labels);
+    FHost.OpenComparison(paths[0], paths[1], labels, node.Kind[0] == TEntryKind::Missing,
+                         node.Kind[1] == TEntryKind::Missing);
 }
 
 void TFolderView::CopyAcross(int from)

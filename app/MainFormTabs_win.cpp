@@ -80,9 +80,9 @@ bool TMainForm::ShownIsActive() const
 }
 
 void TMainForm::OpenComparison(const std::u16string& left, const std::u16string& right,
-                               const std::vector<std::u16string>& labels)
+                               const std::vector<std::u16string>& labels, bool leftReadOnly, bool rightReadOnly)
 {
-    OpenPair(left, right, labels, {});
+    OpenPair(left, right, labels, TReadOnlySides{leftReadOnly, rightReadOnly});
 }
 
 void TMainForm::OpenPair(const std::u16string& left, const std::u16string& right,

@@ -326,7 +326,8 @@ public:
     // What the window offers the views it holds.
     TWinControl& Parent() override { return *this; }
     void OpenComparison(const std::u16string& left, const std::u16string& right,
-                        const std::vector<std::u16string>& labels = {}) override;
+                        const std::vector<std::u16string>& labels = {}, bool leftReadOnly = false,
+                        bool rightReadOnly = false) override;
     void ViewChanged(TDocumentView& view) override;
     TAnswer Ask(const TQuestion& question) override { return Answer(question); }
     TScale Scale() const override { return FScale; }

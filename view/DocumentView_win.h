@@ -29,8 +29,11 @@ public:
     virtual TWinControl& Parent() = 0;
     // A new comparison tab on two files (a folder comparison's pair), with
     // the names to show for them (none: the files' own), made the active one.
+    // A side marked read-only takes no change (a pair's absent side, read
+    // from the null device, has no file a save could reach).
     virtual void OpenComparison(const std::u16string& left, const std::u16string& right,
-                                const std::vector<std::u16string>& labels = {}) = 0;
+                                const std::vector<std::u16string>& labels = {}, bool leftReadOnly = false,
+                                bool rightReadOnly = false) = 0;
     // The view's tab text, caption or status changed: shown again.
     virtual void ViewChanged(TDocumentView& view) = 0;
     // A question to the user, as a comparison asks it.

@@ -28,7 +28,7 @@ public:
 
     TWinControl& Parent() override { return *this; }
     void OpenComparison(const std::u16string& left, const std::u16string& right,
-                        const std::vector<std::u16string>&) override
+                        const std::vector<std::u16string>&, bool, bool) override
     {
         FOpened = left + u" | " + right;
         ViewChanged(*FView);

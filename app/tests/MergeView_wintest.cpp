@@ -35,7 +35,10 @@ public:
         FForm->Show();
     }
     TWinControl& Parent() override { return *FForm; }
-    void OpenComparison(const std::u16string&, const std::u16string&, const std::vector<std::u16string>&) override {}
+    void OpenComparison(const std::u16string&, const std::u16string&, const std::vector<std::u16string>&, bool,
+                        bool) override
+    {
+    }
     void ViewChanged(TDocumentView&) override { ++Changes; }
     TAnswer Ask(const TQuestion& q) override
     {

@@ -3,13 +3,14 @@
 # folded, Right unfolds one, F7 goes from pair to pair that differs, Enter
 # opens a file pair, Alt+Right copies it across (after a question) byte for
 # byte, F5 sees a file changed meanwhile, Delete moves a file to the Recycle
-# Bin. What the rows say is read as a screen reader reads it.
-#   folder_keys.sh EXE FOLDER_PROBE_EXE
+# Bin; a pair of one side only opens against nothing, which takes no change.
+# What the rows and tabs say is read as a screen reader reads them.
+#   folder_keys.sh EXE FOLDER_PROBE_EXE [ACCESS_PROBE_EXE]
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one.
 set -euo pipefail
 source "$(dirname "$0")/window_test.sh"
-exe=$(realpath "$1") probe=$(realpath "$2")
+exe=$(realpath "$1") probe=$(realpath "$2") access=${3:+$(realpath "$3")}
 
 zw_window_test_begin
 l=$work/l r=$work/r
@@ -106,4 +107,21 @@ in_trash &&
   echo "ok   gone.txt is in the Recycle Bin" ||
   { echo "FAIL gone.txt: $(ls "$l"; ls -R "$XDG_DATA_HOME" 2>&1)"; status=1; }
 expect "its row went" "" "$(rows | awk -F'\t' '$2 ~ /^gone.txt/')"
+
+# A file of the right only, opened: its left side is read from nothing and
+# takes no change, so Alt+Left there changes nothing a save could lose.
+if [ "$(basename "$exe")" == zwilix.exe ] && [ -n "$access" ]; then
+  last_tab() { "$ZW_WINE" "$access" tabs 2>/dev/null | tr -d '\r' | tail -n 1 | cut -f4; }
+  xdotool key Home Right Down
+  expect "the file of the right only" "new/inner.txt, only right, right 2 bytes" \
+    "$(selected 'new/inner.txt, only right, right 2 bytes')"
+  xdotool key Return
+  sleep 2
+  expect "its tab" "NUL - inner.txt" "$(last_tab)"
+  xdotool key alt+Left
+  sleep 1
+  expect "the absent side took no change" "NUL - inner.txt" "$(last_tab)"
+  [ ! -e "$l/new/inner.txt" ] && echo "ok   no file made on the left" ||
+    { echo "FAIL the left has $l/new/inner.txt"; status=1; }
+fi
 exit $status
