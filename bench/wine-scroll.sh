@@ -19,18 +19,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/common.sh"
 source "$root/bench/lib/wine-bench.sh"
 
-runs=3 display=:111 dir=$root/build/windows
-while [ $# -gt 0 ]; do
-  case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --display) display=$2; shift 2 ;;
-    --exe) dir=$2; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--display :NNN] [--exe DIR]" >&2; exit 2 ;;
-  esac
-done
-exe=$dir/bench/zwscrollbench.exe
-[ -f "$exe" ] || { echo "no $exe (cmake --build $dir --target zwscrollbench, or --exe DIR)" >&2; exit 1; }
-exe=$(realpath "$exe")
+zw_bench_options :111 zwscrollbench "$@"
 
 pairs=$(zw_bench_pairs)
 left=$pairs/1000000-1-left.txt right=$pairs/1000000-1-right.txt

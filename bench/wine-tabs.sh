@@ -14,18 +14,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/lib/common.sh"
 source "$root/bench/lib/wine-bench.sh"
 
-runs=3 display=:112 dir=$root/build/windows
-while [ $# -gt 0 ]; do
-  case $1 in
-    --runs) runs=$2; shift 2 ;;
-    --display) display=$2; shift 2 ;;
-    --exe) dir=$2; shift 2 ;;
-    *) echo "usage: $0 [--runs N] [--display :NNN] [--exe DIR]" >&2; exit 2 ;;
-  esac
-done
-exe=$dir/bench/zwtabsbench.exe
-[ -f "$exe" ] || { echo "no $exe (cmake --build $dir --target zwtabsbench, or --exe DIR)" >&2; exit 1; }
-exe=$(realpath "$exe")
+zw_bench_options :112 zwtabsbench "$@"
 
 trap zw_bench_stop EXIT
 zw_bench_start "$display" "${ZW_BENCH_WINE_PREFIX:-$root/build/bench-wine-tabs}"

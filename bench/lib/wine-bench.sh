@@ -1,5 +1,5 @@
 # Shared by the benchmarks that run Windows programs under Wine in a real X
-# window (bench/wine-start.sh, bench/wine-scroll.sh). Source it after
+# window (bench/wine-start.sh, wine-scroll.sh, wine-merge.sh, wine-tabs.sh). Source it after
 # tools/lib/common.sh; it defines functions only.
 
 # zw_bench_pairs — prints the folder of the export table's file pairs (10,
@@ -46,3 +46,24 @@ zw_bench_stop() {
 
 # zw_median — the median of the numbers on standard input, one a line.
 zw_median() { sort -g | awk '{a[NR]=$1} END {if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
+
+# zw_bench_options DISPLAY PROGRAM ARGS... — the options every window
+# benchmark takes (--runs N, --display :NNN, --exe DIR), DISPLAY being the
+# default display; sets runs, display and exe, the full path of
+# DIR/bench/PROGRAM.exe, or says how to build it and exits.
+zw_bench_options() {
+  local dir=$ZW_ROOT/build/windows program=$2
+  runs=3 display=$1
+  shift 2
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --runs) runs=$2; shift 2 ;;
+      --display) display=$2; shift 2 ;;
+      --exe) dir=$2; shift 2 ;;
+      *) echo "usage: $0 [--runs N] [--display :NNN] [--exe DIR]" >&2; exit 2 ;;
+    esac
+  done
+  exe=$dir/bench/$program.exe
+  [ -f "$exe" ] || { echo "no $exe (cmake --build $dir --target $program, or --exe DIR)" >&2; exit 1; }
+  exe=$(realpath "$exe")
+}
