@@ -65,6 +65,7 @@ void TMergeDocument::Open(const std::array<std::u16string, 3>& names, const std:
     for (size_t f = 0; f < 3; ++f)
         FLabels[f] = f < labels.size() ? labels[f] : names[f];
     FOutput = std::move(output);
+    FOutputStamp = FileStamp(FOutput);
     Start(
         [names, options](const TCancelToken& cancel, TMergeMarkers&) {
             std::array<TMergeInput, 3> inputs{Read(names[0], cancel), Read(names[1], cancel), Read(names[2], cancel)};
@@ -76,6 +77,7 @@ void TMergeDocument::Open(const std::array<std::u16string, 3>& names, const std:
 void TMergeDocument::OpenMarked(std::u16string merged, int atOnceMs)
 {
     FOutput = merged;
+    FOutputStamp = FileStamp(FOutput);
     FLabels = {};
     Start(
         [merged](const TCancelToken& cancel, TMergeMarkers& markers) {
@@ -251,6 +253,11 @@ bool TMergeDocument::Save()
             shown + u" is read-only; the merge result was not saved and is still in the window.");
         return false;
     }
+    if (FileKind(FOutput) != TFileKind::Missing && !(FileStamp(FOutput) == FOutputStamp) &&
+        Ask(TQuestion::YesNo, TQuestion::Warning,
+            shown + u" was changed on disk since the merge was opened.\n\nReplace it with the merge result?") !=
+            TAnswer::Yes)
+        return false;
     const std::vector<TUnencodable> lost = FindUnencodable(TLineSource(file.Lines), file.Format.Encoding, 1);
     if (!lost.empty()) {
         if (Ask(TQuestion::OkCancel, TQuestion::Warning, UnencodableQuestion(shown, file.Format.Encoding, lost[0].Line)) !=
@@ -268,6 +275,7 @@ bool TMergeDocument::Save()
         return false;
     }
     FResult->Saved();
+    FOutputStamp = FileStamp(FOutput);
     FSavedClean = file.Conflicts == 0;
     Tell({TDocumentChange::Texts});
     return true;

@@ -109,6 +109,9 @@ private:
     TChanged FChanged;
     std::array<std::u16string, 3> FLabels;
     std::u16string FOutput;
+    // MERGED as it was when the merge opened or was last saved: a change by
+    // anyone else since is not overwritten without asking.
+    TFileStamp FOutputStamp;
     std::u16string FProblem;
     std::unique_ptr<TMergeResult> FResult;
     std::optional<size_t> FCurrent;

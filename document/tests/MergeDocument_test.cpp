@@ -169,6 +169,31 @@ TEST(MergeDocument, SavingRefusesAReadOnlyFileAndAsksAboutTheEncoding)
     }
 }
 
+// Someone else wrote MERGED while the merge was open: Save asks before it
+// replaces that, and No leaves it as they wrote it.
+TEST(MergeDocument, SavingAsksBeforeReplacingAFileChangedOnDisk)
+{
+    TFiles f;
+    TWatched w;
+    w.Doc.Open({f.L, f.B, f.R}, {}, f.Out, {}, 10000);
+    ASSERT_NE(w.Doc.Result(), nullptr);
+    w.Doc.NextOpenConflict(std::nullopt, true);
+    ASSERT_TRUE(w.Doc.Take(TConflictChoice::Local));
+    WriteBytes(f.Out, "written by somebody else meanwhile\n");
+    w.Answers = {TAnswer::No};
+    EXPECT_FALSE(w.Doc.Save());
+    ASSERT_EQ(w.Asked.size(), 1u);
+    EXPECT_NE(Narrow(w.Asked[0].Text).find("was changed on disk"), std::string::npos);
+    EXPECT_EQ(ReadBytes(f.Out), "written by somebody else meanwhile\n");
+    EXPECT_TRUE(w.Doc.Modified());
+    w.Answers = {TAnswer::Yes};
+    EXPECT_TRUE(w.Doc.Save());
+    EXPECT_NE(ReadBytes(f.Out), "written by somebody else meanwhile\n");
+    ASSERT_TRUE(w.Doc.Take(TConflictChoice::Remote));
+    EXPECT_TRUE(w.Doc.Save());  // its own save is no change by anybody else
+    EXPECT_EQ(w.Asked.size(), 2u);
+}
+
 TEST(MergeDocument, AMissingFileIsAProblemAndNoMerge)
 {
     TFiles f;
