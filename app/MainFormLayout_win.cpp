@@ -76,8 +76,10 @@ void TMainForm::FormResize(TObject*)
     Place(*SpeedButton3, l.Compare);
     Place(*FormatLabel1, l.LeftFormat);
     Place(*FormatLabel2, l.RightFormat);
+    // A view's status is one text: its first panel takes the whole bar.
+    const bool view = ActiveView() != nullptr;
     for (int i = 0; i < 7; ++i)
-        StatusBar1->Panels()[i]->SetWidth(l.PanelWidths[static_cast<size_t>(i)]);
+        StatusBar1->Panels()[i]->SetWidth(view ? (i == 0 ? in.ClientWidth : 0) : l.PanelWidths[static_cast<size_t>(i)]);
     if (strip)
         TabStrip1->SetBounds(0, 0, ClientWidth(), strip);
     if (TDocumentView* view = ActiveView())

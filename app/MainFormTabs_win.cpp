@@ -246,8 +246,8 @@ void TMainForm::ShowActive()
     TabStrip1->SetItemIndex(static_cast<int>(FActive));
     if (TDocumentView* view = ActiveView()) {
         ShowComparisonControls(false);
-        view->SetBounds(ViewArea());
         view->Show(true);
+        FormResize(this);
         view->Focus();
         ShowPanels();
         UpdateCaption();
@@ -257,6 +257,7 @@ void TMainForm::ShowActive()
     FShown = FTabs[FActive].Compare.get();
     TComparisonTab& tab = *FShown;
     ShowComparisonControls(true);
+    FormResize(this);
     ComboBox1->SetText(tab.BoxTexts[0]);
     ComboBox2->SetText(tab.BoxTexts[1]);
     if (tab.Comparison) {

@@ -289,6 +289,9 @@ TEST_F(TabsTest, AViewTakesTheAreaBelowTheStripAndTheKeysTheWindowLeaves)
     EXPECT_FALSE(Form->CommandEnabled(TCommandId::NextDifference)) << "a comparison's command";
     Form->SetClientHeight(500);
     EXPECT_EQ(view.Bounds.bottom, 500 - Form->StatusBar1->Height()) << "resized with the window";
+    // The view's status is one text and has the whole bar, not the first
+    // of a comparison's seven panels.
+    EXPECT_GE(Form->StatusBar1->PanelRect(0).Width(), Form->ClientWidth() - 30);
 
     // F7 is the view's; Ctrl+Tab the window's.
     WORD key = VK_F7;
@@ -306,6 +309,7 @@ TEST_F(TabsTest, AViewTakesTheAreaBelowTheStripAndTheKeysTheWindowLeaves)
     EXPECT_TRUE(Form->ListBox1->Visible());
     EXPECT_EQ(Form->ComboBox1->Text(), a);
     EXPECT_EQ(Form->Caption(), u"Zwilix 1.0");
+    EXPECT_LT(Form->StatusBar1->PanelRect(0).Width(), Form->ClientWidth() / 3) << "the comparison's panels again";
 
     // Closing asks the view; what it sets is the program's exit code.
     view.MayCloseAnswer = false;
