@@ -63,8 +63,12 @@ void TMainForm::FindMovesAgain()
     }
     if (!FShowMoves || !FShown->Comparison || FShown->Comparison->Binary())
         return;
+    // The message names the tab: one hidden since takes its moves when it
+    // is shown again.
     const HWND window = Handle();
-    FShown->MovesJob = std::make_unique<TMovesJob>(FShown->Comparison, [window] { PostMessageW(window, kMovesFound, 0, 0); });
+    const LPARAM tab = reinterpret_cast<LPARAM>(FShown);
+    FShown->MovesJob = std::make_unique<TMovesJob>(FShown->Comparison,
+                                                   [window, tab] { PostMessageW(window, kMovesFound, 0, tab); });
     if (FShown->MovesJob->WaitFor(kMovesAtOnceMs))
         MovesFound();
 }

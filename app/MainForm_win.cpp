@@ -378,7 +378,8 @@ void TMainForm::WndProc(TMessage& Message)
         Message.Result = 0;
         return;
     case kMovesFound:
-        RunHandler([this] { MovesFound(); });
+        if (reinterpret_cast<TComparisonTab*>(Message.LParam) == FShown)
+            RunHandler([this] { MovesFound(); });
         Message.Result = 0;
         return;
     case kFolderChanged:

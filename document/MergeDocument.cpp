@@ -1,7 +1,6 @@
 #include "document/MergeDocument.h"
 
 #include "compare/MarkedConflicts.h"
-#include "jobs/MergeJob.h"
 #include "base/Decimal.h"
 #include "base/Exception.h"
 #include "text/FileAccess.h"
@@ -50,10 +49,16 @@ void TMergeDocument::Start(std::function<std::shared_ptr<const TMerge>(const TCa
     TMergeMarkers markers;
     for (size_t f = 0; f < 3; ++f)
         markers.Labels[f] = FLabels[f];
-    FJob = std::make_unique<TMergeJob>(std::move(work), markers, [this] {
-        if (FEnded)
-            FEnded(*this);
-    });
+    FJob = std::make_unique<TJob<TMerged>>(
+        [work = std::move(work), markers](const TCancelToken& cancel) {
+            TMerged merged{nullptr, markers};
+            merged.Merge = work(cancel, merged.Markers);
+            return merged;
+        },
+        [this] {
+            if (FEnded)
+                FEnded(*this);
+        });
     Tell({TDocumentChange::Texts});
     if (atOnceMs > 0 && FJob->WaitFor(atOnceMs))
         JobEnded();
@@ -127,8 +132,7 @@ void TMergeDocument::JobEnded()
 {
     if (!FJob || !FJob->WaitFor(0))
         return;
-    std::shared_ptr<const TMerge> merge = FJob->Result();
-    const TMergeMarkers markers = FJob->Markers();
+    auto [merge, markers] = FJob->Result();
     FProblem = FJob->Error();
     FJob.reset();
     if (!merge) {

@@ -8,6 +8,7 @@
 
 #include "document/CompareDocument.h"
 #include "compare/MergeResult.h"
+#include "jobs/Job.h"
 
 #include <array>
 #include <functional>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace zw {
-
-class TMergeJob;
 
 class TMergeDocument {
 public:
@@ -101,6 +100,7 @@ public:
 private:
     TAnswer Ask(TQuestion::TKind kind, TQuestion::TTone tone, std::u16string text) const;
     void Tell(const TDocumentChange& change) const;
+    // The work makes the merge and fills in the markers' labels and size.
     void Start(std::function<std::shared_ptr<const TMerge>(const TCancelToken&, TMergeMarkers&)> work, int atOnceMs);
     std::optional<size_t> Stepped(std::optional<size_t> line);
 
@@ -116,7 +116,12 @@ private:
     std::unique_ptr<TMergeResult> FResult;
     std::optional<size_t> FCurrent;
     bool FSavedClean = false;
-    std::unique_ptr<TMergeJob> FJob;  // last: it reports to everything above until it is gone
+    // What the job hands over: the merge and the markers it was made with.
+    struct TMerged {
+        std::shared_ptr<const TMerge> Merge;
+        TMergeMarkers Markers;
+    };
+    std::unique_ptr<TJob<TMerged>> FJob;  // last: it reports to everything above until it is gone
 };
 
 } // namespace zw

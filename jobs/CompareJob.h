@@ -1,27 +1,18 @@
 #pragma once
-// A comparison made on a thread of its own, so that the window keeps
-// painting and answering while files of any size are read and aligned. The
-// job can be cancelled at any time; destroying it cancels it and waits for
-// the thread, which looks at the token often enough to end within a fraction
-// of a second.
+// A comparison made on a thread of its own (see TJob), with its progress
+// for the window to show while it runs.
 
 #include "compare/Comparison.h"
-#include "base/Cancel.h"
+#include "jobs/Job.h"
 
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace zw {
 
 class TCompareJob {
 public:
-    // Told on the job's thread when the job has ended, however it ended; the
-    // window posts itself a message from there.
-    using TEnded = std::function<void()>;
+    using TEnded = TJobThread::TEnded;
 
     // A side already read whose file has not changed since is not read
     // again (see CompareFiles).
@@ -29,36 +20,22 @@ public:
                 const TReadEncodings& encodings = {}, TReadSide readLeft = {}, TReadSide readRight = {});
     // Other work that makes a comparison (aligning lines already read);
     // it looks at the token and throws ECancelled once it is set.
-    using TWork = std::function<std::shared_ptr<const TComparison>(const TCancelToken& cancel)>;
+    using TWork = TJob<std::shared_ptr<const TComparison>>::TWork;
     TCompareJob(TWork work, TEnded ended);
-    ~TCompareJob();
-    TCompareJob(const TCompareJob&) = delete;
-    TCompareJob& operator=(const TCompareJob&) = delete;
 
-    void Cancel() { FCancel.Cancel(); }
-    bool Cancelled() const { return FCancel.Cancelled(); }
-    // Waits at most milliseconds for the end; true when the job has ended.
-    bool WaitFor(int milliseconds);
-    bool Ended() const;
+    void Cancel() { FJob.Cancel(); }
+    bool Cancelled() const { return FJob.Cancelled(); }
+    bool WaitFor(int milliseconds) const { return FJob.WaitFor(milliseconds); }
+    bool Ended() const { return FJob.Ended(); }
     const TCompareProgress& Progress() const { return FProgress; }
 
-    // After the end: the comparison, or null with ErrorText() saying why
-    // (empty once the job was cancelled, however far it had come).
-    std::shared_ptr<const TComparison> Result() const;
-    std::u16string ErrorText() const;
+    // After the end: the comparison, or null with ErrorText() saying why.
+    std::shared_ptr<const TComparison> Result() const { return FJob.Result(); }
+    std::u16string ErrorText() const { return FJob.Error(); }
 
 private:
-    void Run(TWork work);
-
-    TCancelToken FCancel;
     TCompareProgress FProgress;
-    TEnded FEnded;
-    mutable std::mutex FMutex;
-    std::condition_variable FEndSignal;
-    bool FEnd = false;
-    std::shared_ptr<const TComparison> FResult;
-    std::u16string FError;
-    std::thread FThread;  // last: started once everything it uses exists
+    TJob<std::shared_ptr<const TComparison>> FJob;  // last: the work tells FProgress until it is gone
 };
 
 } // namespace zw

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@ TEST(MovesJob, FindsTheMovesOfItsComparisonOnAThreadOfItsOwn)
         r.Add(s);
     auto comparison = std::make_shared<const TComparison>(TComparedFile{}, TComparedFile{},
                                                           CompareLines(std::move(l), std::move(r), {}));
-    std::atomic<bool> ended{false};
-    TMovesJob job(comparison, [&] { ended = true; });
-    ASSERT_TRUE(job.WaitFor(10000));
-    EXPECT_TRUE(ended);
+    // Told, the job has ended: the window's message takes the moves then.
+    std::promise<bool> told;
+    TMovesJob job(comparison, [&] { told.set_value(job.WaitFor(0)); });
+    auto ended = told.get_future();
+    ASSERT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(ended.get());
     ASSERT_TRUE(job.Result());
     EXPECT_EQ(job.Result()->Lines(), FindMoves(comparison->Rows()).Lines());
     EXPECT_EQ(job.Result()->Lines().size(), 4u);
