@@ -25,6 +25,8 @@ constexpr size_t kWindow = 4096;
 constexpr size_t kChunk = 128 * 1024;
 // Pairs a worker takes at once, at most.
 constexpr size_t kBatch = 16;
+// Pairs left untaken for each worker while the calling thread judges too.
+constexpr size_t kAheadPerWorker = 64;
 
 std::u16string Problem(const std::u16string& path, const std::u16string& reason) { return path + u": " + reason; }
 
@@ -280,6 +282,9 @@ public:
     {
     }
 
+    // The calling thread walks, hands the pairs to the sink and judges pairs
+    // itself whenever the workers have enough ahead of them: one thread for
+    // each processor, none of them waiting on another while there is work.
     void Run()
     {
         const unsigned threads = FOptions.Threads ? FOptions.Threads : UsableProcessors();
@@ -288,25 +293,21 @@ public:
             WalkTop();
             return;
         }
-        std::thread walker([&] {
-            try {
-                TSideLister lister;
-                FLister = &lister;
-                WalkTop();
-            } catch (const TWalkStopped&) {
-            } catch (...) {
-                Fail(std::current_exception());
-            }
-            std::lock_guard lock(FMutex);
-            FWalkDone = true;
-            FWorkCv.notify_all();
-            FDoneCv.notify_all();
-        });
+        FAhead = kAheadPerWorker * (threads - 1);
+        // Listing the right side while the walk lists the left pays for its
+        // hand-overs only where a processor is left for it.
+        std::unique_ptr<TSideLister> lister;
+        if (threads > 2) {
+            lister = std::make_unique<TSideLister>();
+            FLister = lister.get();
+        }
         std::vector<std::thread> workers;
-        for (unsigned i = 0; i < threads; ++i)
+        for (unsigned i = 1; i < threads; ++i)
             workers.emplace_back([&] { WorkLoop(); });
         try {
-            Consume();
+            WalkTop();
+            Finish();
+        } catch (const TWalkStopped&) {
         } catch (...) {
             Fail(std::current_exception());
         }
@@ -315,9 +316,7 @@ public:
             std::lock_guard lock(FMutex);
             FStop = true;
             FWorkCv.notify_all();
-            FSpaceCv.notify_all();
         }
-        walker.join();
         for (std::thread& t : workers)
             t.join();
         if (FError)
@@ -333,7 +332,6 @@ private:
         FStop = true;
         FWorkCv.notify_all();
         FDoneCv.notify_all();
-        FSpaceCv.notify_all();
     }
 
     void Judge(TTreePair& pair)
@@ -353,6 +351,70 @@ private:
             FProgress->Judged.fetch_add(1, std::memory_order_relaxed);
     }
 
+    size_t Unclaimed() const { return FPopped + FQueue.size() - FClaimed; }
+
+    // Up to most pairs not yet taken, oldest first; the lock is held.
+    void Claim(size_t most, std::vector<TItem*>& batch)
+    {
+        const size_t take = std::min(most, Unclaimed());
+        batch.clear();
+        for (size_t k = 0; k < take; ++k, ++FClaimed)
+            batch.push_back(FQueue[FClaimed - FPopped].get());
+    }
+
+    // Judges a batch claimed under lock, which it releases meanwhile; true
+    // when the oldest pair of the run is among them.
+    bool JudgeBatch(std::unique_lock<std::mutex>& lock, const std::vector<TItem*>& batch)
+    {
+        lock.unlock();
+        for (TItem* item : batch)
+            if (!item->Judged)
+                Judge(item->Pair);
+        lock.lock();
+        bool front = false;
+        for (TItem* item : batch) {
+            item->Done = true;
+            front = front || item == FQueue.front().get();
+        }
+        return front;
+    }
+
+    // Hands the judged pairs at the front to the sink, in order; the lock is
+    // held, and released while the sink runs.
+    void Drain(std::unique_lock<std::mutex>& lock)
+    {
+        while (!FQueue.empty() && FQueue.front()->Done) {
+            std::unique_ptr<TItem> item = std::move(FQueue.front());
+            FQueue.pop_front();
+            ++FPopped;
+            lock.unlock();
+            // Once cancelled, no more pairs reach the sink.
+            CheckCancel(FCancel);
+            FSink(item->Pair);
+            lock.lock();
+        }
+        if (FStop)
+            throw TWalkStopped{};
+    }
+
+    // Judges or waits until the run is down to limit pairs held and ahead
+    // pairs not taken; the lock is held.
+    void Settle(std::unique_lock<std::mutex>& lock, size_t limit, size_t ahead)
+    {
+        Drain(lock);
+        while (FQueue.size() > limit || Unclaimed() > ahead) {
+            if (Unclaimed() > 0) {
+                Claim(kBatch, FBatch);
+                JudgeBatch(lock, FBatch);
+            } else {
+                FConsumerWaiting = true;
+                FDoneCv.wait(lock, [&] { return FStop || FQueue.front()->Done; });
+                FConsumerWaiting = false;
+            }
+            Drain(lock);
+        }
+    }
+
     void Emit(std::unique_ptr<TItem> item)
     {
         CheckCancel(FCancel);
@@ -365,17 +427,25 @@ private:
             return;
         }
         std::unique_lock lock(FMutex);
-        if (!FStop && FQueue.size() >= kWindow) {
-            FWalkWaiting = true;
-            FSpaceCv.wait(lock, [&] { return FStop || FQueue.size() < kWindow / 2; });
-            FWalkWaiting = false;
-        }
         if (FStop)
             throw TWalkStopped{};
         FQueue.push_back(std::move(item));
-        // Waking costs a system call: only a worker that sleeps is woken.
-        if (FIdleWorkers > 0)
+        // Waking costs a system call: only a worker that sleeps is woken,
+        // once, and once there is a batch for it.
+        if (FIdleWorkers > FWaking && Unclaimed() > kBatch) {
+            ++FWaking;
             FWorkCv.notify_one();
+        }
+        Settle(lock, kWindow, FAhead);
+    }
+
+    // The walk has ended: the rest of the pairs judged and handed on.
+    void Finish()
+    {
+        std::unique_lock lock(FMutex);
+        if (FIdleWorkers > 0)
+            FWorkCv.notify_all();
+        Settle(lock, 0, 0);
     }
 
     // Each worker takes a few pairs at a time, so that the lock and the
@@ -383,63 +453,28 @@ private:
     void WorkLoop()
     {
         std::vector<TItem*> batch;
+        std::unique_lock lock(FMutex);
         for (;;) {
-            std::unique_lock lock(FMutex);
-            const auto ready = [&] { return FStop || FClaimed < FPopped + FQueue.size() || FWalkDone; };
-            if (!ready()) {
+            if (!FStop && Unclaimed() == 0) {
                 ++FIdleWorkers;
-                FWorkCv.wait(lock, ready);
+                FWorkCv.wait(lock, [&] { return FStop || Unclaimed() > 0; });
                 --FIdleWorkers;
+                FWaking -= FWaking > 0 ? 1 : 0;
             }
-            if (FStop || FClaimed == FPopped + FQueue.size())
+            if (FStop)
                 return;
-            const size_t waiting = FPopped + FQueue.size() - FClaimed;
-            const size_t take = std::clamp<size_t>(waiting / 4, 1, kBatch);
-            batch.clear();
-            for (size_t k = 0; k < take; ++k, ++FClaimed)
-                batch.push_back(FQueue[FClaimed - FPopped].get());
-            lock.unlock();
+            Claim(std::clamp<size_t>(Unclaimed() / 4, 1, kBatch), batch);
+            bool front = false;
             try {
-                for (TItem* item : batch)
-                    if (!item->Judged)
-                        Judge(item->Pair);
+                front = JudgeBatch(lock, batch);
             } catch (...) {
+                if (lock.owns_lock())
+                    lock.unlock();
                 Fail(std::current_exception());
                 return;
             }
-            lock.lock();
-            bool front = false;
-            for (TItem* item : batch) {
-                item->Done = true;
-                front = front || item == FQueue.front().get();
-            }
             if (front && FConsumerWaiting)
                 FDoneCv.notify_one();
-        }
-    }
-
-    void Consume()
-    {
-        for (;;) {
-            std::unique_lock lock(FMutex);
-            const auto ready = [&] {
-                return FStop || (!FQueue.empty() && FQueue.front()->Done) || (FWalkDone && FQueue.empty());
-            };
-            if (!ready()) {
-                FConsumerWaiting = true;
-                FDoneCv.wait(lock, ready);
-                FConsumerWaiting = false;
-            }
-            // Once cancelled, no more pairs reach the sink.
-            if (FStop || FQueue.empty() || (FCancel && FCancel->Cancelled()))
-                return;
-            std::unique_ptr<TItem> item = std::move(FQueue.front());
-            FQueue.pop_front();
-            ++FPopped;
-            if (FWalkWaiting && FQueue.size() < kWindow / 2)
-                FSpaceCv.notify_one();
-            lock.unlock();
-            FSink(item->Pair);
         }
     }
 
@@ -482,7 +517,7 @@ private:
         std::vector<TFolderEntry> entries[2];
         std::u16string problems[2];
         bool listed[2];
-        if (!FInline && folder.Kind[0] == TEntryKind::Folder && folder.Kind[1] == TEntryKind::Folder) {
+        if (FLister && folder.Kind[0] == TEntryKind::Folder && folder.Kind[1] == TEntryKind::Folder) {
             // Both trees are walked at once.
             FLister->Start([&] { listed[1] = Listed(1, folder.Relative[1], folder.Kind[1], entries[1], problems[1]); });
             listed[0] = Listed(0, folder.Relative[0], folder.Kind[0], entries[0], problems[0]);
@@ -566,14 +601,16 @@ private:
     TTreeProgress* FProgress;
     bool FInline = false;
     TSideLister* FLister = nullptr;
+    size_t FAhead = 0;
+    std::vector<TItem*> FBatch;  // the calling thread's
 
     std::mutex FMutex;
-    std::condition_variable FWorkCv, FDoneCv, FSpaceCv;
+    std::condition_variable FWorkCv, FDoneCv;
     std::deque<std::unique_ptr<TItem>> FQueue;
     size_t FClaimed = 0, FPopped = 0;
-    unsigned FIdleWorkers = 0;
-    bool FConsumerWaiting = false, FWalkWaiting = false;
-    bool FWalkDone = false, FStop = false;
+    unsigned FIdleWorkers = 0, FWaking = 0;
+    bool FConsumerWaiting = false;
+    bool FStop = false;
     std::exception_ptr FError;
 };
 
