@@ -27,6 +27,8 @@ constexpr size_t kChunk = 128 * 1024;
 constexpr size_t kBatch = 16;
 // Pairs left untaken for each worker while the calling thread judges too.
 constexpr size_t kAheadPerWorker = 64;
+// Folders held open at once, at most.
+constexpr unsigned kHeldFolders = 256;
 
 std::u16string Problem(const std::u16string& path, const std::u16string& reason) { return path + u": " + reason; }
 
@@ -37,15 +39,15 @@ void MarkUnreadable(TTreePair& pair, const std::u16string& path, const std::u16s
 }
 
 // Whether two open files of the same size hold the same bytes, read to
-// that size (as they were when opened); false with reason set and failed
-// when reading failed.
-bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, const std::u16string names[2],
-               std::u16string& reason, bool& failed, const TCancelToken* cancel)
+// that size (as they were when opened); false with the reason and the side
+// that failed (else -1) when reading failed.
+bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, std::u16string& reason, int& failed,
+               const TCancelToken* cancel)
 {
     thread_local std::unique_ptr<char[]> buffers(new char[2 * kChunk]);
     char* const into[2] = {buffers.get(), buffers.get() + kChunk};
     TEntryReader* const files[2] = {&a, &b};
-    failed = false;
+    failed = -1;
     while (size > 0) {
         CheckCancel(cancel);
         const size_t want = static_cast<size_t>(std::min<std::uint64_t>(size, kChunk));
@@ -54,8 +56,7 @@ bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, const std::
             while (got < want) {
                 const std::int64_t n = files[s]->Read(into[s] + got, want - got, reason);
                 if (n < 0) {
-                    reason = Problem(names[s], reason);
-                    failed = true;
+                    failed = s;
                     return false;
                 }
                 if (n == 0)
@@ -70,15 +71,22 @@ bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, const std::
     return true;
 }
 
-void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTreePair& pair,
-                const TCancelToken* cancel)
+// Where a pair's entries are found, and their paths for what is said of them.
+struct TPairAt {
+    const std::u16string* Tops;  // [2]
+    TEntryAt At[2];
+
+    std::u16string Path(const TTreePair& pair, int side) const { return PathOf(Tops[side], pair.Relative[side]); }
+};
+
+void JudgeFiles(const TPairAt& where, const TTreeOptions& options, TTreePair& pair, const TCancelToken* cancel)
 {
     if (options.Judge == TJudgement::SizeAndTime) {
         TEntryInfo info[2];
         for (int s = 0; s < 2; ++s) {
             std::u16string reason;
-            if (!EntryInfo(paths[s], info[s], reason)) {
-                MarkUnreadable(pair, paths[s], reason);
+            if (!EntryInfo(where.At[s], info[s], reason)) {
+                MarkUnreadable(pair, where.Path(pair, s), reason);
                 return;
             }
             pair.Size[s] = info[s].Size;
@@ -92,18 +100,21 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
     TEntryReader readers[2];
     for (int s = 0; s < 2; ++s) {
         std::u16string reason;
-        if (!readers[s].Open(paths[s], reason)) {
-            MarkUnreadable(pair, paths[s], reason);
+        if (!readers[s].Open(where.At[s], reason)) {
+            MarkUnreadable(pair, where.Path(pair, s), reason);
             return;
         }
         pair.Size[s] = readers[s].Size();
         pair.SizeKnown[s] = true;
+        if (!pair.TimeKnown[s])
+            pair.TimeKnown[s] = readers[s].Time(pair.Time[s]);
     }
     if (pair.Size[0] == pair.Size[1]) {
-        bool failed = false;
-        const bool same = SameBytes(readers[0], readers[1], pair.Size[0], paths, pair.Reason, failed, cancel);
-        if (failed) {
-            pair.Status = TPairStatus::Unreadable;
+        int failed = -1;
+        std::u16string reason;
+        const bool same = SameBytes(readers[0], readers[1], pair.Size[0], reason, failed, cancel);
+        if (failed >= 0) {
+            MarkUnreadable(pair, where.Path(pair, failed), reason);
             return;
         }
         if (same) {
@@ -118,7 +129,8 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
     readers[0].Close();
     readers[1].Close();
     try {
-        const TComparison comparison = CompareFiles(paths[0], paths[1], options.Match, cancel);
+        const TComparison comparison =
+            CompareFiles(where.Path(pair, 0), where.Path(pair, 1), options.Match, cancel);
         if (comparison.Counts().Identical())
             pair.Status = TPairStatus::IdenticalUnderSwitches;
     } catch (const ECancelled&) {
@@ -126,6 +138,58 @@ void JudgeFiles(const std::u16string paths[2], const TTreeOptions& options, TTre
     } catch (const std::exception& e) {
         pair.Status = TPairStatus::Unreadable;
         pair.Reason = ExceptionText(e);
+    }
+}
+
+void JudgeAt(const TPairAt& where, const TTreeOptions& options, TTreePair& pair, const TCancelToken* cancel)
+{
+    const TEntryKind l = pair.Kind[0], r = pair.Kind[1];
+    pair.Reason.clear();
+    if (l == TEntryKind::Missing || r == TEntryKind::Missing) {
+        const int side = l == TEntryKind::Missing ? 1 : 0;
+        pair.Status = side == 0 ? TPairStatus::OnlyLeft : TPairStatus::OnlyRight;
+        if (options.AbsentAsEmpty && pair.Kind[side] == TEntryKind::File) {
+            TEntryReader reader;
+            std::u16string reason;
+            if (!reader.Open(where.At[side], reason)) {
+                MarkUnreadable(pair, where.Path(pair, side), reason);
+                return;
+            }
+            pair.Size[side] = reader.Size();
+            pair.SizeKnown[side] = true;
+            pair.Status = reader.Size() == 0 ? TPairStatus::Identical : TPairStatus::Different;
+        }
+        return;
+    }
+    if (l == TEntryKind::Folder && r == TEntryKind::Folder) {
+        pair.Status = TPairStatus::BothFolders;
+        return;
+    }
+    if (l == TEntryKind::File && r == TEntryKind::File) {
+        JudgeFiles(where, options, pair, cancel);
+        return;
+    }
+    if (l == TEntryKind::Link && r == TEntryKind::Link) {
+        std::u16string targets[2];
+        for (int s = 0; s < 2; ++s) {
+            std::u16string reason;
+            if (!LinkTarget(where.At[s], targets[s], reason)) {
+                MarkUnreadable(pair, where.Path(pair, s), reason);
+                return;
+            }
+        }
+        pair.Status = targets[0] == targets[1] ? TPairStatus::Identical : TPairStatus::Different;
+        return;
+    }
+    pair.Status = TPairStatus::KindsDiffer;
+    // A file's size tells an empty one, which diff names apart.
+    for (int s = 0; s < 2; ++s) {
+        TEntryInfo info;
+        std::u16string reason;
+        if (pair.Kind[s] == TEntryKind::File && EntryInfo(where.At[s], info, reason)) {
+            pair.Size[s] = info.Size;
+            pair.SizeKnown[s] = true;
+        }
     }
 }
 
@@ -145,61 +209,20 @@ std::u16string PathOf(const std::u16string& top, std::u16string_view relative)
 void JudgePair(const std::u16string& left, const std::u16string& right, const TTreeOptions& options,
                TTreePair& pair, const TCancelToken* cancel)
 {
-    const std::u16string paths[2] = {PathOf(left, pair.Relative[0]), PathOf(right, pair.Relative[1])};
-    const TEntryKind l = pair.Kind[0], r = pair.Kind[1];
-    pair.Reason.clear();
-    if (l == TEntryKind::Missing || r == TEntryKind::Missing) {
-        const int side = l == TEntryKind::Missing ? 1 : 0;
-        pair.Status = side == 0 ? TPairStatus::OnlyLeft : TPairStatus::OnlyRight;
-        if (options.AbsentAsEmpty && pair.Kind[side] == TEntryKind::File) {
-            TEntryReader reader;
-            std::u16string reason;
-            if (!reader.Open(paths[side], reason)) {
-                MarkUnreadable(pair, paths[side], reason);
-                return;
-            }
-            pair.Size[side] = reader.Size();
-            pair.SizeKnown[side] = true;
-            pair.Status = reader.Size() == 0 ? TPairStatus::Identical : TPairStatus::Different;
-        }
-        return;
-    }
-    if (l == TEntryKind::Folder && r == TEntryKind::Folder) {
-        pair.Status = TPairStatus::BothFolders;
-        return;
-    }
-    if (l == TEntryKind::File && r == TEntryKind::File) {
-        JudgeFiles(paths, options, pair, cancel);
-        return;
-    }
-    if (l == TEntryKind::Link && r == TEntryKind::Link) {
-        std::u16string targets[2];
-        for (int s = 0; s < 2; ++s) {
-            std::u16string reason;
-            if (!LinkTarget(paths[s], targets[s], reason)) {
-                MarkUnreadable(pair, paths[s], reason);
-                return;
-            }
-        }
-        pair.Status = targets[0] == targets[1] ? TPairStatus::Identical : TPairStatus::Different;
-        return;
-    }
-    pair.Status = TPairStatus::KindsDiffer;
-    // A file's size tells an empty one, which diff names apart.
-    for (int s = 0; s < 2; ++s) {
-        TEntryInfo info;
-        std::u16string reason;
-        if (pair.Kind[s] == TEntryKind::File && EntryInfo(paths[s], info, reason)) {
-            pair.Size[s] = info.Size;
-            pair.SizeKnown[s] = true;
-        }
-    }
+    const std::u16string tops[2] = {left, right};
+    TPairAt where{tops, {}};
+    for (int s = 0; s < 2; ++s)
+        where.At[s].Path = where.Path(pair, s);
+    JudgeAt(where, options, pair, cancel);
 }
 
 namespace {
 
 struct TItem {
     TTreePair Pair;
+    // Each side's folder, where it is held open, and the entry as listed in it.
+    std::shared_ptr<const TOpenFolder> Folder[2];
+    TFolderEntry Entry[2];
     bool Judged = false;  // by the walk itself (a folder it could not list)
     bool Done = false;    // handed back by a worker
 };
@@ -334,9 +357,17 @@ private:
         FDoneCv.notify_all();
     }
 
-    void Judge(TTreePair& pair)
+    void Judge(TItem& item)
     {
-        JudgePair(FTop[0], FTop[1], FOptions, pair, FCancel);
+        TTreePair& pair = item.Pair;
+        TPairAt where{FTop, {}};
+        for (int s = 0; s < 2; ++s) {
+            if (item.Folder[s])
+                where.At[s] = {item.Folder[s].get(), &item.Entry[s], {}};
+            else
+                where.At[s].Path = where.Path(pair, s);
+        }
+        JudgeAt(where, FOptions, pair, FCancel);
         if (FWork && pair.Status != TPairStatus::Unreadable) {
             try {
                 FWork(pair);
@@ -369,7 +400,7 @@ private:
         lock.unlock();
         for (TItem* item : batch)
             if (!item->Judged)
-                Judge(item->Pair);
+                Judge(*item);
         lock.lock();
         bool front = false;
         for (TItem* item : batch) {
@@ -422,7 +453,7 @@ private:
             FProgress->Found.fetch_add(1, std::memory_order_relaxed);
         if (FInline) {
             if (!item->Judged)
-                Judge(item->Pair);
+                Judge(*item);
             FSink(item->Pair);
             return;
         }
@@ -478,17 +509,41 @@ private:
         }
     }
 
-    bool Listed(int side, const std::u16string& relative, TEntryKind kind, std::vector<TFolderEntry>& entries,
-                std::u16string& problem) const
+    // A folder to list, counted among those held open while it is.
+    std::shared_ptr<TOpenFolder> NewFolder()
     {
-        if (kind != TEntryKind::Folder) {
-            entries.clear();
+        return std::shared_ptr<TOpenFolder>(new TOpenFolder, [held = &FHeld](TOpenFolder* f) {
+            if (f->IsOpen())
+                held->fetch_sub(1, std::memory_order_relaxed);
+            delete f;
+        });
+    }
+
+    // Opens and lists a side's folder (none where it is not a folder on
+    // that side), reached through its parent where that is held open.
+    bool Listed(int side, const std::u16string& relative, TEntryKind kind, const TOpenFolder* parent,
+                const TFolderEntry* entry, std::shared_ptr<TOpenFolder>& folder, std::vector<TFolderEntry>& entries,
+                std::u16string& problem)
+    {
+        entries.clear();
+        if (kind != TEntryKind::Folder)
             return true;
-        }
         const std::u16string path = PathOf(FTop[side], relative);
+        folder = NewFolder();
         std::u16string reason;
-        if (ListFolder(path, entries, reason))
-            return true;
+        if (folder->Open(path, parent, entry, reason)) {
+            // Its entries are reached through it while it is held, up to
+            // a number of folders that no system's limit of open files
+            // comes near: past that, by their paths.
+            const bool hold = FHeld.fetch_add(1, std::memory_order_relaxed) < kHeldFolders;
+            const bool ok = folder->List(entries, reason);
+            if (!ok || !hold) {
+                folder->Close();
+                FHeld.fetch_sub(1, std::memory_order_relaxed);
+            }
+            if (ok)
+                return true;
+        }
         problem = Problem(path, reason);
         return false;
     }
@@ -497,7 +552,9 @@ private:
     {
         TTreePair top;
         top.Kind[0] = top.Kind[1] = TEntryKind::Folder;
-        Walk(top);
+        const TOpenFolder* const parents[2] = {nullptr, nullptr};
+        const TFolderEntry* const entries[2] = {nullptr, nullptr};
+        Walk(top, parents, entries);
     }
 
     static std::u16string Below(const std::u16string& folder, const std::u16string& name)
@@ -511,20 +568,26 @@ private:
         return filter && filter->Excluded(relative, kind == TEntryKind::Folder);
     }
 
-    // The pairs within a folder pair (either side may be missing).
-    void Walk(const TTreePair& folder)
+    // The pairs within a folder pair (either side may be missing), each
+    // side's folder the entry within its parent (none for the tops).
+    void Walk(const TTreePair& folder, const TOpenFolder* const parents[2], const TFolderEntry* const within[2])
     {
         std::vector<TFolderEntry> entries[2];
+        std::shared_ptr<TOpenFolder> open[2];
         std::u16string problems[2];
         bool listed[2];
+        const auto list = [&](int s) {
+            listed[s] = Listed(s, folder.Relative[s], folder.Kind[s], parents[s], within[s], open[s], entries[s],
+                               problems[s]);
+        };
         if (FLister && folder.Kind[0] == TEntryKind::Folder && folder.Kind[1] == TEntryKind::Folder) {
             // Both trees are walked at once.
-            FLister->Start([&] { listed[1] = Listed(1, folder.Relative[1], folder.Kind[1], entries[1], problems[1]); });
-            listed[0] = Listed(0, folder.Relative[0], folder.Kind[0], entries[0], problems[0]);
+            FLister->Start([&] { list(1); });
+            list(0);
             FLister->Wait();
         } else {
-            for (int s = 0; s < 2; ++s)
-                listed[s] = Listed(s, folder.Relative[s], folder.Kind[s], entries[s], problems[s]);
+            list(0);
+            list(1);
         }
         for (int s = 0; s < 2; ++s) {
             if (listed[s])
@@ -538,15 +601,19 @@ private:
         }
         if (!listed[0] || !listed[1])
             return;
+        const TOpenFolder* const held[2] = {open[0] && open[0]->IsOpen() ? open[0].get() : nullptr,
+                                            open[1] && open[1]->IsOpen() ? open[1].get() : nullptr};
         size_t i = 0, j = 0;
-        const std::vector<TFolderEntry>& l = entries[0];
-        const std::vector<TFolderEntry>& r = entries[1];
+        std::vector<TFolderEntry>& l = entries[0];
+        std::vector<TFolderEntry>& r = entries[1];
         while (i < l.size() || j < r.size()) {
             auto item = std::make_unique<TItem>();
             TTreePair& pair = item->Pair;
             const bool takeLeft = j == r.size() || (i < l.size() && l[i].Key <= r[j].Key);
             const bool takeRight = i == l.size() || (j < r.size() && r[j].Key <= l[i].Key);
-            const auto take = [&](int s, const TFolderEntry& e) {
+            TFolderEntry* taken[2] = {nullptr, nullptr};
+            const auto take = [&](int s, TFolderEntry& e) {
+                taken[s] = &e;
                 pair.Relative[s] = Below(folder.Relative[s], e.Name);
                 pair.Kind[s] = e.Kind;
                 if (e.Stated) {
@@ -563,6 +630,7 @@ private:
                 if (pair.Kind[s] != TEntryKind::Missing && Excluded(s, pair.Relative[s], pair.Kind[s])) {
                     pair.Kind[s] = TEntryKind::Missing;
                     pair.Relative[s].clear();
+                    taken[s] = nullptr;
                 }
             if (pair.Kind[0] == TEntryKind::Missing && pair.Kind[1] == TEntryKind::Missing)
                 continue;
@@ -573,14 +641,21 @@ private:
             const bool descend = FOptions.Recursive && Descends(pair);
             TTreePair next;
             if (descend) {
+                // The entries stay here, for the folders' own walk.
                 next.Relative[0] = pair.Relative[0];
                 next.Relative[1] = pair.Relative[1];
                 next.Kind[0] = pair.Kind[0];
                 next.Kind[1] = pair.Kind[1];
+            } else {
+                for (int s = 0; s < 2; ++s)
+                    if (taken[s] && held[s]) {
+                        item->Folder[s] = open[s];
+                        item->Entry[s] = std::move(*taken[s]);
+                    }
             }
             Emit(std::move(item));
             if (descend)
-                Walk(next);
+                Walk(next, held, taken);
         }
     }
 
@@ -603,6 +678,7 @@ private:
     TSideLister* FLister = nullptr;
     size_t FAhead = 0;
     std::vector<TItem*> FBatch;  // the calling thread's
+    std::atomic<unsigned> FHeld{0};  // folders held open
 
     std::mutex FMutex;
     std::condition_variable FWorkCv, FDoneCv;

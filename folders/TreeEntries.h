@@ -34,6 +34,43 @@ struct TFolderEntry {
 // reason when the folder cannot be listed.
 bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason);
 
+// A folder held open while its entries are looked at, so that each of them
+// is reached by its name in it instead of by a path the system walks again
+// from the top (and a folder put in its place meanwhile is not the one read).
+class TOpenFolder {
+public:
+    TOpenFolder() = default;
+    ~TOpenFolder() { Close(); }
+    TOpenFolder(const TOpenFolder&) = delete;
+    TOpenFolder& operator=(const TOpenFolder&) = delete;
+
+    // The folder at path, reached as the entry within parent where parent
+    // is open (never through a link); false with the reason.
+    bool Open(const std::u16string& path, const TOpenFolder* parent, const TFolderEntry* entry,
+              std::u16string& reason);
+    // Lists it as ListFolder does (once: a handle reads its listing once).
+    bool List(std::vector<TFolderEntry>& entries, std::u16string& reason);
+    bool IsOpen() const { return FOpen; }
+    void Close();
+    // The system's handle of it, where names are reached through one (-1
+    // where they are not), and the path it was opened by.
+    std::intptr_t Handle() const { return FHandle; }
+    const std::u16string& Path() const { return FPath; }
+
+private:
+    bool FOpen = false;
+    std::intptr_t FHandle = -1;
+    std::u16string FPath;
+};
+
+// Where an entry is found: by its name as listed within its open folder, or
+// else by its path.
+struct TEntryAt {
+    const TOpenFolder* Folder = nullptr;
+    const TFolderEntry* Entry = nullptr;  // with Folder
+    std::u16string Path;                  // without
+};
+
 struct TEntryInfo {
     TEntryKind Kind = TEntryKind::Missing;
     std::uint64_t Size = 0;
@@ -41,9 +78,11 @@ struct TEntryInfo {
 };
 
 // The entry itself, not what a link points to; false with the reason.
+bool EntryInfo(const TEntryAt& at, TEntryInfo& info, std::u16string& reason);
 bool EntryInfo(const std::u16string& path, TEntryInfo& info, std::u16string& reason);
 
 // The name a link holds, as it holds it; false with the reason.
+bool LinkTarget(const TEntryAt& at, std::u16string& target, std::u16string& reason);
 bool LinkTarget(const std::u16string& path, std::u16string& target, std::u16string& reason);
 
 // A file opened for reading its bytes front to back.
@@ -54,15 +93,24 @@ public:
     TEntryReader(const TEntryReader&) = delete;
     TEntryReader& operator=(const TEntryReader&) = delete;
 
-    bool Open(const std::u16string& path, std::u16string& reason);
+    bool Open(const TEntryAt& at, std::u16string& reason);
+    bool Open(const std::u16string& path, std::u16string& reason) { return Open(TEntryAt{nullptr, nullptr, path}, reason); }
     void Close();
     std::uint64_t Size() const { return FSize; }
+    // The modification time, where opening told it.
+    bool Time(TFileTime& time) const
+    {
+        time = FTime;
+        return FTimed;
+    }
     // Up to size bytes, 0 at the end; -1 with the reason when reading fails.
     std::int64_t Read(char* buffer, std::size_t size, std::u16string& reason);
 
 private:
     std::intptr_t FHandle = -1;
     std::uint64_t FSize = 0;
+    TFileTime FTime;
+    bool FTimed = false;
 };
 
 // How many processors this process may run on (at least 1).

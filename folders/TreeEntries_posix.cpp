@@ -26,61 +26,72 @@ TEntryKind KindOf(mode_t mode)
     return S_ISLNK(mode) ? TEntryKind::Link : TEntryKind::Other;
 }
 
-class TDir {
-public:
-    explicit TDir(DIR* dir) : FDir(dir) {}
-    ~TDir()
-    {
-        if (FDir)
-            ::closedir(FDir);
-    }
-    TDir(const TDir&) = delete;
-    TDir& operator=(const TDir&) = delete;
-    DIR* Get() const { return FDir; }
-
-private:
-    DIR* FDir;
-};
-
 } // namespace
 
-bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason)
+void TOpenFolder::Close()
 {
-    entries.clear();
-    const std::string path = FileNameBytes(folder);
-    TDir dir(::opendir(path.c_str()));
-    if (!dir.Get()) {
+    if (FHandle >= 0)
+        ::close(static_cast<int>(FHandle));
+    FHandle = -1;
+    FOpen = false;
+}
+
+bool TOpenFolder::Open(const std::u16string& path, const TOpenFolder* parent, const TFolderEntry* entry,
+                       std::u16string& reason)
+{
+    Close();
+    FPath = path;
+    // An entry of the walk was listed as a folder: a link put in its place
+    // since is not followed. A top given by name may be a link.
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (entry ? O_NOFOLLOW : 0);
+    const int fd = parent && parent->FHandle >= 0 && entry ? ::openat(static_cast<int>(parent->FHandle), entry->Key.c_str(), flags)
+                                                          : ::open(FileNameBytes(path).c_str(), flags);
+    if (fd < 0) {
         reason = Reason(errno);
         return false;
     }
+    FHandle = fd;
+    FOpen = true;
+    return true;
+}
+
+bool TOpenFolder::List(std::vector<TFolderEntry>& entries, std::u16string& reason)
+{
+    entries.clear();
+    const int fd = static_cast<int>(FHandle);
+    alignas(dirent64) char buffer[32 * 1024];
     for (;;) {
-        errno = 0;
-        const dirent* d = ::readdir(dir.Get());
-        if (!d) {
-            if (errno != 0) {
-                reason = Reason(errno);
-                return false;
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            reason = Reason(errno);
+            return false;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* d = reinterpret_cast<const dirent64*>(buffer + at);
+            at += d->d_reclen;
+            const std::string_view name = d->d_name;
+            if (name == "." || name == "..")
+                continue;
+            TEntryKind kind = TEntryKind::Other;
+            switch (d->d_type) {
+            case DT_REG: kind = TEntryKind::File; break;
+            case DT_DIR: kind = TEntryKind::Folder; break;
+            case DT_LNK: kind = TEntryKind::Link; break;
+            case DT_UNKNOWN: {
+                // Some file systems leave the kind to be asked.
+                struct stat st {};
+                kind = ::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? KindOf(st.st_mode)
+                                                                              : TEntryKind::Missing;
+                break;
             }
-            break;
+            default: break;
+            }
+            entries.push_back({{}, std::string(name), kind});
         }
-        const std::string_view name = d->d_name;
-        if (name == "." || name == "..")
-            continue;
-        TEntryKind kind = TEntryKind::Other;
-        switch (d->d_type) {
-        case DT_REG: kind = TEntryKind::File; break;
-        case DT_DIR: kind = TEntryKind::Folder; break;
-        case DT_LNK: kind = TEntryKind::Link; break;
-        case DT_UNKNOWN: {
-            // Some file systems leave the kind to be asked.
-            struct stat st {};
-            const std::string full = path + "/" + std::string(name);
-            kind = ::lstat(full.c_str(), &st) == 0 ? KindOf(st.st_mode) : TEntryKind::Missing;
-            break;
-        }
-        default: break;
-        }
-        entries.push_back({{}, std::string(name), kind});
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.Key < b.Key; });
     for (TFolderEntry& e : entries)
@@ -88,26 +99,71 @@ bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries
     return true;
 }
 
-bool EntryInfo(const std::u16string& path, TEntryInfo& info, std::u16string& reason)
+bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason)
 {
+    entries.clear();
+    TOpenFolder open;
+    return open.Open(folder, nullptr, nullptr, reason) && open.List(entries, reason);
+}
+
+namespace {
+
+// An entry's name as the system takes it: relative to its open folder, or
+// its whole path.
+class TSystemName {
+public:
+    explicit TSystemName(const TEntryAt& at)
+    {
+        if (at.Folder && at.Folder->Handle() >= 0) {
+            FFolder = static_cast<int>(at.Folder->Handle());
+            FName = at.Entry->Key.c_str();
+        } else {
+            FOwned = FileNameBytes(at.Path);
+            FName = FOwned.c_str();
+        }
+    }
+    int Folder() const { return FFolder; }
+    const char* Name() const { return FName; }
+
+private:
+    std::string FOwned;
+    int FFolder = AT_FDCWD;
+    const char* FName = nullptr;
+};
+
+TFileTime TimeOf(const struct stat& st)
+{
+    return {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+}
+
+} // namespace
+
+bool EntryInfo(const TEntryAt& at, TEntryInfo& info, std::u16string& reason)
+{
+    const TSystemName name(at);
     struct stat st {};
-    if (::lstat(FileNameBytes(path).c_str(), &st) != 0) {
+    if (::fstatat(name.Folder(), name.Name(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         reason = Reason(errno);
         info = {};
         return false;
     }
     info.Kind = KindOf(st.st_mode);
     info.Size = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-    info.Time = {static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::uint32_t>(st.st_mtim.tv_nsec)};
+    info.Time = TimeOf(st);
     return true;
 }
 
-bool LinkTarget(const std::u16string& path, std::u16string& target, std::u16string& reason)
+bool EntryInfo(const std::u16string& path, TEntryInfo& info, std::u16string& reason)
 {
-    const std::string name = FileNameBytes(path);
+    return EntryInfo(TEntryAt{nullptr, nullptr, path}, info, reason);
+}
+
+bool LinkTarget(const TEntryAt& at, std::u16string& target, std::u16string& reason)
+{
+    const TSystemName name(at);
     std::string to(256, '\0');
     for (;;) {
-        const ssize_t n = ::readlink(name.c_str(), to.data(), to.size());
+        const ssize_t n = ::readlinkat(name.Folder(), name.Name(), to.data(), to.size());
         if (n < 0) {
             reason = Reason(errno);
             return false;
@@ -122,6 +178,11 @@ bool LinkTarget(const std::u16string& path, std::u16string& target, std::u16stri
     return true;
 }
 
+bool LinkTarget(const std::u16string& path, std::u16string& target, std::u16string& reason)
+{
+    return LinkTarget(TEntryAt{nullptr, nullptr, path}, target, reason);
+}
+
 void TEntryReader::Close()
 {
     if (FHandle >= 0)
@@ -129,10 +190,12 @@ void TEntryReader::Close()
     FHandle = -1;
 }
 
-bool TEntryReader::Open(const std::u16string& path, std::u16string& reason)
+bool TEntryReader::Open(const TEntryAt& at, std::u16string& reason)
 {
+    Close();
+    const TSystemName name(at);
     // O_NOFOLLOW: the name was listed as a file; a link put there since is not read through.
-    const int fd = ::open(FileNameBytes(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int fd = ::openat(name.Folder(), name.Name(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         reason = Reason(errno);
         return false;
@@ -148,6 +211,8 @@ bool TEntryReader::Open(const std::u16string& path, std::u16string& reason)
         return false;
     }
     FSize = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    FTime = TimeOf(st);
+    FTimed = true;
     return true;
 }
 

@@ -127,6 +127,45 @@ bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries
     return true;
 }
 
+void TOpenFolder::Close() { FOpen = false; }
+
+// Names are reached by their paths here: the folder is its path.
+bool TOpenFolder::Open(const std::u16string& path, const TOpenFolder*, const TFolderEntry*, std::u16string&)
+{
+    FPath = path;
+    FOpen = true;
+    return true;
+}
+
+bool TOpenFolder::List(std::vector<TFolderEntry>& entries, std::u16string& reason)
+{
+    return ListFolder(FPath, entries, reason);
+}
+
+namespace {
+
+std::u16string PathAt(const TEntryAt& at)
+{
+    if (!at.Folder)
+        return at.Path;
+    std::u16string path = at.Folder->Path();
+    if (!path.empty() && path.back() != u'\\' && path.back() != u'/')
+        path += u'/';
+    return path + at.Entry->Name;
+}
+
+} // namespace
+
+bool EntryInfo(const TEntryAt& at, TEntryInfo& info, std::u16string& reason)
+{
+    return EntryInfo(PathAt(at), info, reason);
+}
+
+bool LinkTarget(const TEntryAt& at, std::u16string& target, std::u16string& reason)
+{
+    return LinkTarget(PathAt(at), target, reason);
+}
+
 bool EntryInfo(const std::u16string& path, TEntryInfo& info, std::u16string& reason)
 {
     info = {};
@@ -183,9 +222,10 @@ void TEntryReader::Close()
     FHandle = -1;
 }
 
-bool TEntryReader::Open(const std::u16string& path, std::u16string& reason)
+bool TEntryReader::Open(const TEntryAt& at, std::u16string& reason)
 {
-    THandle h = Own(CreateFileW(W(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    Close();
+    THandle h = Own(CreateFileW(W(PathAt(at)), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!h) {
         reason = SystemReason(GetLastError());
@@ -197,6 +237,8 @@ bool TEntryReader::Open(const std::u16string& path, std::u16string& reason)
         return false;
     }
     FSize = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    // The listing tells the time here; asking again would cost a call a file.
+    FTimed = false;
     FHandle = reinterpret_cast<std::intptr_t>(h.release());
     return true;
 }

@@ -65,11 +65,12 @@ make_trees() {
 }
 mkdir trees && (cd trees && make_trees)
 
-# check NAME SWITCHES...: both programs on trees/a and trees/b.
+# check NAME SWITCHES...: both programs on $in/a and $in/b.
+in=trees
 check() {
   local name=$1; shift
-  (cd trees && "${as_user[@]}" diff "$@" a b 2> ../d.err | cut_times > ../d.out; exit "${PIPESTATUS[0]}"); local dc=$?
-  (cd trees && "${as_user[@]}" "${runner[@]}" "$zwilix" "$@" a b > ../z.out 2> ../z.err); local zc=$?
+  (cd $in && "${as_user[@]}" diff "$@" a b 2> ../d.err | cut_times > ../d.out; exit "${PIPESTATUS[0]}"); local dc=$?
+  (cd $in && "${as_user[@]}" "${runner[@]}" "$zwilix" "$@" a b > ../z.out 2> ../z.err); local zc=$?
   cmp -s d.out z.out || { fail "$name: output differs"; diff d.out z.out | head -20; }
   [ "$dc" = "$zc" ] || fail "$name: exit code $zc, diff's $dc"
   sed 's/^diff: /zwilix: /' d.err | cmp -s - z.err || { fail "$name: messages differ"; diff <(sed 's/^diff: /zwilix: /' d.err) z.err; }
@@ -125,6 +126,21 @@ odd=$(tail -n +5 report.txt | grep -avE "^(identical|identical under the switche
 (cd trees && cp -a b b2 && diff -rq --no-dereference b b2 > ../d.out; echo $? > ../d.code
  "${runner[@]}" "$zwilix" -rq b b2 > ../z.out; echo $? > ../z.code)
 cmp -s d.out z.out && cmp -s d.code z.code && [ "$(cat z.code)" = 0 ] || fail "identical trees"
+
+# Folders side by side and (natively) nested deeper than the walk keeps
+# folders open at once, where it reaches their files by their paths; and
+# folders that cannot be listed or searched.
+mkdir many && (cd many &&
+  for i in $(seq 300); do put a/w$i/f "${i}0\n"; put b/w$i/f "$i$((i % 5 ? 0 : 1))\n"; done
+  [ $native = 1 ] || exit 0
+  d=a/n; e=b/n
+  for i in $(seq 200); do mkdir -p $d $e; echo ${i}0 > $d/f; echo $i$((i % 7 ? 0 : 1)) > $e/f; d=$d/n; e=$e/n; done
+  put a/locked/f 'x\n'; put b/locked/f 'x\n'; put a/blind/f 'x\n'; put b/blind/f 'y\n'
+  chmod -R a+rX a b; chmod 000 a/locked; chmod 444 a/blind)
+in=many
+check "many folders -rq" -rq
+check "many folders -ruN" -ruN
+in=trees
 
 # patch -p1 turns a copy of the left tree into the right one (trees patch
 # can make: files, folders, names of any bytes, one-sided files).
