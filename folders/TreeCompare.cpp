@@ -38,16 +38,19 @@ void MarkUnreadable(TTreePair& pair, const std::u16string& path, const std::u16s
     pair.Reason = Problem(path, reason);
 }
 
-// Whether two open files of the same size hold the same bytes, read to
-// that size (as they were when opened); false with the reason and the side
-// that failed (else -1) when reading failed.
-bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, std::u16string& reason, int& failed,
-               const TCancelToken* cancel)
+char* ReadBuffer(int side)
 {
     thread_local std::unique_ptr<char[]> buffers(new char[2 * kChunk]);
-    char* const into[2] = {buffers.get(), buffers.get() + kChunk};
-    TEntryReader* const files[2] = {&a, &b};
-    failed = -1;
+    return buffers.get() + side * kChunk;
+}
+
+// Whether two open files of the same size hold the same bytes, read on to
+// that size (as they were when opened); false with the reason and the side
+// that failed (else -1) when reading failed.
+bool SameBytes(TEntryReader* const files[2], std::uint64_t size, std::u16string& reason, int& failed,
+               const TCancelToken* cancel)
+{
+    char* const into[2] = {ReadBuffer(0), ReadBuffer(1)};
     while (size > 0) {
         CheckCancel(cancel);
         const size_t want = static_cast<size_t>(std::min<std::uint64_t>(size, kChunk));
@@ -69,6 +72,58 @@ bool SameBytes(TEntryReader& a, TEntryReader& b, std::uint64_t size, std::u16str
         size -= want;
     }
     return true;
+}
+
+// Whether two open files hold the same bytes; false with the reason and
+// the side that failed (else -1) when reading failed. A first read of each
+// tells files smaller than it whole: a read that gives less than it asked
+// has met the end of a file, and where both end at the same byte their
+// sizes need not be asked. Else the sizes decide first, as diff's do.
+bool SameContent(TEntryReader* const files[2], TTreePair& pair, std::u16string& reason, int& failed,
+                 const TCancelToken* cancel)
+{
+    failed = -1;
+    char* const into[2] = {ReadBuffer(0), ReadBuffer(1)};
+    size_t got[2];
+    for (int s = 0; s < 2; ++s) {
+        const std::int64_t n = files[s]->Read(into[s], kChunk, reason);
+        if (n < 0) {
+            failed = s;
+            return false;
+        }
+        got[s] = static_cast<size_t>(n);
+    }
+    if (std::memcmp(into[0], into[1], std::min(got[0], got[1])) != 0)
+        return false;
+    if (got[0] == got[1] && got[0] < kChunk) {
+        for (int s = 0; s < 2; ++s) {
+            pair.Size[s] = got[s];
+            pair.SizeKnown[s] = true;
+        }
+        return true;
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (!files[s]->Stat(reason)) {
+            failed = s;
+            return false;
+        }
+        pair.Size[s] = files[s]->Size();
+        pair.SizeKnown[s] = true;
+        if (!pair.TimeKnown[s])
+            pair.TimeKnown[s] = files[s]->Time(pair.Time[s]);
+    }
+    const std::uint64_t size = pair.Size[0];
+    if (size != pair.Size[1])
+        return false;
+    if (got[0] == got[1] && got[0] <= size)
+        return SameBytes(files, size - got[0], reason, failed, cancel);
+    // A read gave less than the file holds: from the first byte again.
+    for (int s = 0; s < 2; ++s)
+        if (!files[s]->Rewind(reason)) {
+            failed = s;
+            return false;
+        }
+    return SameBytes(files, size, reason, failed, cancel);
 }
 
 // Where a pair's entries are found, and their paths for what is said of them.
@@ -104,15 +159,15 @@ void JudgeFiles(const TPairAt& where, const TTreeOptions& options, TTreePair& pa
             MarkUnreadable(pair, where.Path(pair, s), reason);
             return;
         }
+        pair.SizeKnown[s] = readers[s].Sized();
         pair.Size[s] = readers[s].Size();
-        pair.SizeKnown[s] = true;
-        if (!pair.TimeKnown[s])
-            pair.TimeKnown[s] = readers[s].Time(pair.Time[s]);
     }
-    if (pair.Size[0] == pair.Size[1]) {
+    // Sizes that opening told and that differ tell the files apart unread.
+    if (!pair.SizeKnown[0] || !pair.SizeKnown[1] || pair.Size[0] == pair.Size[1]) {
+        TEntryReader* const files[2] = {&readers[0], &readers[1]};
         int failed = -1;
         std::u16string reason;
-        const bool same = SameBytes(readers[0], readers[1], pair.Size[0], reason, failed, cancel);
+        const bool same = SameContent(files, pair, reason, failed, cancel);
         if (failed >= 0) {
             MarkUnreadable(pair, where.Path(pair, failed), reason);
             return;
@@ -151,7 +206,7 @@ void JudgeAt(const TPairAt& where, const TTreeOptions& options, TTreePair& pair,
         if (options.AbsentAsEmpty && pair.Kind[side] == TEntryKind::File) {
             TEntryReader reader;
             std::u16string reason;
-            if (!reader.Open(where.At[side], reason)) {
+            if (!reader.Open(where.At[side], reason) || !reader.Stat(reason)) {
                 MarkUnreadable(pair, where.Path(pair, side), reason);
                 return;
             }

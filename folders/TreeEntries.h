@@ -93,11 +93,18 @@ public:
     TEntryReader(const TEntryReader&) = delete;
     TEntryReader& operator=(const TEntryReader&) = delete;
 
+    // Where the system tells a file's size only when asked (Linux), opening
+    // does not ask: Stat does, for those who need it.
     bool Open(const TEntryAt& at, std::u16string& reason);
     bool Open(const std::u16string& path, std::u16string& reason) { return Open(TEntryAt{nullptr, nullptr, path}, reason); }
     void Close();
+    // The size (and time, where it comes with it) asked of the open file
+    // unless opening told it; false with the reason, also when it is not a
+    // regular file (a link or a folder put in its place since it was listed).
+    bool Stat(std::u16string& reason);
+    bool Sized() const { return FSized; }
     std::uint64_t Size() const { return FSize; }
-    // The modification time, where opening told it.
+    // The modification time, where opening or Stat told it.
     bool Time(TFileTime& time) const
     {
         time = FTime;
@@ -105,12 +112,14 @@ public:
     }
     // Up to size bytes, 0 at the end; -1 with the reason when reading fails.
     std::int64_t Read(char* buffer, std::size_t size, std::u16string& reason);
+    // Back to the first byte; false with the reason.
+    bool Rewind(std::u16string& reason);
 
 private:
     std::intptr_t FHandle = -1;
     std::uint64_t FSize = 0;
     TFileTime FTime;
-    bool FTimed = false;
+    bool FSized = false, FTimed = false;
 };
 
 // How many processors this process may run on (at least 1).

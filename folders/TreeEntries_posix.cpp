@@ -194,15 +194,24 @@ bool TEntryReader::Open(const TEntryAt& at, std::u16string& reason)
 {
     Close();
     const TSystemName name(at);
-    // O_NOFOLLOW: the name was listed as a file; a link put there since is not read through.
+    // O_NOFOLLOW: the name was listed as a file; a link put there since is
+    // not read through, and O_NONBLOCK: nor does a pipe put there stop us.
     const int fd = ::openat(name.Folder(), name.Name(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) {
         reason = Reason(errno);
         return false;
     }
     FHandle = fd;
+    FSized = FTimed = false;
+    return true;
+}
+
+bool TEntryReader::Stat(std::u16string& reason)
+{
+    if (FSized)
+        return true;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(static_cast<int>(FHandle), &st) != 0) {
         reason = Reason(errno);
         return false;
     }
@@ -212,8 +221,16 @@ bool TEntryReader::Open(const TEntryAt& at, std::u16string& reason)
     }
     FSize = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
     FTime = TimeOf(st);
-    FTimed = true;
+    FSized = FTimed = true;
     return true;
+}
+
+bool TEntryReader::Rewind(std::u16string& reason)
+{
+    if (::lseek(static_cast<int>(FHandle), 0, SEEK_SET) == 0)
+        return true;
+    reason = Reason(errno);
+    return false;
 }
 
 std::int64_t TEntryReader::Read(char* buffer, std::size_t size, std::u16string& reason)

@@ -237,10 +237,22 @@ bool TEntryReader::Open(const TEntryAt& at, std::u16string& reason)
         return false;
     }
     FSize = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    FSized = true;
     // The listing tells the time here; asking again would cost a call a file.
     FTimed = false;
     FHandle = reinterpret_cast<std::intptr_t>(h.release());
     return true;
+}
+
+bool TEntryReader::Stat(std::u16string&) { return true; }  // opening told the size
+
+bool TEntryReader::Rewind(std::u16string& reason)
+{
+    LARGE_INTEGER start{};
+    if (SetFilePointerEx(reinterpret_cast<HANDLE>(FHandle), start, nullptr, FILE_BEGIN))
+        return true;
+    reason = SystemReason(GetLastError());
+    return false;
 }
 
 std::int64_t TEntryReader::Read(char* buffer, std::size_t size, std::u16string& reason)

@@ -142,6 +142,21 @@ check "many folders -rq" -rq
 check "many folders -ruN" -ruN
 in=trees
 
+# Files the size of a first read, and either side of it: the same, the last
+# byte or the first apart, one the other's beginning; empty files.
+mkdir sizes && (cd sizes && mkdir a b
+  for n in 0 1 131071 131072 131073 300001; do
+    head -c $n /dev/zero | tr '\0' x > a/same$n; cp a/same$n b/same$n
+    [ $n = 0 ] && continue
+    for f in last first longer; do cp a/same$n a/$f$n; cp a/same$n b/$f$n; done
+    printf y | dd of=b/last$n bs=1 seek=$((n - 1)) conv=notrunc status=none
+    printf y | dd of=b/first$n bs=1 conv=notrunc status=none
+    printf x >> b/longer$n
+  done)
+in=sizes
+check "sizes -rq" -rq
+in=trees
+
 # patch -p1 turns a copy of the left tree into the right one (trees patch
 # can make: files, folders, names of any bytes, one-sided files).
 mkdir p && (cd p &&
