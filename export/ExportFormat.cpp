@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -21,58 +23,101 @@ namespace {
 
 constexpr char16_t kHex[] = u"0123456789ABCDEF";
 
-// Row lines on their way into a file's bytes: the text is turned into the
-// code page a mebibyte of units at a time, so that a line of any length is
-// never held as UTF-16 as well as in the line store and as bytes.
+// Row lines on their way into a file's bytes. Below 0x80 every code unit is
+// its own byte in every ANSI code page (and in UTF-8), so the marks, lengths
+// and the ASCII runs of lines are copied as they are; only the rest goes
+// through the code page, a mebibyte of units at a time, so that a line of
+// any length is never held as UTF-16 as well as in the line store and as
+// bytes.
 class TAnsiSink {
 public:
     TAnsiSink& operator+=(char16_t c)
     {
-        FText += c;
+        if (c < 0x80)
+            FBytes += static_cast<char>(c);
+        else
+            EncodeAnsi(std::u16string_view(&c, 1), FBytes);
         return *this;
     }
     TAnsiSink& operator+=(std::u16string_view s)
     {
-        FText += s;
-        Spill();
+        if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; }))
+            FBytes.append(s.begin(), s.end());
+        else
+            EncodeAnsi(s, FBytes);
         return *this;
     }
     void Append(TLineText text)
     {
         // Room for the bytes of a long line at once (and for the encoder's
         // slack): grown by doubling, it would be held twice for a moment.
-        if (text.size() > kSpillAt)
-            FBytes.reserve(FBytes.size() + FText.size() + text.size() + 2 * kSpillAt);
-        for (size_t at = 0; at < text.size();) {
-            size_t n = std::min(text.size() - at, kSpillAt);
-            // A surrogate pair stays in one chunk: apart, its halves would
-            // be encoded one by one.
-            if (at + n < text.size() && text[at + n - 1] >= 0xD800 && text[at + n - 1] < 0xDC00)
-                ++n;
-            for (size_t i = at; i < at + n; ++i)
-                FText += text[i];
-            at += n;
-            Spill();
-        }
+        if (text.size() > kChunk)
+            FBytes.reserve(FBytes.size() + text.size() + 2 * kChunk);
+        if (text.Wide())
+            AppendUnits(text.Units(), text.size());
+        else
+            AppendBytes(reinterpret_cast<const char*>(text.Bytes()), text.size());
     }
-    // The bytes so far; the sink starts again empty.
+    // The bytes so far; the sink starts again empty, with room for as many.
     std::string Take()
     {
-        Spill(true);
-        return std::move(FBytes);
+        std::string piece;
+        piece.reserve(FBytes.size() + FBytes.size() / 8);
+        piece.swap(FBytes);
+        return piece;
     }
 
 private:
-    static constexpr size_t kSpillAt = size_t(1) << 20;
-    void Spill(bool all = false)
+    static constexpr size_t kChunk = size_t(1) << 20;
+
+    void AppendUnits(const char16_t* units, size_t size)
     {
-        if (FText.size() < kSpillAt && !all)
-            return;
-        EncodeAnsi(FText, FBytes);
-        FText.clear();
+        for (size_t at = 0; at < size;) {
+            size_t n = std::min(size - at, kChunk);
+            // A surrogate pair stays in one chunk: apart, its halves would
+            // be encoded one by one.
+            if (at + n < size && units[at + n - 1] >= 0xD800 && units[at + n - 1] < 0xDC00)
+                ++n;
+            EncodeAnsi(std::u16string_view(units + at, n), FBytes);
+            at += n;
+        }
     }
-    std::u16string FText;
+    void AppendBytes(const char* p, size_t size)
+    {
+        const char* const end = p + size;
+        while (p != end) {
+            const char* high = AsciiEnd(p, end);
+            FBytes.append(p, high);
+            if (high == end)
+                return;
+            // Units of 0x80 to 0xFF, widened a chunk at a time (a unit each:
+            // no pairs among them).
+            p = high;
+            while (p != end && static_cast<size_t>(p - high) < kChunk && static_cast<unsigned char>(*p) >= 0x80)
+                ++p;
+            FWide.clear();
+            for (const char* q = high; q != p; ++q)
+                FWide += static_cast<char16_t>(static_cast<unsigned char>(*q));
+            EncodeAnsi(FWide, FBytes);
+        }
+    }
+
+    // The first byte from p on that is not ASCII, or end.
+    static const char* AsciiEnd(const char* p, const char* end)
+    {
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+        }
+        while (p != end && static_cast<unsigned char>(*p) < 0x80)
+            ++p;
+        return p;
+    }
+
     std::string FBytes;
+    std::u16string FWide;
 };
 
 void AppendText(std::u16string& out, TLineText text) { text.AppendTo(out); }

@@ -110,8 +110,12 @@ TEST(ExportFormat, LargeExportsHoldEveryRow)
 TEST(ExportFormat, RowsMadeOnDemandExportTheSameBytes)
 {
     const std::u16string n65534(65534, u'a'), n65535(65535, u'b'), n100k(100000, u'c');
-    std::vector<std::u16string> left = {u"", u"same", n65534, u"\"q\"", n65535, u"gone", n100k, u"\u00E4\u20AC"};
-    std::vector<std::u16string> right = {u"", u"same", n65534 + u"z", u"\"q\"", u"new", n100k, u"\u00E4\u20AD"};
+    // Lines of units below 256 with some at 0x80 and above: the line store
+    // holds them a byte a unit, the whole rows as UTF-16.
+    std::vector<std::u16string> left = {u"", u"same", n65534, u"\"q\"", n65535, u"gone", n100k, u"\u00E4\u20AC",
+                                        u"Gr\u00FC\u00DFe aus K\u00F6ln", u"\u00FF\u0080\u00A0 eight bytes plain"};
+    std::vector<std::u16string> right = {u"", u"same", n65534 + u"z", u"\"q\"", u"new", n100k, u"\u00E4\u20AD",
+                                         u"Gr\u00FC\u00DFe aus K\u00F6ln", u"\u00FF\u0080\u00A0 eight bytes plain!"};
     for (int i = 0; i < 300; ++i) {
         left.push_back(u"row " + std::u16string(static_cast<size_t>(i % 13), u'x'));
         if (i % 9)
