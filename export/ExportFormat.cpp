@@ -58,11 +58,12 @@ public:
         else
             AppendBytes(reinterpret_cast<const char*>(text.Bytes()), text.size());
     }
-    // The bytes so far; the sink starts again empty, with room for as many.
+    // The bytes so far; the sink starts again empty, with room for as many
+    // (but not for the next piece after one long line).
     std::string Take()
     {
         std::string piece;
-        piece.reserve(FBytes.size() + FBytes.size() / 8);
+        piece.reserve(std::min(FBytes.size() + FBytes.size() / 8, 4 * kChunk));
         piece.swap(FBytes);
         return piece;
     }
