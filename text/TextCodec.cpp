@@ -7,6 +7,7 @@
 #include "base/Strings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -353,19 +354,63 @@ bool IsAscii(std::string_view bytes)
     return all < 0x80;
 }
 
+// Where the first byte of 0x80 or above is, or npos.
+size_t FirstHighByte(std::string_view bytes, size_t from)
+{
+    for (; from + 8 <= bytes.size(); from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + from, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; from < bytes.size(); ++from)
+        if (static_cast<unsigned char>(bytes[from]) >= 0x80)
+            return from;
+    return std::string_view::npos;
+}
+
+// The end of the line that holds byte at: right after its line feed.
+size_t LineEndAfter(std::string_view bytes, size_t at)
+{
+    const size_t lf = bytes.find('\n', at);
+    return lf == std::string_view::npos ? bytes.size() : lf + 1;
+}
+
 } // namespace
 
 void TLineDecoder::Decode(std::string_view bytes)
 {
-    if (bytes.empty())
-        return;
     // Bytes below 0x80 are the same characters in UTF-8 and in every ANSI
-    // code page: text of nothing else goes to the store as it is.
+    // code page: lines of nothing else go to the store as they are, and only
+    // the lines around the others are decoded. A line feed ends a character
+    // in each of those encodings, so text cut after one decodes alike.
     const TTextEncoding encoding = FResult.Format.Encoding;
-    if (!IsUtf16(encoding) && IsAscii(bytes))
-        FResult.Lines.AppendText(bytes);
-    else
-        FResult.Lines.AppendText(DecodeBytes(bytes, encoding));
+    if (IsUtf16(encoding)) {
+        if (!bytes.empty())
+            FResult.Lines.AppendText(DecodeBytes(bytes, encoding));
+        return;
+    }
+    // Lines of plain bytes between two decoded ones that are fewer than this
+    // are decoded with them: a call and a string for each line would cost
+    // more than decoding them.
+    constexpr size_t kPlainRun = 4096;
+    while (!bytes.empty()) {
+        size_t high = FirstHighByte(bytes, 0);
+        if (high == std::string_view::npos) {
+            FResult.Lines.AppendText(bytes);
+            return;
+        }
+        const size_t lf = bytes.rfind('\n', high);
+        const size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+        if (start > 0)
+            FResult.Lines.AppendText(bytes.substr(0, start));
+        size_t end = LineEndAfter(bytes, high);
+        while (end < bytes.size() && (high = FirstHighByte(bytes, end)) != std::string_view::npos &&
+               high - end < kPlainRun)
+            end = LineEndAfter(bytes, high);
+        FResult.Lines.AppendText(DecodeBytes(bytes.substr(start, end - start), encoding));
+        bytes.remove_prefix(end);
+    }
 }
 
 void TLineDecoder::Commit(size_t n)

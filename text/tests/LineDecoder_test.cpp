@@ -106,6 +106,32 @@ TEST(LineDecoder, LongLinesArrivingInPartsDecodeAsTheWhole)
     }
 }
 
+// Plain lines go to the store as bytes and only the lines around the others
+// are decoded: lines of other bytes far apart, close together, at the start
+// and the end, broken sequences and every line end next to them still
+// decode as the whole does.
+TEST(LineDecoder, FewLinesOfOtherBytesAmongPlainOnesDecodeAsTheWhole)
+{
+    const std::string others[] = {"gr\xC3\xBC\xC3\x9F", "\xE2\x82", "\xFF", "\xC3", "caf\xC3\xA9\r"};
+    const std::string ends[] = {"\n", "\r\n", "\r"};
+    for (const bool utf8 : {true, false}) {
+        if (!utf8 && !AnsiIsWestern())
+            continue;
+        std::string bytes = utf8 ? "\xEF\xBB\xBF" : "";
+        bytes += others[0] + "\n";
+        for (int i = 0; i < 3000; ++i) {
+            bytes += "plain line " + std::to_string(i) + ends[i % 3];
+            // Gaps from a line to some kilobytes, on both sides of the run decoded with its neighbours.
+            if (i % 97 == 0 || i % 401 < 3 || i == 2999)
+                bytes += others[i % 5] + ends[(i / 3) % 3];
+        }
+        const TDecodedText expected = DecodeText(bytes);
+        const TDecodedLines got = DecodeLines(bytes);
+        EXPECT_EQ(got.Format.Encoding, expected.Encoding);
+        EXPECT_TRUE(Lines(got.Lines) == expected.Lines) << utf8;
+    }
+}
+
 TEST(LineDecoder, LargeFileReadsIntoTheStore)
 {
     test::TTempDir dir;
