@@ -3,6 +3,8 @@
 #include "Exception.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -265,6 +267,38 @@ void TLineStore::AddLines(const TLineStore& from, size_t first, size_t count)
     }
 }
 
+namespace {
+
+// The first CR or LF from p on, or end.
+const char16_t* FindBreak(const char16_t* p, const char16_t* end)
+{
+    while (p != end && *p != u'\n' && *p != u'\r')
+        ++p;
+    return p;
+}
+
+// The same eight bytes at a time: a byte of a word that equals CR or LF
+// becomes zero under the xor, and the lowest zero byte of a word is found
+// exactly (bytes above it may be taken for zero, which does not matter).
+const char* FindBreak(const char* p, const char* end)
+{
+    static_assert(std::endian::native == std::endian::little, "the lowest byte of a word is the first");
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t lf = word ^ (kOnes * '\n'), cr = word ^ (kOnes * '\r');
+        const std::uint64_t zero = ((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr);
+        if (const std::uint64_t found = zero & kHighs)
+            return p + std::countr_zero(found) / 8;
+    }
+    while (p != end && *p != '\n' && *p != '\r')
+        ++p;
+    return p;
+}
+
+} // namespace
+
 template <class Unit>
 void TLineStore::Append(const Unit* p, const Unit* end)
 {
@@ -277,9 +311,7 @@ void TLineStore::Append(const Unit* p, const Unit* end)
         p += lf;
     }
     while (p != end) {
-        const Unit* brk = p;
-        while (brk != end && *brk != Unit('\n') && *brk != Unit('\r'))
-            ++brk;
+        const Unit* brk = FindBreak(p, end);
         Put(p, brk);
         if (brk == end) {
             FOpen = true;

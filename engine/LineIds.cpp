@@ -24,44 +24,65 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t chunk)
     return ((h << 5 | h >> 59) ^ chunk) * 0x517CC1B727220A95ull;
 }
 
-// Four units held a byte each, spread to the eight bytes they take as UTF-16.
-std::uint64_t Spread(std::uint32_t four)
+static_assert(std::endian::native == std::endian::little, "a chunk of bytes is read as the units it packs");
+
+// Eight units below 256 as the eight bytes they are held in a byte each;
+// false when one is not below 256.
+bool PackUnits(const char16_t* p, size_t n, std::uint64_t& chunk)
 {
-    std::uint64_t x = four;
-    x = (x | x << 16) & 0x0000FFFF0000FFFFull;
-    return (x | x << 8) & 0x00FF00FF00FF00FFull;
+    chunk = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (p[k] >= 0x100)
+            return false;
+        chunk |= std::uint64_t(p[k]) << (8 * k);
+    }
+    return true;
 }
 
-// Four units at a time, multiply and rotate; equal lines always hash alike,
-// however each is held, and the table compares the lines themselves.
+// The last one to seven bytes of a line, zero above: two loads that may
+// overlap, or three bytes, where a copy of n bytes would go byte by byte.
+std::uint64_t TailBytes(const unsigned char* p, size_t n)
+{
+    if (n >= 4) {
+        std::uint32_t lo, hi;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        return lo | std::uint64_t(hi) << (8 * (n - 4));
+    }
+    return p[0] | std::uint64_t(p[n / 2]) << (8 * (n / 2)) | std::uint64_t(p[n - 1]) << (8 * (n - 1));
+}
+
+// Eight units at a time, multiply and rotate. Equal lines always hash alike,
+// however each is held: eight units that all lie below 256 are taken as the
+// eight bytes a line held a byte a unit has for them, others (only in lines
+// held as UTF-16 on both sides) as their sixteen bytes. The table compares
+// the lines themselves.
 std::uint32_t HashLine(TLineText s)
 {
     size_t n = s.size();
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (n * sizeof(char16_t));
     if (s.Wide()) {
-        const char* p = reinterpret_cast<const char*>(s.Units());
-        for (; n >= 4; n -= 4, p += 8) {
+        const char16_t* p = s.Units();
+        for (; n > 0; p += std::min<size_t>(n, 8), n -= std::min<size_t>(n, 8)) {
+            const size_t k = std::min<size_t>(n, 8);
+            std::uint64_t chunk;
+            if (PackUnits(p, k, chunk)) {
+                h = Mix(h, chunk);
+                continue;
+            }
+            std::uint64_t halves[2] = {0, 0};
+            std::memcpy(halves, p, k * sizeof(char16_t));
+            h = Mix(Mix(h, halves[0]) ^ 0xFF51AFD7ED558CCDull, halves[1]);
+        }
+    } else {
+        const unsigned char* p = s.Bytes();
+        for (; n >= 8; n -= 8, p += 8) {
             std::uint64_t chunk;
             std::memcpy(&chunk, p, 8);
             h = Mix(h, chunk);
         }
-        if (n > 0) {
-            std::uint64_t chunk = 0;
-            std::memcpy(&chunk, p, n * sizeof(char16_t));
-            h = Mix(h, chunk);
-        }
-    } else {
-        const unsigned char* p = s.Bytes();
-        for (; n >= 4; n -= 4, p += 4) {
-            std::uint32_t four;
-            std::memcpy(&four, p, 4);
-            h = Mix(h, Spread(four));
-        }
-        if (n > 0) {
-            std::uint32_t four = 0;
-            std::memcpy(&four, p, n);
-            h = Mix(h, Spread(four));
-        }
+        if (n > 0)
+            h = Mix(h, TailBytes(p, n));
     }
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
