@@ -9,6 +9,7 @@
 #include "base/Exception.h"
 #include "base/Unicode.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -117,6 +118,49 @@ std::u16string NameOf(std::u16string_view relative)
     return std::u16string(slash == std::u16string_view::npos ? relative : relative.substr(slash + 1));
 }
 
+// Standard output gathered into pieces, so that trees with many differences
+// do not cost a system call a line. A piece is handed on once it is large,
+// once a moment has passed since the last (a long walk still shows its lines
+// as it goes), before anything goes to standard error (both keep their order
+// where they meet), and at the end.
+class TGatheredOutput {
+public:
+    explicit TGatheredOutput(const TByteWriter& to) : FTo(to) {}
+    TGatheredOutput(const TGatheredOutput&) = delete;
+    TGatheredOutput& operator=(const TGatheredOutput&) = delete;
+
+    void Add(std::string_view bytes)
+    {
+        FPending += bytes;
+        if (FPending.size() >= kPiece)
+            Flush();
+    }
+    // Hands on what waits once it has waited long enough.
+    void Tick()
+    {
+        if (!FPending.empty() && std::chrono::steady_clock::now() - FLast >= kMoment)
+            Flush();
+    }
+    // False once any piece could not be written.
+    bool Flush()
+    {
+        if (!FPending.empty()) {
+            FOk = FTo(FPending) && FOk;
+            FPending.clear();
+        }
+        FLast = std::chrono::steady_clock::now();
+        return FOk;
+    }
+
+private:
+    static constexpr size_t kPiece = 64 * 1024;
+    static constexpr std::chrono::milliseconds kMoment{100};
+    const TByteWriter& FTo;
+    std::string FPending;
+    std::chrono::steady_clock::time_point FLast = std::chrono::steady_clock::now();
+    bool FOk = true;
+};
+
 struct TFolderRun {
     const TCommandLine& Command;
     std::u16string Top[2];
@@ -224,15 +268,19 @@ int RunHeadlessFolders(const TCommandLine& command, const TByteWriter& toStandar
         for (const std::u16string& name : run.Top)
             if (errorText = HeadlessInputProblem(name); !errorText.empty())
                 return 2;
+    // What was found before a failure is still said.
+    TGatheredOutput out(toStandardOutput);
     try {
         const TTreeFilters filters(command.Folders, run.Top);
         const TTreeOptions options = TreeOptionsOf(command.Folders, command.Options, command.OptionsGiven, filters);
         bool writeFailed = false;
         const auto sink = [&](TTreePair& p) {
             std::string err;
-            const std::string out = run.Line(p, err);
-            if ((!out.empty() && !toStandardOutput(out)) || (!err.empty() && !toStandardError(err)))
+            const std::string line = run.Line(p, err);
+            out.Add(line);
+            if (!err.empty() && (!out.Flush() || !toStandardError(err)))
                 writeFailed = true;
+            out.Tick();
         };
         if (folders) {
             CompareTrees(run.Top[0], run.Top[1], options, sink, [&](TTreePair& p) { run.MakeDiff(p); });
@@ -243,12 +291,13 @@ int RunHeadlessFolders(const TCommandLine& command, const TByteWriter& toStandar
             JudgePair(run.Top[0], run.Top[1], options, pair);
             sink(pair);
         }
-        if (writeFailed) {
+        if (!out.Flush() || writeFailed) {
             errorText = u"standard output cannot be written";
             return 2;
         }
         return run.Code;
     } catch (const std::exception& e) {
+        out.Flush();
         errorText = ExceptionText(e);
         return 2;
     }

@@ -94,6 +94,15 @@ printf 'dir\n*.txt\n' > trees/patterns
 check "-rq --exclude-from" -rq --no-dereference --exclude-from=patterns
 check "-rq -X" -rq --no-dereference -X patterns
 [ $native = 0 ] || [ -s z.err ] || fail "the unreadable file was read"
+# Where standard output and error meet, both keep diff's order; output that
+# cannot be written ends the run with 2.
+if [ $native = 1 ]; then
+  (cd trees && "${as_user[@]}" diff -rq --no-dereference a b > ../d.both 2>&1)
+  (cd trees && "${as_user[@]}" "$zwilix" -rq a b 2>&1 | sed 's/^zwilix: /diff: /' > ../z.both)
+  cmp -s d.both z.both || { fail "-rq 2>&1: the order of output and messages"; diff d.both z.both | head; }
+  (cd trees && "$zwilix" -rq a b > /dev/full 2> /dev/null); code=$?
+  [ $code = 2 ] || fail "-rq into a full disk: exit code $code"
+fi
 
 # The folder report: a line per pair with its status, the same less its
 # identical pairs with --hide-identical.
