@@ -38,11 +38,35 @@ void MarkUnreadable(TTreePair& pair, const std::u16string& path, const std::u16s
     pair.Reason = Problem(path, reason);
 }
 
-char* ReadBuffer(int side)
-{
-    thread_local std::unique_ptr<char[]> buffers(new char[2 * kChunk]);
-    return buffers.get() + side * kChunk;
-}
+// The read buffers of the thread that judges, made once for each thread of
+// a run and freed by the scope that made them. Not a thread_local object
+// that frees them itself: MinGW frees a worker's thread_local storage
+// before that object's destructor runs, which then frees whatever the freed
+// block holds by then and writes into it.
+thread_local char* tReadBuffers = nullptr;
+
+class TReadBuffers {
+public:
+    TReadBuffers()
+    {
+        if (!tReadBuffers) {
+            FOwned = std::make_unique_for_overwrite<char[]>(2 * kChunk);
+            tReadBuffers = FOwned.get();
+        }
+    }
+    ~TReadBuffers()
+    {
+        if (FOwned)
+            tReadBuffers = nullptr;
+    }
+    TReadBuffers(const TReadBuffers&) = delete;
+    TReadBuffers& operator=(const TReadBuffers&) = delete;
+
+private:
+    std::unique_ptr<char[]> FOwned;  // null within another scope of the thread
+};
+
+char* ReadBuffer(int side) { return tReadBuffers + side * kChunk; }
 
 // Whether two open files of the same size hold the same bytes, read on to
 // that size (as they were when opened); false with the reason and the side
@@ -268,6 +292,7 @@ void JudgePair(const std::u16string& left, const std::u16string& right, const TT
     TPairAt where{tops, {}};
     for (int s = 0; s < 2; ++s)
         where.At[s].Path = where.Path(pair, s);
+    const TReadBuffers buffers;
     JudgeAt(where, options, pair, cancel);
 }
 
@@ -538,6 +563,7 @@ private:
     // wake-ups are shared among them.
     void WorkLoop()
     {
+        const TReadBuffers buffers;
         std::vector<TItem*> batch;
         std::unique_lock lock(FMutex);
         for (;;) {
@@ -750,6 +776,7 @@ private:
 void CompareTrees(const std::u16string& left, const std::u16string& right, const TTreeOptions& options,
                   const TPairSink& sink, const TPairWork& work, const TCancelToken* cancel, TTreeProgress* progress)
 {
+    const TReadBuffers buffers;  // the calling thread judges too
     TTreeRun(left, right, options, sink, work, cancel, progress).Run();
     CheckCancel(cancel);
 }

@@ -182,6 +182,33 @@ TEST_F(TreeCompare, CancelEndsTheRunAndSinkErrorsReachTheCaller)
     }
 }
 
+// The calling thread busy in a slow sink: the workers read the files, and
+// judge them as one thread alone does (under Wine's heap checks, a worker
+// that frees what it never had fails the run that ends it).
+TEST(TreeCompareWorkers, JudgeAsOneThreadDoesWhileTheSinkIsSlow)
+{
+    TTempDir dir;
+    for (int i = 0; i < 48; ++i) {
+        const std::u16string name = u"f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) +
+                                    std::u16string(1, static_cast<char16_t>(u'a' + i / 26)) + u".txt";
+        Write(dir, (u"l/" + name).c_str(), "same size\n");
+        Write(dir, (u"r/" + name).c_str(), i % 3 ? "same size\n" : "same SIZE\n");
+    }
+    TTreeOptions one;
+    one.Threads = 1;
+    const std::vector<std::string> expected = Pairs(dir.File(u"l"), dir.File(u"r"), one);
+    ASSERT_EQ(expected.size(), 48u);
+    TTreeOptions four;
+    four.Threads = 4;
+    std::vector<std::string> got;
+    CompareTrees(dir.File(u"l"), dir.File(u"r"), four, [&](TTreePair& p) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        got.push_back(std::string(p.Relative[0].begin(), p.Relative[0].end()) +
+                      (p.Status == TPairStatus::Identical ? ": identical" : ": different"));
+    });
+    EXPECT_EQ(got, expected);
+}
+
 TEST(TreeCompareLarge, CancelEndsEveryThreadWhileTheWalkWaitsForRoom)
 {
     // More pairs than the run holds at once: the walk waits for room when

@@ -6,9 +6,12 @@ ZW_WINESERVER=/usr/lib/wine/wineserver
 
 zw_say() { printf 'zwilix: %s\n' "$*" >&2; }
 
-# zw_wine_env test|run — the quiet Wine environment of one of the two prefixes.
-# "test" uses Wine's null graphics driver (no X server needed); "run" draws in
-# the current X display.
+# zw_wine_env test|run [debugger] — the quiet Wine environment of one of the
+# two prefixes. "test" uses Wine's null graphics driver (no X server needed);
+# "run" draws in the current X display. A program that crashes ends at once
+# with the crash's code: Wine's debugger, which would start and wait for
+# someone to attach (a test would hang to its timeout), is kept off unless
+# "debugger" asks for it (a user's own run, which shows what crashed).
 zw_wine_env() {
   local kind=$1
   if [ "$kind" = test ]; then
@@ -18,6 +21,7 @@ zw_wine_env() {
   fi
   export WINEDEBUG=${ZW_WINEDEBUG:--all}
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  [ "${2:-}" = debugger ] || WINEDLLOVERRIDES+=";winedbg.exe=d"
   export WINEARCH=win64
 }
 
