@@ -5,6 +5,7 @@
 #include "compare/Comparison.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -307,6 +308,37 @@ struct TItem {
     bool Done = false;    // handed back by a worker
 };
 
+// A worker's own handles of the folders whose entries it judges, where its
+// table of open files is its own and the walk's handles mean nothing in it:
+// the few folders it met last (the walk hands out a folder's pairs in a row).
+class TOwnFolders {
+public:
+    // The folder's handle of its own; null where it cannot be opened again
+    // (its entries are then reached by their paths).
+    const TOpenFolder* Of(const std::shared_ptr<const TOpenFolder>& folder)
+    {
+        for (TSlot& slot : FSlots)
+            if (!slot.Walk.owner_before(folder) && !folder.owner_before(slot.Walk))
+                return slot.Own.IsOpen() ? &slot.Own : nullptr;
+        TSlot& slot = FSlots[FNext];
+        FNext = (FNext + 1) % FSlots.size();
+        // Known by a weak reference, which keeps another folder from taking
+        // its place in memory but leaves the walk's handle to be closed on
+        // the walk's thread, in the table it belongs to.
+        slot.Walk = folder;
+        std::u16string reason;
+        return slot.Own.OpenAgain(*folder, reason) ? &slot.Own : nullptr;
+    }
+
+private:
+    struct TSlot {
+        std::weak_ptr<const TOpenFolder> Walk;
+        TOpenFolder Own;
+    };
+    std::array<TSlot, 4> FSlots;
+    size_t FNext = 0;
+};
+
 // Ends the walk when the pipeline stops early.
 struct TWalkStopped {};
 
@@ -437,13 +469,16 @@ private:
         FDoneCv.notify_all();
     }
 
-    void Judge(TItem& item)
+    // On a worker with a table of open files of its own, own holds its
+    // handles of the folders; else the walk's are used.
+    void Judge(TItem& item, TOwnFolders* own)
     {
         TTreePair& pair = item.Pair;
         TPairAt where{FTop, {}};
         for (int s = 0; s < 2; ++s) {
-            if (item.Folder[s])
-                where.At[s] = {item.Folder[s].get(), &item.Entry[s], {}};
+            const TOpenFolder* folder = item.Folder[s] && own ? own->Of(item.Folder[s]) : item.Folder[s].get();
+            if (folder)
+                where.At[s] = {folder, &item.Entry[s], {}};
             else
                 where.At[s].Path = where.Path(pair, s);
         }
@@ -475,12 +510,12 @@ private:
 
     // Judges a batch claimed under lock, which it releases meanwhile; true
     // when the oldest pair of the run is among them.
-    bool JudgeBatch(std::unique_lock<std::mutex>& lock, const std::vector<TItem*>& batch)
+    bool JudgeBatch(std::unique_lock<std::mutex>& lock, const std::vector<TItem*>& batch, TOwnFolders* own)
     {
         lock.unlock();
         for (TItem* item : batch)
             if (!item->Judged)
-                Judge(*item);
+                Judge(*item, own);
         lock.lock();
         bool front = false;
         for (TItem* item : batch) {
@@ -516,7 +551,7 @@ private:
         while (FQueue.size() > limit || Unclaimed() > ahead) {
             if (Unclaimed() > 0) {
                 Claim(kBatch, FBatch);
-                JudgeBatch(lock, FBatch);
+                JudgeBatch(lock, FBatch, nullptr);
             } else {
                 FConsumerWaiting = true;
                 FDoneCv.wait(lock, [&] { return FStop || FQueue.front()->Done; });
@@ -533,7 +568,7 @@ private:
             FProgress->Found.fetch_add(1, std::memory_order_relaxed);
         if (FInline) {
             if (!item->Judged)
-                Judge(*item);
+                Judge(*item, nullptr);
             FSink(item->Pair);
             return;
         }
@@ -564,6 +599,11 @@ private:
     void WorkLoop()
     {
         const TReadBuffers buffers;
+        // Threads that open and close files at this rate would queue on a
+        // table they share.
+        std::unique_ptr<TOwnFolders> own;
+        if (OwnFileTable())
+            own = std::make_unique<TOwnFolders>();
         std::vector<TItem*> batch;
         std::unique_lock lock(FMutex);
         for (;;) {
@@ -578,7 +618,7 @@ private:
             Claim(std::clamp<size_t>(Unclaimed() / 4, 1, kBatch), batch);
             bool front = false;
             try {
-                front = JudgeBatch(lock, batch);
+                front = JudgeBatch(lock, batch, own.get());
             } catch (...) {
                 if (lock.owns_lock())
                     lock.unlock();

@@ -50,6 +50,9 @@ public:
               std::u16string& reason);
     // Lists it as ListFolder does (once: a handle reads its listing once).
     bool List(std::vector<TFolderEntry>& entries, std::u16string& reason);
+    // The same folder opened again by its path, on the same terms (for a
+    // thread that cannot reach the other's handle); false with the reason.
+    bool OpenAgain(const TOpenFolder& folder, std::u16string& reason);
     bool IsOpen() const { return FOpen; }
     void Close();
     // The system's handle of it, where names are reached through one (-1
@@ -59,6 +62,7 @@ public:
 
 private:
     bool FOpen = false;
+    bool FEntry = false;  // an entry of a walk, never reached through a link
     std::intptr_t FHandle = -1;
     std::u16string FPath;
 };
@@ -121,6 +125,14 @@ private:
     TFileTime FTime;
     bool FSized = false, FTimed = false;
 };
+
+// Gives the calling thread a table of open files of its own, where the
+// system shares one among a process's threads at a cost to each opening and
+// closing (Linux: they queue on its lock); true when it did. The thread then
+// reaches no handle that another thread opens after the call, and holds its
+// copies of those open before the call until it ends: for threads that only
+// open, read and close files of their own for a while.
+bool OwnFileTable();
 
 // How many processors this process may run on (at least 1).
 unsigned UsableProcessors();

@@ -41,11 +41,27 @@ bool TOpenFolder::Open(const std::u16string& path, const TOpenFolder* parent, co
 {
     Close();
     FPath = path;
+    FEntry = entry != nullptr;
     // An entry of the walk was listed as a folder: a link put in its place
     // since is not followed. A top given by name may be a link.
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (entry ? O_NOFOLLOW : 0);
     const int fd = parent && parent->FHandle >= 0 && entry ? ::openat(static_cast<int>(parent->FHandle), entry->Key.c_str(), flags)
                                                           : ::open(FileNameBytes(path).c_str(), flags);
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    FHandle = fd;
+    FOpen = true;
+    return true;
+}
+
+bool TOpenFolder::OpenAgain(const TOpenFolder& folder, std::u16string& reason)
+{
+    Close();
+    FPath = folder.FPath;
+    FEntry = folder.FEntry;
+    const int fd = ::open(FileNameBytes(FPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (FEntry ? O_NOFOLLOW : 0));
     if (fd < 0) {
         reason = Reason(errno);
         return false;
@@ -245,6 +261,8 @@ std::int64_t TEntryReader::Read(char* buffer, std::size_t size, std::u16string& 
         }
     }
 }
+
+bool OwnFileTable() { return ::unshare(CLONE_FILES) == 0; }
 
 unsigned UsableProcessors()
 {

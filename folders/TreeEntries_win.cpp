@@ -137,6 +137,11 @@ bool TOpenFolder::Open(const std::u16string& path, const TOpenFolder*, const TFo
     return true;
 }
 
+bool TOpenFolder::OpenAgain(const TOpenFolder& folder, std::u16string& reason)
+{
+    return Open(folder.FPath, nullptr, nullptr, reason);
+}
+
 bool TOpenFolder::List(std::vector<TFolderEntry>& entries, std::u16string& reason)
 {
     return ListFolder(FPath, entries, reason);
@@ -265,6 +270,9 @@ std::int64_t TEntryReader::Read(char* buffer, std::size_t size, std::u16string& 
     }
     return got;
 }
+
+// Handles belong to the process here.
+bool OwnFileTable() { return false; }
 
 unsigned UsableProcessors()
 {
