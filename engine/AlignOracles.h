@@ -152,6 +152,7 @@ private:
     std::vector<std::uint32_t> FCursorStamp;
     std::uint32_t FStamp = 0;
     const std::int32_t* SparseBegin(std::uint32_t s, Index lo);
+    void Prefetch(Index x) const;
     std::vector<Word> FRow;         // scratch row
 
     Index FKLo = 0, FKHi = 0, FInterval = 1, FLcs = 0;

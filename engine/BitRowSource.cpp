@@ -308,6 +308,25 @@ BitRowSource::Edges BitRowSource::RowEdges(Index x) const
     return e;
 }
 
+// A row's mask is made from its symbol's entries in four tables, each far
+// from the last row's: asked for some rows ahead, they are in the cache when
+// the row comes (the positions' entry once the start is there).
+void BitRowSource::Prefetch(Index x) const
+{
+    constexpr Index kAhead = 16;
+    if (x + kAhead <= FM) {
+        const std::uint32_t s = FA[x + kAhead - 1];
+        __builtin_prefetch(&FOccStart[s]);
+        __builtin_prefetch(&FDenseMask[s]);
+        __builtin_prefetch(&FCursor[s]);
+        __builtin_prefetch(&FCursorStamp[s]);
+    }
+    if (x + kAhead / 2 <= FM) {
+        const std::uint32_t s = FA[x + kAhead / 2 - 1];
+        __builtin_prefetch(FOccPos.data() + FOccStart[s] + (FCursorStamp[s] == FStamp ? FCursor[s] : 0));
+    }
+}
+
 const std::int32_t* BitRowSource::SparseBegin(std::uint32_t s, Index lo)
 {
     const std::int32_t* begin = FOccPos.data() + FOccStart[s];
@@ -375,6 +394,7 @@ Index BitRowSource::Run(Index kLo, Index kHi, Index interval)
         if (x % kCancelRows == 0)
             CheckCancel(FCancel);
         const Edges e = RowEdges(x);
+        Prefetch(x);
         const Word* mask = MaskFor(x, e.Lo, e.Hi);
         gForward({row, mask, e.Lo, e.Hi, e.LoMask, e.HiMask, FColumnShift, ColumnCarries(x), e.Lo >> FColumnShift});
         ClearMask(x, e.Lo, e.Hi);
@@ -440,6 +460,7 @@ void BitRowSource::LoadBlock(Index q, Index from, Index cut)
             const Index bit = (s >> FColumnShift) - (e.Lo >> FColumnShift);
             carry = (ColumnCarries(x)[bit >> 6] >> (bit & 63)) & 1;
         }
+        Prefetch(x);
         const Word* mask = MaskFor(x, s, t);
         for (Index w = s; w <= t; ++w) {
             Word mw = mask[w];
