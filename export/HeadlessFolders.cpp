@@ -135,10 +135,11 @@ public:
         if (FPending.size() >= kPiece)
             Flush();
     }
-    // Hands on what waits once it has waited long enough.
+    // Hands on what waits once it has waited long enough (the clock asked
+    // every so many pairs, not for each).
     void Tick()
     {
-        if (!FPending.empty() && std::chrono::steady_clock::now() - FLast >= kMoment)
+        if (++FTicks % 64 == 0 && !FPending.empty() && std::chrono::steady_clock::now() - FLast >= kMoment)
             Flush();
     }
     // False once any piece could not be written.
@@ -158,6 +159,7 @@ private:
     const TByteWriter& FTo;
     std::string FPending;
     std::chrono::steady_clock::time_point FLast = std::chrono::steady_clock::now();
+    unsigned FTicks = 0;
     bool FOk = true;
 };
 
