@@ -6,10 +6,17 @@
 // a string object and an allocation a line. Everything that shows or
 // compares the lines reads them from here as views. Each line's own line
 // end is kept too, so that a file can be written back as it was.
+//
+// A store can also be made of runs of other stores' lines (Spliced): a file
+// of millions of lines with a few lines changed then shares the text and
+// line starts of the store it came from instead of copying them, so that
+// changing a line costs what it changes, not the whole file.
 
 #include "Uninitialized.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +100,16 @@ private:
     bool FWide = false;
 };
 
+class TLineStore;
+
+// Lines First to First + Removed - 1 of a store taken out and Inserted's
+// lines put in their place.
+struct TLineSplice {
+    size_t First = 0;
+    size_t Removed = 0;
+    std::shared_ptr<const TLineStore> Inserted;  // null: none
+};
+
 class TLineStore {
 public:
     TLineStore() : FStarts{0} {}
@@ -102,10 +119,12 @@ public:
     TLineStore(const TLineStore&) = delete;
     TLineStore& operator=(const TLineStore&) = delete;
 
-    size_t Count() const { return FStarts.size() - 1; }
+    size_t Count() const { return FPieces ? FSplicedCount : FStarts.size() - 1; }
     bool Empty() const { return Count() == 0; }
     TLineText operator[](size_t i) const
     {
+        if (FPieces) [[unlikely]]
+            return SplicedLine(i);
         const std::uint32_t start = FStarts[i], end = FStarts[i + 1];
         if (!IsWide(i))
             return TLineText::Bytes(Block() + start, end - start);
@@ -114,11 +133,22 @@ public:
         return std::u16string_view(FText.data() + begin / 2, (end - begin) / 2);
     }
     // Bytes the text of all lines takes.
-    size_t TextBytes() const { return FBytes; }
+    size_t TextBytes() const { return FPieces ? FSplicedBytes : FBytes; }
     // The line's own end, as its text arrived or as it was added.
-    TLineEnd End(size_t i) const { return FEnds[i]; }
+    TLineEnd End(size_t i) const { return FPieces ? SplicedEnd(i) : FEnds[i]; }
     // How many lines end that way.
-    size_t EndCount(TLineEnd end) const { return FEnds.Count(end); }
+    size_t EndCount(TLineEnd end) const;
+
+    // old with the splices made, each First counted in old's lines, in
+    // rising order, none overlapping. The result shares old's lines and the
+    // inserted ones where that is cheaper than copying them (a few runs in
+    // a long store), else it is one copy made in a single pass (many runs).
+    // Either way it reads exactly as a store built line by line would, and
+    // it never changes afterwards: the stores it shares must not either.
+    static std::shared_ptr<const TLineStore> Spliced(const std::shared_ptr<const TLineStore>& old,
+                                                     std::span<const TLineSplice> splices);
+    // Whether the lines are held in runs of other stores (for tests).
+    bool Shares() const { return FPieces != nullptr; }
 
     // Room for lines and bytes of text: a guess, which a file's size makes
     // well (a byte a unit, as text of 8-bit encodings mostly needs).
@@ -126,8 +156,8 @@ public:
     void Add(std::u16string_view line, TLineEnd end = TLineEnd::None);
     // A line as another store holds it, at a byte a unit when it was.
     void AddLine(TLineText line, TLineEnd end);
-    // Lines first to first + count - 1 of another store, with their ends,
-    // their text copied in one piece where it can be: the bulk of a file
+    // Lines first to first + count - 1 of another store (of either kind),
+    // with their ends, their text copied in one piece where it can be: the bulk of a file
     // copied with a few lines changed costs a copy of its bytes.
     void AddLines(const TLineStore& from, size_t first, size_t count);
 
@@ -145,6 +175,9 @@ public:
     void Trim();
 
 private:
+    struct TPieces;
+    TLineText SplicedLine(size_t i) const;
+    TLineEnd SplicedEnd(size_t i) const;
     bool IsWide(size_t line) const { return line / 64 < FWide.size() && (FWide[line / 64] >> (line % 64) & 1); }
     const unsigned char* Block() const { return reinterpret_cast<const unsigned char*>(FText.data()); }
     size_t Room(size_t bytes);  // at the end of the text: where they start
@@ -169,6 +202,10 @@ private:
     bool FOpen = false;                  // text after the last start awaits its break
     bool FOpenWide = false;              // and is held as UTF-16
     bool FAfterCr = false;               // the last piece ended in CR: a leading LF belongs to it
+    // Set in a store made of other stores' runs: then the members above
+    // are those of an empty store and these say what it holds.
+    std::shared_ptr<const TPieces> FPieces;
+    size_t FSplicedCount = 0, FSplicedBytes = 0;
 };
 
 } // namespace zw

@@ -53,28 +53,17 @@ std::vector<TRowRange> TEditSession::PutRanges(const std::vector<TRun>& ordered)
     return put;
 }
 
-// old with the runs (in order) replaced, made in one pass: copying all
-// differences costs a copy of the lines, not one for every block.
-std::shared_ptr<const TLineStore> TEditSession::Replaced(const TLineStore& old, const std::vector<TRun>& ordered)
+// old with the runs (in order) replaced: sharing old's lines where a few
+// runs change a long side, else copied in one pass (copying all
+// differences costs a copy of the lines, not one for every block).
+std::shared_ptr<const TLineStore> TEditSession::Replaced(const std::shared_ptr<const TLineStore>& old,
+                                                         const std::vector<TRun>& ordered)
 {
-    size_t count = old.Count(), bytes = old.TextBytes();
-    for (const TRun& r : ordered) {
-        count = count - r.Out->Count() + r.In->Count();
-        bytes += r.In->TextBytes();
-    }
-    auto lines = std::make_shared<TLineStore>();
-    lines->Reserve(count, bytes);
-    size_t at = 0;
-    for (const TRun& r : ordered) {
-        if (r.First < at || r.First + r.Out->Count() > old.Count())
-            throw std::logic_error("a step past the end of its side");
-        lines->AddLines(old, at, r.First - at);
-        lines->AddLines(*r.In, 0, r.In->Count());
-        at = r.First + r.Out->Count();
-    }
-    lines->AddLines(old, at, old.Count() - at);
-    lines->Trim();
-    return lines;
+    std::vector<TLineSplice> splices;
+    splices.reserve(ordered.size());
+    for (const TRun& r : ordered)
+        splices.push_back({r.First, r.Out->Count(), r.In});
+    return TLineStore::Spliced(old, splices);
 }
 
 namespace {
@@ -239,7 +228,7 @@ std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse, bool 
     for (size_t k = 0; k < n; ++k) {
         const TReplace& r = step.Replaces[inverse ? n - 1 - k : k];
         runs[Index(r.Side)].push_back(
-            {r.First, inverse ? r.Inserted.get() : r.Removed.get(), inverse ? r.Removed.get() : r.Inserted.get()});
+            {r.First, inverse ? r.Inserted.get() : r.Removed.get(), inverse ? r.Removed : r.Inserted});
     }
     for (size_t s = 0; s < 2; ++s) {
         runs[s] = InOrder(std::move(runs[s]), inverse);
@@ -257,7 +246,7 @@ std::optional<size_t> TEditSession::Apply(const TStep& step, bool inverse, bool 
     }
     for (size_t s = 0; s < 2; ++s)
         if (!runs[s].empty())
-            lines[s] = Replaced(*lines[s], runs[s]);
+            lines[s] = Replaced(lines[s], runs[s]);
     // One run of lines changed in a long comparison: only the rows around
     // it are aligned again now.
     if (pairsEveryLine && lines[0]->Count() == lines[1]->Count()) {

@@ -115,11 +115,12 @@ private:
     struct TRun {
         size_t First;
         const TLineStore* Out;
-        const TLineStore* In;
+        std::shared_ptr<const TLineStore> In;
     };
     static std::vector<TRun> InOrder(std::vector<TRun> runs, bool topDown);
     static std::vector<TRowRange> PutRanges(const std::vector<TRun>& ordered);
-    static std::shared_ptr<const TLineStore> Replaced(const TLineStore& old, const std::vector<TRun>& ordered);
+    static std::shared_ptr<const TLineStore> Replaced(const std::shared_ptr<const TLineStore>& old,
+                                                      const std::vector<TRun>& ordered);
 
     // The block's lines on side `to` replaced by the other side's.
     TReplace CopyOf(const TRowRange& block, TSide to) const;
