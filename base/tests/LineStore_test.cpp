@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zw {
@@ -182,6 +186,92 @@ TEST(LineStore, EndsAreKeptHoweverOftenTheyChange)
         }
         EXPECT_EQ(s.EndCount(TLineEnd::Lf), lf);
     }
+}
+
+// Stores spliced from stores spliced before, long enough to share their
+// runs, read line for line (text, narrowest form, end) and end for end as
+// the list of lines the same splices make; copies from them too. Some
+// rounds splice so many runs at once that the store is copied instead.
+TEST(LineStore, SplicedStoresReadAsTheirLines)
+{
+    using TLine = std::pair<std::u16string, TLineEnd>;
+    std::mt19937 random(20270102);
+    const std::u16string texts[] = {u"", u"a", u"ab", u"abc", u"caf\u00E9", u"\u0100", u"\u4E2D\u6587!", u"x\u0101yz"};
+    const auto someLines = [&](size_t n) {
+        std::vector<TLine> lines;
+        for (size_t i = 0; i < n; ++i)
+            lines.emplace_back(texts[random() % std::size(texts)] + std::u16string(random() % 3, u'z'),
+                               static_cast<TLineEnd>(random() % 5 == 0 ? random() % 4 : 1));
+        return lines;
+    };
+    const auto storeOf = [](const std::vector<TLine>& lines) {
+        auto store = std::make_shared<TLineStore>();
+        for (const TLine& l : lines)
+            store->Add(l.first, l.second);
+        return std::shared_ptr<const TLineStore>(std::move(store));
+    };
+    const auto expectLines = [](const TLineStore& s, const std::vector<TLine>& lines) {
+        ASSERT_EQ(s.Count(), lines.size());
+        size_t ends[4] = {};
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(s[i].Str(), lines[i].first) << "line " << i;
+            ASSERT_EQ(s[i].Wide(), std::any_of(lines[i].first.begin(), lines[i].first.end(),
+                                               [](char16_t c) { return c >= 0x100; }))
+                << "line " << i;
+            ASSERT_EQ(s.End(i), lines[i].second) << "line " << i;
+            ++ends[static_cast<size_t>(lines[i].second)];
+        }
+        for (size_t e = 0; e < 4; ++e)
+            ASSERT_EQ(s.EndCount(static_cast<TLineEnd>(e)), ends[e]) << "end " << e;
+    };
+
+    std::vector<TLine> expected = someLines(6000);
+    std::shared_ptr<const TLineStore> store = storeOf(expected);
+    int shared = 0, copied = 0;
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(::testing::Message() << "round " << round);
+        const size_t count = expected.size();
+        const size_t n = round % 50 == 49 ? 400 : 1 + random() % 3;
+        std::vector<size_t> cuts;
+        for (size_t k = 0; k < 2 * n; ++k)
+            cuts.push_back(random() % (count + 1));
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<TLineSplice> splices;
+        std::vector<TLine> next;
+        size_t at = 0;
+        for (size_t k = 0; k < n; ++k) {
+            // Mostly a line or a few, now and then a long run or none.
+            const size_t first = cuts[2 * k], removed = random() % 4 == 0 ? cuts[2 * k + 1] - first
+                                                                           : std::min<size_t>(cuts[2 * k + 1] - first,
+                                                                                              random() % 3);
+            const size_t added = random() % 8 == 0 ? random() % 3000 : random() % 3;
+            const std::vector<TLine> inserted = someLines(added);
+            next.insert(next.end(), expected.begin() + at, expected.begin() + first);
+            next.insert(next.end(), inserted.begin(), inserted.end());
+            splices.push_back({first, removed, added || random() % 2 ? storeOf(inserted) : nullptr});
+            at = first + removed;
+        }
+        next.insert(next.end(), expected.begin() + at, expected.end());
+        store = TLineStore::Spliced(store, splices);
+        expected = std::move(next);
+        (store->Shares() ? shared : copied) += 1;
+        expectLines(*store, expected);
+        const size_t first = random() % (expected.size() + 1), part = random() % (expected.size() - first + 1);
+        TLineStore copy;
+        copy.Add(u"\u0100", TLineEnd::Cr);  // so that runs land at an odd offset, after a wide line
+        copy.AddLines(*store, first, part);
+        std::vector<TLine> lines{{u"\u0100", TLineEnd::Cr}};
+        lines.insert(lines.end(), expected.begin() + first, expected.begin() + first + part);
+        expectLines(copy, lines);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(shared, 50);
+    EXPECT_GT(copied, 1);
+
+    const std::shared_ptr<const TLineStore> one = storeOf(someLines(3));
+    EXPECT_THROW(TLineStore::Spliced(store, std::vector<TLineSplice>{{store->Count(), 1, one}}), std::logic_error);
+    EXPECT_THROW(TLineStore::Spliced(store, std::vector<TLineSplice>{{10, 5, one}, {12, 0, one}}), std::logic_error);
 }
 
 TEST(LineStore, MovesWithoutCopying)

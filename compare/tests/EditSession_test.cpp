@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
+#include <utility>
 
 namespace zw {
 namespace {
@@ -283,13 +286,81 @@ TEST(EditSession, AFullAlignmentOfTextsThatChangedSinceIsNotTaken)
     ExpectFresh(*session.Comparison());
 }
 
+struct TRandomSteps {
+    int Provisional = 0, Differed = 0;
+    int Shared = 0;  // steps that left a side sharing the lines of another store
+};
+
+// Random steps on the two texts, each giving the rows of a fresh
+// comparison, each undo the texts before the step; then undone to the start
+// and redone to the end. Rows are picked within a block of differences half
+// the time, so that long texts with few blocks see copies too.
+void RandomSteps(std::mt19937& random, const std::function<std::u16string()>& line, const TLines& left,
+                 const TLines& right, const TMatchOptions& options, bool local, TRandomSteps& seen)
+{
+    TEditSession session(Loaded(left, right, options));
+    if (local)
+        session.SetLocalFrom(0);
+    std::vector<std::pair<TLines, TLines>> states{{left, right}};
+    for (int step = 0; step < 25; ++step) {
+        SCOPED_TRACE(::testing::Message() << "step " << step);
+        const TComparisonRows& rows = session.Comparison()->Rows();
+        size_t row = rows.Count() ? random() % (rows.Count() + 1) : 0;
+        if (const size_t blocks = rows.Blocks().Count(); blocks > 0 && random() % 2) {
+            const TRowRange& block = rows.Blocks()[random() % blocks];
+            row = block.First + random() % (block.Last - block.First);
+        }
+        const TSide side = random() % 2 ? TSide::Left : TSide::Right;
+        bool changed = false;
+        switch (random() % 7) {
+        case 0: changed = session.CopyDifference(row, side).has_value(); break;
+        case 1: changed = random() % 4 == 0 && session.CopyAllDifferences(side).has_value(); break;
+        case 2: changed = session.ReplaceLine(side, row, line()).has_value(); break;
+        case 3: changed = session.InsertLine(side, row, line()).has_value(); break;
+        case 4: changed = session.DeleteLine(side, row).has_value(); break;
+        case 5:
+            if (session.CanUndo()) {
+                session.Undo();
+                states.pop_back();
+                EXPECT_EQ(Text(*session.Comparison(), TSide::Left), states.back().first);
+                EXPECT_EQ(Text(*session.Comparison(), TSide::Right), states.back().second);
+            }
+            break;
+        case 6: break;
+        }
+        if (changed)
+            states.emplace_back(Text(*session.Comparison(), TSide::Left), Text(*session.Comparison(), TSide::Right));
+        seen.Shared += session.Comparison()->Rows().Lines(side).Shares();
+        seen.Provisional += session.Provisional();
+        seen.Differed += session.SettleNow();
+        ExpectFresh(*session.Comparison());
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+    const auto end = states.back();
+    while (session.CanUndo())
+        session.Undo();
+    session.SettleNow();
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), left);
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), right);
+    EXPECT_FALSE(session.Modified(TSide::Left) || session.Modified(TSide::Right));
+    for (size_t i = 1; i < states.size(); ++i)
+        session.Redo();
+    session.SettleNow();
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), end.first);
+    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), end.second);
+    ExpectFresh(*session.Comparison());
+}
+
+const char16_t* const kPool[] = {u"a", u"b", u"c", u"a ", u"A", u"", u" b", u"d"};
+
 TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
 {
     std::mt19937 random(20261216);
-    const char16_t* pool[] = {u"a", u"b", u"c", u"a ", u"A", u"", u" b", u"d"};
-    const auto line = [&] { return std::u16string(pool[random() % std::size(pool)]); };
-    int provisional = 0, differed = 0;
+    const auto line = [&] { return std::u16string(kPool[random() % std::size(kPool)]); };
+    TRandomSteps seen;
     for (int run = 0; run < 60; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
         TLines left, right;
         for (int i = random() % 12; i > 0; --i)
             left.push_back(line());
@@ -299,60 +370,42 @@ TEST(EditSession, RandomStepsAlwaysEqualAFreshComparisonAndUndoToTheStart)
         options.IgnoreCase = random() % 3 == 0;
         options.IgnoreBlankLines = random() % 3 == 0;
         options.Whitespace = static_cast<TWhitespaceRule>(random() % 4);
-        TEditSession session(Loaded(left, right, options));
         // Every other run aligns only around each step, then settles.
-        const bool local = run % 2 == 0;
-        if (local)
-            session.SetLocalFrom(0);
-        std::vector<std::pair<TLines, TLines>> states{{left, right}};
-        for (int step = 0; step < 25; ++step) {
-            SCOPED_TRACE(::testing::Message() << "run " << run << " step " << step);
-            const TComparisonRows& rows = session.Comparison()->Rows();
-            const size_t row = rows.Count() ? random() % (rows.Count() + 1) : 0;
-            const TSide side = random() % 2 ? TSide::Left : TSide::Right;
-            bool changed = false;
-            switch (random() % 7) {
-            case 0: changed = session.CopyDifference(row, side).has_value(); break;
-            case 1: changed = random() % 4 == 0 && session.CopyAllDifferences(side).has_value(); break;
-            case 2: changed = session.ReplaceLine(side, row, line()).has_value(); break;
-            case 3: changed = session.InsertLine(side, row, line()).has_value(); break;
-            case 4: changed = session.DeleteLine(side, row).has_value(); break;
-            case 5:
-                if (session.CanUndo()) {
-                    session.Undo();
-                    states.pop_back();
-                    EXPECT_EQ(Text(*session.Comparison(), TSide::Left), states.back().first);
-                    EXPECT_EQ(Text(*session.Comparison(), TSide::Right), states.back().second);
-                }
-                break;
-            case 6: break;
-            }
-            if (changed)
-                states.emplace_back(Text(*session.Comparison(), TSide::Left), Text(*session.Comparison(), TSide::Right));
-            provisional += session.Provisional();
-            differed += session.SettleNow();
-            ExpectFresh(*session.Comparison());
-            if (HasFatalFailure())
-                return;
-        }
-        const auto end = states.back();
-        while (session.CanUndo())
-            session.Undo();
-        session.SettleNow();
-        EXPECT_EQ(Text(*session.Comparison(), TSide::Left), left);
-        EXPECT_EQ(Text(*session.Comparison(), TSide::Right), right);
-        EXPECT_FALSE(session.Modified(TSide::Left) || session.Modified(TSide::Right));
-        for (size_t i = 1; i < states.size(); ++i)
-            session.Redo();
-        session.SettleNow();
-        EXPECT_EQ(Text(*session.Comparison(), TSide::Left), end.first);
-        EXPECT_EQ(Text(*session.Comparison(), TSide::Right), end.second);
-        ExpectFresh(*session.Comparison());
+        RandomSteps(random, line, left, right, options, run % 2 == 0, seen);
+        if (HasFatalFailure())
+            return;
     }
     // The local alignment ran, and how often the whole one then differed.
-    EXPECT_GT(provisional, 100);
-    RecordProperty("ProvisionalSteps", provisional);
-    RecordProperty("SettledDifferently", differed);
+    EXPECT_GT(seen.Provisional, 100);
+    RecordProperty("ProvisionalSteps", seen.Provisional);
+    RecordProperty("SettledDifferently", seen.Differed);
+}
+
+// Sides long enough that a step shares the lines it leaves with the store
+// it came from: each step, its undo and redo still give exactly the texts
+// and the rows of a fresh comparison.
+TEST(EditSession, RandomStepsOnLongSidesEqualAFreshComparison)
+{
+    std::mt19937 random(20270102);
+    const auto line = [&] { return std::u16string(kPool[random() % std::size(kPool)]); };
+    TRandomSteps seen;
+    for (int run = 0; run < 4; ++run) {
+        SCOPED_TRACE(::testing::Message() << "run " << run);
+        TLines left, right;
+        for (int i = 0; i < 6000; ++i) {
+            const std::u16string numbered = u"line " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) +
+                                            std::u16string(static_cast<size_t>(i / 10 % 50), u'.');
+            left.push_back(random() % 200 == 0 ? line() : numbered);
+            if (random() % 300 != 0)
+                right.push_back(random() % 200 == 0 ? line() : numbered);
+        }
+        TMatchOptions options;
+        options.IgnoreBlankLines = run % 2 == 1;
+        RandomSteps(random, line, left, right, options, run < 2, seen);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(seen.Shared, 20);
 }
 
 // Saving after a step: the file read from bytes, its second line (or the
@@ -406,6 +459,57 @@ TEST(EditSession, SavedBytesKeepTheFilesFormatAndUntouchedLines)
         SaveTextLines(path, TLineSource(c.Rows().Lines(TSide::Left)), c.File(TSide::Left).Format);
         EXPECT_EQ(test::ReadBytes(path), t.Saved);
     }
+}
+
+
+// A long file, whose edited side shares the lines it read: after steps in
+// its middle it is written as its own bytes with those lines changed (each
+// line's own end, new and copied lines with the most common one, no final
+// end as before), and undone it is written as it was read.
+TEST(EditSession, SavingALongSideAfterStepsWritesItsBytes)
+{
+    struct TLine {
+        std::string Text, End;
+    };
+    std::vector<TLine> lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.push_back({"line " + std::to_string(i), i % 7 == 3 ? "\n" : "\r\n"});
+    lines.back().End = "";
+    const auto bytesOf = [](const std::vector<TLine>& ls) {
+        std::string out = "\xEF\xBB\xBF";
+        for (const TLine& l : ls)
+            out += l.Text + l.End;
+        return out;
+    };
+    std::vector<TLine> other = lines;
+    other[2999].Text = "changed 2999";  // a line that ends in LF, copied as one that ends in CR LF
+    test::TTempDir dir;
+    const std::u16string path = dir.File(u"left.txt"), otherPath = dir.File(u"right.txt");
+    const std::string read = bytesOf(lines);
+    test::WriteBytes(path, read);
+    test::WriteBytes(otherPath, bytesOf(other));
+    TEditSession session(std::make_shared<const TComparison>(CompareFiles(path, otherPath, {})));
+    const auto rowOf = [&](TSide side, size_t line) {
+        return session.Comparison()->Rows().RowOfLine(side, static_cast<std::uint32_t>(line + 1));
+    };
+    ASSERT_TRUE(session.ReplaceLine(TSide::Left, rowOf(TSide::Left, 101), u"edited"));  // keeps its LF
+    lines[101].Text = "edited";
+    ASSERT_TRUE(session.InsertLine(TSide::Left, rowOf(TSide::Left, 2500), u"inserted"));
+    lines.insert(lines.begin() + 2501, TLine{"inserted", "\r\n"});
+    ASSERT_TRUE(session.DeleteLine(TSide::Left, rowOf(TSide::Left, 4000)));
+    lines.erase(lines.begin() + 4000);
+    ASSERT_TRUE(session.CopyDifference(rowOf(TSide::Right, 2999), TSide::Left));
+    lines[3000] = {"changed 2999", "\r\n"};
+    const auto save = [&] {
+        const TComparison& c = *session.Comparison();
+        SaveTextLines(path, TLineSource(c.Rows().Lines(TSide::Left)), c.File(TSide::Left).Format);
+        return test::ReadBytes(path);
+    };
+    EXPECT_TRUE(session.Comparison()->Rows().Lines(TSide::Left).Shares());
+    EXPECT_EQ(save(), bytesOf(lines));
+    while (session.CanUndo())
+        session.Undo();
+    EXPECT_EQ(save(), read);
 }
 
 } // namespace
