@@ -375,7 +375,7 @@ constexpr size_t kSharedFrom = 4096;
 constexpr size_t kShortRun = 64;
 // The most runs a store of that many lines is made of; beyond, it is
 // copied, which costs a pass over its lines once in many changes.
-size_t MostRuns(size_t lines) { return 256 + lines / 256; }
+size_t MostRuns(size_t lines) { return 256 + lines / 64; }
 
 } // namespace
 

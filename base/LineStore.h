@@ -157,8 +157,8 @@ public:
     // A line as another store holds it, at a byte a unit when it was.
     void AddLine(TLineText line, TLineEnd end);
     // Lines first to first + count - 1 of another store (of either kind),
-    // with their ends, their text copied in one piece where it can be: the bulk of a file
-    // copied with a few lines changed costs a copy of its bytes.
+    // with their ends, their text copied in one piece where it can be: the
+    // bulk of a file copied with a few lines changed costs a copy of its bytes.
     void AddLines(const TLineStore& from, size_t first, size_t count);
 
     // Text that arrives in pieces (a file being decoded): the lines are cut

@@ -4,7 +4,6 @@
 #include "engine/LineComparer.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace zw {
 

@@ -4,7 +4,8 @@
 // redone back to the comparison as it was loaded.
 //
 // Each side's lines are an immutable store shared with the comparisons made
-// from it; a step makes a new store for the side it changes and a new
+// from it; a step makes a new store for the side it changes (on a long side
+// one that shares the lines the step leaves, LineStore.h) and a new
 // comparison of both texts, aligned as a comparison made from scratch is
 // (one alignment function, the same options), so the rows after any number
 // of steps are exactly those of comparing the two edited texts afresh.
