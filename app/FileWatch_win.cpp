@@ -5,7 +5,7 @@
 namespace zw {
 
 TFileWatch::TFileWatch(const std::vector<std::u16string>& folders, std::function<void()> changed)
-    : FChanged(std::move(changed)), FStop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    : FFolders(folders), FChanged(std::move(changed)), FStop(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
     for (const std::u16string& folder : folders) {
         const HANDLE h = FindFirstChangeNotificationW(
@@ -37,11 +37,12 @@ void TFileWatch::Run()
     for (;;) {
         const DWORD r = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
         if (r == WAIT_OBJECT_0 || r < WAIT_OBJECT_0 || r >= WAIT_OBJECT_0 + handles.size())
-            return;
+            break;
         FChanged();
         if (!FindNextChangeNotification(handles[r - WAIT_OBJECT_0]))
-            return;
+            break;
     }
+    FEnded = true;
 }
 
 std::u16string FolderOf(const std::u16string& path)

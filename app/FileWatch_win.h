@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,10 +22,20 @@ public:
     TFileWatch(const TFileWatch&) = delete;
     TFileWatch& operator=(const TFileWatch&) = delete;
 
+    // Whether it still watches exactly these folders: a comparison made
+    // again of the same files keeps its watch instead of stopping a thread
+    // and starting another.
+    bool Watches(const std::vector<std::u16string>& folders) const
+    {
+        return folders == FFolders && FThread.joinable() && !FEnded;
+    }
+
 private:
     void Run();
 
+    std::vector<std::u16string> FFolders;
     std::function<void()> FChanged;
+    std::atomic<bool> FEnded{false};
     HANDLE FStop = nullptr;
     std::vector<HANDLE> FNotices;
     std::thread FThread;  // last: started once everything it uses exists

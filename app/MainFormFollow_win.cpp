@@ -19,6 +19,8 @@ void TMainForm::FollowFiles(TComparisonTab& tab)
     if (CompareStringOrdinal(reinterpret_cast<const wchar_t*>(left.c_str()), -1,
                              reinterpret_cast<const wchar_t*>(right.c_str()), -1, TRUE) != CSTR_EQUAL)
         folders.push_back(right);
+    if (tab.Watch && tab.Watch->Watches(folders))
+        return;
     const HWND window = Handle();
     tab.Watch.reset();
     tab.Watch = std::make_unique<TFileWatch>(folders, [window] { PostMessageW(window, kFolderChanged, 0, 0); });

@@ -296,7 +296,10 @@ void TMainForm::ShowComparison(std::shared_ptr<const TComparison> comparison, co
     const auto& was = FShown->Comparison;
     const bool sameLines = was && was->Rows().SharedLines(TSide::Left) == comparison->Rows().SharedLines(TSide::Left) &&
                            was->Rows().SharedLines(TSide::Right) == comparison->Rows().SharedLines(TSide::Right);
-    DetachRows();
+    // Kept in view, the lists keep their rows until the new ones replace
+    // them: emptied, each would hide its scroll bar and show it again, which
+    // under Wine lays the frame out twice.
+    DetachRows(!keepView);
     FShown->Comparison = std::move(comparison);
     FShown->SteppedRow = -1;
     FollowFiles(*FShown);

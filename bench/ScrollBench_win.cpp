@@ -333,12 +333,13 @@ int main()
     }
 
     // Changing the files: a step updates both lists, the overview and the
-    // status bar within 50 ms (met: its median).
+    // status bar within 50 ms, and nearly every one within 80 ms (met: its
+    // median and its p95).
     std::printf("\n%-10s %6s %10s %8s %8s  %s\n", "edit step", "steps", "median ms", "p95 ms", "max ms", "verdict");
     for (const TSamples& s : Edits(bench, window)) {
-        const double median = Quantile(s.Ms, 0.5);
-        std::printf("%-10s %6zu %10.2f %8.2f %8.2f  %s\n", s.Kind.c_str(), s.Ms.size(), median, Quantile(s.Ms, 0.95),
-                    Quantile(s.Ms, 1.0), median <= 50.0 ? "met" : "MISSED");
+        const double median = Quantile(s.Ms, 0.5), p95 = Quantile(s.Ms, 0.95);
+        std::printf("%-10s %6zu %10.2f %8.2f %8.2f  %s\n", s.Kind.c_str(), s.Ms.size(), median, p95,
+                    Quantile(s.Ms, 1.0), median <= 50.0 && p95 <= 80.0 ? "met" : "MISSED");
     }
     std::fflush(stdout);
     return 0;

@@ -54,20 +54,21 @@ for kind in wheel thumb overview page-down next-diff; do
   printf '%-10s %6s %10.2f %8.2f %8.2f %9s %9s %6s  %s, %s\n' "$kind" "$steps" "$med" "$p95" "$max" "$rmed" "$rmax" "$shown" "$time" "$made"
 done
 
-# Steps with a budget on their median: matching again (a switch toggled on,
-# back off, F5 on unchanged files; 350 ms) and changing the files (copy a difference
-# across, undo, redo; 50 ms).
-budgeted() {  # title budget kinds...
-  local title=$1 budget=$2; shift 2
+# Steps with a budget on their median and on their p95 (none: 0): matching
+# again (a switch toggled on, back off, F5 on unchanged files; 350 ms) and
+# changing the files (copy a difference across, undo, redo; 50 ms, p95 80 ms).
+budgeted() {  # title budget p95-budget kinds...
+  local title=$1 budget=$2 tail=$3; shift 3
   printf '\n%-10s %6s %10s %8s %8s  %s\n' "$title" steps "median ms" "p95 ms" "max ms" verdict
   for kind in "$@"; do
     rows=$(cat "$work"/run-* | awk -v k="$kind" '$1 == k')
     [ -n "$rows" ] || { echo "no $kind steps in the runs" >&2; exit 1; }
     col() { awk -v c="$1" '{print $c}' <<<"$rows"; }
     med=$(col 3 | zw_median) p95=$(col 4 | zw_median) max=$(col 5 | sort -g | tail -n 1)
-    verdict=$(awk -v m="$med" -v b="$budget" 'BEGIN {print (m <= b ? "met" : "MISSED")}')
+    verdict=$(awk -v m="$med" -v b="$budget" -v p="$p95" -v t="$tail" \
+      'BEGIN {print (m <= b && (t == 0 || p <= t) ? "met" : "MISSED")}')
     printf '%-10s %6s %10.2f %8.2f %8.2f  %s\n' "$kind" "$(col 2 | head -n 1)" "$med" "$p95" "$max" "$verdict"
   done
 }
-budgeted match 350 switch back F5
-budgeted "edit step" 50 copy undo redo
+budgeted match 350 0 switch back F5
+budgeted "edit step" 50 80 copy undo redo
