@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <string>
 
 namespace zw {
@@ -124,17 +125,34 @@ TReadSide AsRead(const std::u16string& name, TDecodedLines lines)
 }
 
 TComparison Align(TReadSide left, TReadSide right, const TMatchOptions& options, const TCancelToken* cancel,
-                  TCompareProgress* progress)
+                  TCompareProgress* progress, bool keepIds = false)
 {
     SetStage(progress, TCompareProgress::Aligning);
     AlignOptions align;
     align.Cancel = cancel;
-    TLineAlignment alignment = AlignLines(*left.Lines, *right.Lines, options, align);
+    std::shared_ptr<const LineIds> ids;
+    TLineAlignment alignment;
+    if (keepIds) {
+        ids = std::make_shared<const LineIds>(InternLines(*left.Lines, *right.Lines, options, cancel));
+        alignment = AlignLines(*left.Lines, *right.Lines, *ids, options, align);
+    } else {
+        alignment = AlignLines(*left.Lines, *right.Lines, options, align);
+    }
     CheckCancel(cancel);
     TComparisonRows rows(std::move(left.Lines), std::move(right.Lines), std::move(alignment), options);
     const bool binary = left.File.Binary || right.File.Binary;
     const bool sameBytes = binary && SameBytes(left.File.Name, right.File.Name, cancel);
-    return TComparison(std::move(left.File), std::move(right.File), std::move(rows), sameBytes);
+    return TComparison(std::move(left.File), std::move(right.File), std::move(rows), sameBytes, std::move(ids));
+}
+
+// Whether lines with the same equalities under both options make the same
+// rows: the blank lines set aside are the same ones (a line of whitespace is
+// blank only under a whitespace rule), and so is the placement.
+bool SameRowsForSameEqualities(const TMatchOptions& a, const TMatchOptions& b)
+{
+    return a.Placement == b.Placement && a.IgnoreBlankLines == b.IgnoreBlankLines &&
+           (!a.IgnoreBlankLines ||
+            (a.Whitespace == TWhitespaceRule::Compare) == (b.Whitespace == TWhitespaceRule::Compare));
 }
 
 } // namespace
@@ -152,14 +170,18 @@ TComparison CompareFiles(const std::u16string& left, const std::u16string& right
                          const TReadSide& readLeft, const TReadSide& readRight, const TCancelToken* cancel,
                          TCompareProgress* progress, const TReadEncodings& encodings)
 {
-    if (!readLeft.Lines && !readRight.Lines)
-        return CompareFiles(left, right, options, cancel, progress, encodings);
     TReadProgress* read = progress ? &progress->Read : nullptr;
     const auto readOne = [&](const std::u16string& name, const std::optional<TTextEncoding>& encoding) {
         TFileReader file(name);
         return AsRead(name, Load(file, name, encoding, cancel, read));
     };
     TReadSide l = readLeft, r = readRight;
+    if (!l.Lines && !r.Lines) {
+        TDecodedLines leftLines, rightLines;
+        ReadBoth(left, right, encodings, cancel, progress, leftLines, rightLines);
+        l = AsRead(left, std::move(leftLines));
+        r = AsRead(right, std::move(rightLines));
+    }
     if (!l.Lines) {
         SetStage(progress, TCompareProgress::ReadingLeft);
         l = readOne(left, encodings[0]);
@@ -168,7 +190,37 @@ TComparison CompareFiles(const std::u16string& left, const std::u16string& right
         SetStage(progress, TCompareProgress::ReadingRight);
         r = readOne(right, encodings[1]);
     }
-    return Align(std::move(l), std::move(r), options, cancel, progress);
+    return Align(std::move(l), std::move(r), options, cancel, progress, true);
+}
+
+bool CanCompareAgain(const TComparison& earlier, const TMatchOptions& options)
+{
+    return earlier.Ids() && KeyIsFiner(earlier.Options(), options);
+}
+
+TComparison CompareAgain(const TComparison& earlier, const TMatchOptions& options, const TCancelToken* cancel)
+{
+    if (!CanCompareAgain(earlier, options))
+        throw std::logic_error("no ids to match the lines again through");
+    const TComparisonRows& was = earlier.Rows();
+    const std::shared_ptr<const TLineStore>& left = was.SharedLines(TSide::Left);
+    const std::shared_ptr<const TLineStore>& right = was.SharedLines(TSide::Right);
+    std::shared_ptr<const LineIds> ids = earlier.Ids();
+    bool merged = false;
+    if (!SameKey(earlier.Options(), options))
+        ids = std::make_shared<const LineIds>(InternLines(*ids, *left, *right, options, cancel, &merged));
+    TLineAlignment alignment;
+    if (!merged && SameRowsForSameEqualities(earlier.Options(), options)) {
+        alignment = {was.Steps(), was.BlankFlags()};
+    } else {
+        AlignOptions align;
+        align.Cancel = cancel;
+        alignment = AlignLines(*left, *right, *ids, options, align);
+    }
+    CheckCancel(cancel);
+    TComparisonRows rows(left, right, std::move(alignment), options);
+    return TComparison(earlier.File(TSide::Left), earlier.File(TSide::Right), std::move(rows), earlier.SameBytes(),
+                       std::move(ids));
 }
 
 TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,

@@ -7,6 +7,7 @@
 
 #include "ComparisonRows.h"
 #include "RowSource.h"
+#include "engine/LineIds.h"
 #include "engine/MatchOptions.h"
 #include "text/TextCodec.h"
 #include "text/TextFile.h"
@@ -39,8 +40,11 @@ bool LooksBinary(const TLineStore& lines);
 
 class TComparison {
 public:
-    TComparison(TComparedFile left, TComparedFile right, TComparisonRows rows, bool sameBytes = false)
-        : FLeft(std::move(left)), FRight(std::move(right)), FRows(std::move(rows)), FSameBytes(sameBytes)
+    // ids: those the rows' lines were matched by (see Ids), or null.
+    TComparison(TComparedFile left, TComparedFile right, TComparisonRows rows, bool sameBytes = false,
+                std::shared_ptr<const LineIds> ids = nullptr)
+        : FLeft(std::move(left)), FRight(std::move(right)), FRows(std::move(rows)), FSameBytes(sameBytes),
+          FIds(std::move(ids))
     {
     }
     TComparison(TComparison&&) noexcept = default;
@@ -56,11 +60,17 @@ public:
     // bytes (a binary pair is judged by its bytes, not by rows).
     bool Binary() const { return FLeft.Binary || FRight.Binary; }
     bool SameBytes() const { return FSameBytes; }
+    // The ids of the rows' lines under the options' key, kept by the
+    // comparisons a window makes (four bytes a line) so that the same lines
+    // are matched again under another key through them (CompareAgain);
+    // null when not kept.
+    const std::shared_ptr<const LineIds>& Ids() const { return FIds; }
 
 private:
     TComparedFile FLeft, FRight;
     TComparisonRows FRows;
     bool FSameBytes = false;
+    std::shared_ptr<const LineIds> FIds;
 };
 
 // What a running comparison has done so far, read by another thread.
@@ -89,12 +99,23 @@ struct TReadSide {
 };
 
 // The same when a side was read before, in the encoding asked for now, and
-// its file has not changed since (a match switch toggled, the comparison
-// made again): its lines are aligned again under the options instead of the
-// file being read.
+// its file has not changed since (the comparison made again): its lines are
+// aligned again under the options instead of the file being read. The
+// comparison keeps its ids (a window's comparison, matched again later).
 TComparison CompareFiles(const std::u16string& left, const std::u16string& right, const TMatchOptions& options,
                          const TReadSide& readLeft, const TReadSide& readRight, const TCancelToken* cancel = nullptr,
                          TCompareProgress* progress = nullptr, const TReadEncodings& encodings = {});
+
+// Whether CompareAgain can start from earlier for options: it kept its ids,
+// and their key is finer than the options' or the same (KeyIsFiner).
+bool CanCompareAgain(const TComparison& earlier, const TMatchOptions& options);
+// The lines of an earlier comparison (files that have not changed since)
+// matched under other options (a match switch toggled), equal to reading
+// them again: under the same key its ids are taken as they are, under a
+// coarser one only a line of each of its ids is looked up; and when that
+// leaves every equality as it was, and blank lines and the placement are
+// as before, its rows are the new ones. Keeps the ids.
+TComparison CompareAgain(const TComparison& earlier, const TMatchOptions& options, const TCancelToken* cancel = nullptr);
 
 // The same for lines already read (tests, benchmarks).
 TComparisonRows CompareLines(TLineStore left, TLineStore right, const TMatchOptions& options,

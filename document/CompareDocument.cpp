@@ -181,16 +181,46 @@ bool TCompareDocument::StartComparison(const std::u16string& left, const std::u1
         Show(*matched);  // a copy: Show mends the list
         return true;
     }
-    FJob = std::make_unique<TCompareJob>(
-        left, right, FOptions,
-        [this] {
-            if (FEnded)
-                FEnded(*this, TJob::Compare);
-        },
-        encodings, std::move(read[0]), std::move(read[1]));
+    const auto ended = [this] {
+        if (FEnded)
+            FEnded(*this, TJob::Compare);
+    };
+    if (const std::shared_ptr<const TComparison> earlier = StartOfAgain(read[0].Lines, read[1].Lines)) {
+        FJob = std::make_unique<TCompareJob>(
+            [earlier, options = FOptions](const TCancelToken& cancel) {
+                return std::make_shared<const TComparison>(CompareAgain(*earlier, options, &cancel));
+            },
+            ended);
+    } else {
+        FJob = std::make_unique<TCompareJob>(left, right, FOptions, ended, encodings, std::move(read[0]),
+                                             std::move(read[1]));
+    }
     if (FJob->WaitFor(atOnceMs))
         JobEnded(TJob::Compare);
     return true;
+}
+
+// Of the comparisons kept of both sides' lines as read, the one to match
+// them again from under the options now in force: one of the same key if
+// there is one (its ids are taken as they are), else the latest of a finer
+// key.
+std::shared_ptr<const TComparison> TCompareDocument::StartOfAgain(const std::shared_ptr<const TLineStore>& left,
+                                                                 const std::shared_ptr<const TLineStore>& right) const
+{
+    if (!left || !right)
+        return nullptr;
+    std::shared_ptr<const TComparison> start;
+    for (auto c = FMatched.rbegin(); c != FMatched.rend(); ++c) {
+        const TComparisonRows& rows = (*c)->Rows();
+        if (rows.SharedLines(TSide::Left) != left || rows.SharedLines(TSide::Right) != right ||
+            !CanCompareAgain(**c, FOptions))
+            continue;
+        if (SameKey((*c)->Options(), FOptions))
+            return *c;
+        if (!start)
+            start = *c;
+    }
+    return start;
 }
 
 void TCompareDocument::CancelComparison()
@@ -243,7 +273,8 @@ void TCompareDocument::Show(std::shared_ptr<const TComparison> comparison)
                c->Rows().SharedLines(TSide::Left) != comparison->Rows().SharedLines(TSide::Left) ||
                c->Rows().SharedLines(TSide::Right) != comparison->Rows().SharedLines(TSide::Right);
     });
-    // A few: each holds a byte a row and its blocks, the lines are shared.
+    // A few: each holds a byte a row, its blocks and the ids of its key
+    // (four bytes a line, shared by those of one key); the lines are shared.
     constexpr size_t kMatchedKept = 4;
     if (FMatched.size() == kMatchedKept)
         FMatched.erase(FMatched.begin());

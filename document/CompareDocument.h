@@ -171,6 +171,8 @@ private:
     void StartSettling();
     bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
     bool StartComparison(const std::u16string& left, const std::u16string& right, int atOnceMs);
+    std::shared_ptr<const TComparison> StartOfAgain(const std::shared_ptr<const TLineStore>& left,
+                                                    const std::shared_ptr<const TLineStore>& right) const;
 
     TJobEnded FEnded;
     TAsk FAsk;

@@ -177,9 +177,20 @@ TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, con
     if (match.Exact() && !readable)
         return TLineAlignment{AlignLines(first, second, options, report), {}};
     try {
-        LineIds ids = match.Exact() ? InternLines(first, second, options.Cancel)
-                                    : InternLines(first, second, match, options.Cancel);
-        if (readable)
+        return AlignLines(first, second,
+                          match.Exact() ? InternLines(first, second, options.Cancel)
+                                        : InternLines(first, second, match, options.Cancel),
+                          match, options, report);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, LineIds ids, const TMatchOptions& match,
+                          const AlignOptions& options, AlignReport* report)
+{
+    try {
+        if (match.Placement == TPlacement::Readable)
             return PlaceReadably(first, second, match, std::move(ids), options, report);
         if (!match.IgnoreBlankLines)
             return TLineAlignment{AlignSequences(ids.First, ids.Second, options, report), {}};

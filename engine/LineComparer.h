@@ -45,5 +45,10 @@ struct TLineAlignment {
 // Throws EOutOfMemory, or ECancelled when options.Cancel is set.
 TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& match,
                           const AlignOptions& options = {}, AlignReport* report = nullptr);
+// The same over the lines' ids under match's key, made already
+// (InternLines(first, second, match), or through the ids of a finer key).
+struct LineIds;
+TLineAlignment AlignLines(const TLineStore& first, const TLineStore& second, LineIds ids, const TMatchOptions& match,
+                          const AlignOptions& options = {}, AlignReport* report = nullptr);
 
 } // namespace zw

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 #include <type_traits>
@@ -344,6 +345,89 @@ LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMa
     if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
         return Intern(first, first.Count(), second, second.Count(), ExactKeys{}, cancel, apartFrom);
     return Intern(first, first.Count(), second, second.Count(), MatchKeys{options}, cancel, apartFrom);
+}
+
+LineIds InternLines(const LineIds& finer, const TLineStore& first, const TLineStore& second,
+                    const TMatchOptions& options, const TCancelToken* cancel, bool* merged)
+{
+    const size_t m = first.Count(), n = second.Count();
+    if (finer.First.size() != m || finer.Second.size() != n)
+        throw std::logic_error("ids of other lines");
+    // Split over threads the table numbers its ids otherwise.
+    if (InternParts(m + n, kInternApartLines) > 1) {
+        if (merged)
+            *merged = true;
+        return InternLines(first, second, options, cancel);
+    }
+    std::uint32_t distinct = 0;
+    for (const std::vector<std::uint32_t>* ids : {&finer.First, &finer.Second})
+        for (const std::uint32_t id : *ids)
+            distinct = std::max(distinct, id + 1);
+    // The first line of each finer id, in the order the table meets the
+    // lines when it interns them all: interned in that order, each gets the
+    // id it would get there. rep: each finer id's place among them.
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> rep(distinct, kNone), at;
+    for (size_t i = 0; i < std::max(m, n); ++i) {
+        if (i % kCancelLines == 0)
+            CheckCancel(cancel);
+        if (i < m && rep[finer.First[i]] == kNone) {
+            rep[finer.First[i]] = static_cast<std::uint32_t>(at.size());
+            at.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (i < n && rep[finer.Second[i]] == kNone) {
+            rep[finer.Second[i]] = static_cast<std::uint32_t>(at.size());
+            at.push_back(static_cast<std::uint32_t>(m + i));
+        }
+    }
+    const auto intern = [&](auto keys) {
+        const auto line = [&](std::uint32_t place) { return place < m ? first[place] : second[place - m]; };
+        // The first lines' hashes, then their ids in their place.
+        std::vector<std::uint32_t> made(at.size());
+        const auto hash = [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                if (k % kCancelLines == 0)
+                    CheckCancel(cancel);
+                made[k] = keys.Hash(line(at[k]));
+            }
+        };
+        if (at.size() < kHashAtOnceLines) {
+            hash(0, at.size());
+        } else {
+            auto other = std::async(std::launch::async, hash, at.size() / 2, at.size());
+            try {
+                hash(0, at.size() / 2);
+            } catch (...) {
+                other.wait();
+                throw;
+            }
+            other.get();
+        }
+        LineTable<TLineStore, decltype(keys)> table(first, m, second, at.size(), keys);
+        constexpr size_t kAhead = 16;
+        std::uint32_t ids = 0;
+        for (size_t k = 0; k < at.size(); ++k) {
+            if (k % kCancelLines == 0)
+                CheckCancel(cancel);
+            if (k + kAhead < at.size())
+                table.Prefetch(made[k + kAhead]);
+            made[k] = table.Intern(made[k], at[k]);
+            ids = std::max(ids, made[k] + 1);
+        }
+        if (merged)
+            *merged = ids < at.size();
+        LineIds out;
+        out.First.resize(m);
+        out.Second.resize(n);
+        for (size_t i = 0; i < m; ++i)
+            out.First[i] = made[rep[finer.First[i]]];
+        for (size_t j = 0; j < n; ++j)
+            out.Second[j] = made[rep[finer.Second[j]]];
+        return out;
+    };
+    if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)
+        return intern(ExactKeys{});
+    return intern(MatchKeys{options});
 }
 
 namespace {

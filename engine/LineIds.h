@@ -36,6 +36,17 @@ inline constexpr size_t kInternApartLines = size_t(1) << 22;
 LineIds InternLines(const TLineStore& first, const TLineStore& second, const TMatchOptions& options,
                     const TCancelToken* cancel = nullptr, size_t apartFrom = kInternApartLines);
 
+// The same through ids the lines were given under a finer key: every two
+// lines with one id there must match under options (no switch is finer
+// than any, a whitespace rule finer than a later one of the list, and a key
+// without -i finer than the same key with it; KeyIsFiner). Only one line of
+// each finer id is hashed and looked up, the others take its new id. The
+// ids are InternLines(first, second, options)'s; merged (if not null) tells
+// whether any two finer ids became one (always, for a pair large enough to
+// be interned apart): false leaves every equality as it was.
+LineIds InternLines(const LineIds& finer, const TLineStore& first, const TLineStore& second,
+                    const TMatchOptions& options, const TCancelToken* cancel = nullptr, bool* merged = nullptr);
+
 // Ids over one table for any number of files (a three-way merge): equal ids
 // exactly for lines that match under options and, unless a whitespace rule
 // is on (which takes a line end for whitespace at the end of its line), end

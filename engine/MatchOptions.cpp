@@ -152,6 +152,13 @@ bool IsBlankLine(TLineText line, const TMatchOptions& options)
     return true;
 }
 
+bool KeyIsFiner(const TMatchOptions& finer, const TMatchOptions& options)
+{
+    // Dropping trailing whitespace, then making every run one space, then
+    // dropping every space: each key is the one before with more taken out.
+    return finer.Whitespace <= options.Whitespace && (!finer.IgnoreCase || options.IgnoreCase);
+}
+
 bool LinesMatch(TLineText a, TLineText b, const TMatchOptions& options)
 {
     if (options.Whitespace == TWhitespaceRule::Compare && !options.IgnoreCase)

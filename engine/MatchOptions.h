@@ -40,6 +40,16 @@ struct TMatchOptions {
     bool operator==(const TMatchOptions&) const = default;
 };
 
+// Whether every two lines that match under finer also match under options
+// (true for the same key): each whitespace rule is finer than those listed
+// after it, and a key without -i than the same key with it. Blank lines and
+// the placement take no part in the key.
+bool KeyIsFiner(const TMatchOptions& finer, const TMatchOptions& options);
+inline bool SameKey(const TMatchOptions& a, const TMatchOptions& b)
+{
+    return a.Whitespace == b.Whitespace && a.IgnoreCase == b.IgnoreCase;
+}
+
 // Space, tab, vertical tab, form feed, carriage return and the Unicode space
 // separators (general category Zs).
 bool IsMatchSpace(char16_t c);

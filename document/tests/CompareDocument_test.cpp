@@ -247,6 +247,37 @@ TEST(CompareDocument, EverySwitchMatchesTheLinesAlreadyReadAsIfTheFilesWereReadA
     }
 }
 
+// A switch after switches: each matched from an earlier comparison of the
+// same lines (the same key, a finer one, rows kept when nothing new pairs
+// up) and still as if read again. A line of spaces and no empty line: under
+// -Z it pairs with nothing new, but with -B it is blank only under a
+// whitespace rule, so the rows differ all the same.
+TEST(CompareDocument, SwitchesAfterSwitchesMatchAsIfTheFilesWereReadAgain)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    WriteBytes(l, "a\n   \nB \nc\nx\n");
+    WriteBytes(r, "a\nb\n   \nc\nd\n  x\n");
+    TWatched w;
+    w.Compare(l, r);
+    const TLineStore* read = StoreOf(w.Doc, TSide::Left);
+    const auto with = [](TWhitespaceRule rule, bool fold, bool blank, bool readable = false) {
+        return TMatchOptions{rule, fold, blank, readable ? TPlacement::Readable : TPlacement::Documented};
+    };
+    using R = TWhitespaceRule;
+    for (const TMatchOptions& o : {with(R::Compare, false, true), with(R::IgnoreTrailing, false, true),
+                                   with(R::IgnoreTrailing, false, false), with(R::IgnoreTrailing, true, false),
+                                   with(R::IgnoreAll, false, false, true), with(R::IgnoreChange, true, true),
+                                   with(R::Compare, true, false, true), with(R::IgnoreAll, true, true)}) {
+        SCOPED_TRACE(testing::Message() << int(o.Whitespace) << o.IgnoreCase << o.IgnoreBlankLines
+                                        << int(o.Placement));
+        w.Doc.SetOptions(o);
+        w.Compare(l, r);
+        EXPECT_EQ(StoreOf(w.Doc, TSide::Left), read) << "not read again";
+        ExpectAsIfRead(*w.Doc.Comparison(), l, r, o);
+    }
+}
+
 // Only a file that is as its lines were read is not read again: one that
 // changed on disk, one saved from the window, another name.
 TEST(CompareDocument, AFileChangedSavedOrNamedAnewIsReadAgain)

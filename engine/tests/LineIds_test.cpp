@@ -5,12 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <random>
+#include <set>
 #include <unordered_map>
 
 namespace zw {
 namespace {
+
+// "id" and a digit below digits, then fewer than most letters, pairs of
+// them a case apart (pair: one more such pair), with whitespace of every
+// kind around and between them.
+std::u16string RandomLine(std::mt19937& rng, const std::array<std::u16string, 2>& pair, unsigned digits,
+                          unsigned most)
+{
+    const std::u16string spaces[] = {u"", u" ", u"\t", u"  ", u"\u3000"};
+    const std::u16string letters[] = {u"x", u"X", u"\u00E4", u"\u00C4", pair[0], pair[1]};
+    std::u16string s = spaces[rng() % 5] + u"id" + std::u16string(1, char16_t(u'0' + rng() % digits));
+    for (unsigned k = rng() % most; k > 0; --k)
+        s += spaces[rng() % 5] + letters[rng() % 6];
+    return s + spaces[rng() % 5];
+}
 
 // Equal ids exactly for equal lines, across both lists, with enough distinct
 // lines to make the table grow several times.
@@ -85,14 +101,7 @@ TEST(LineIds, StoresCompareLikeLists)
 TEST(LineIds, EqualIdsExactlyForEqualKeys)
 {
     std::mt19937 rng(41);
-    const std::u16string spaces[] = {u"", u" ", u"\t", u"  ", u"\u3000"};
-    const std::u16string letters[] = {u"x", u"X", u"\u00E4", u"\u00C4", u"\u03C2", u"\u03A3"};
-    auto line = [&] {
-        std::u16string s = spaces[rng() % 5] + u"id" + std::u16string(1, char16_t(u'0' + rng() % 10));
-        for (unsigned k = rng() % 6; k > 0; --k)
-            s += spaces[rng() % 5] + letters[rng() % 6];
-        return s + spaces[rng() % 5];
-    };
+    auto line = [&] { return RandomLine(rng, {u"\u03C2", u"\u03A3"}, 10, 6); };
     for (const TMatchOptions options : {TMatchOptions{TWhitespaceRule::IgnoreAll, true},
                                         TMatchOptions{TWhitespaceRule::IgnoreChange},
                                         TMatchOptions{TWhitespaceRule::IgnoreTrailing, true}}) {
@@ -115,6 +124,56 @@ TEST(LineIds, EqualIdsExactlyForEqualKeys)
         EXPECT_GT(seen.size(), 1000u);
         EXPECT_LT(seen.size(), 9000u);
     }
+}
+
+// Every key against every other: KeyIsFiner says exactly whether the keys
+// of the finer one decide those of the other (the key's own text is the
+// oracle), and interning through the finer key's ids gives the very ids of
+// interning afresh, and says whether any two of its ids became one.
+TEST(LineIds, ThroughTheIdsOfAFinerKey)
+{
+    std::mt19937 rng(43);
+    auto line = [&] { return RandomLine(rng, {u"\U00010400", u"\U00010428"}, 4, 3); };
+    std::vector<std::u16string> a, b;
+    for (int i = 0; i < 3000; ++i) {
+        a.push_back(line());
+        b.push_back(rng() % 2 ? a[rng() % a.size()] : line());
+    }
+    const TLineStore first = MakeStore(a), second = MakeStore(b);
+    std::vector<TMatchOptions> keys;
+    for (const TWhitespaceRule rule : {TWhitespaceRule::Compare, TWhitespaceRule::IgnoreTrailing,
+                                       TWhitespaceRule::IgnoreChange, TWhitespaceRule::IgnoreAll})
+        for (const bool fold : {false, true})
+            keys.push_back(TMatchOptions{rule, fold});
+    const auto distinct = [](const LineIds& ids) {
+        std::set<std::uint32_t> all(ids.First.begin(), ids.First.end());
+        all.insert(ids.Second.begin(), ids.Second.end());
+        return all.size();
+    };
+    for (const TMatchOptions& finer : keys)
+        for (const TMatchOptions& options : keys) {
+            SCOPED_TRACE(testing::Message() << int(finer.Whitespace) << finer.IgnoreCase << " -> "
+                                            << int(options.Whitespace) << options.IgnoreCase);
+            std::map<std::u16string, std::u16string> decides;
+            bool decided = true;
+            for (const std::vector<std::u16string>* lines : {&a, &b})
+                for (const std::u16string& s : *lines) {
+                    std::u16string fine, coarse;
+                    AppendMatchKey(s, finer, fine);
+                    AppendMatchKey(s, options, coarse);
+                    decided = decided && decides.try_emplace(fine, coarse).first->second == coarse;
+                }
+            ASSERT_EQ(KeyIsFiner(finer, options), decided);
+            if (!decided)
+                continue;
+            const LineIds fine = InternLines(first, second, finer);
+            const LineIds direct = InternLines(first, second, options);
+            bool merged = false;
+            const LineIds through = InternLines(fine, first, second, options, nullptr, &merged);
+            EXPECT_EQ(through.First, direct.First);
+            EXPECT_EQ(through.Second, direct.Second);
+            EXPECT_EQ(merged, distinct(direct) < distinct(fine));
+        }
 }
 
 // Pairs interned by several threads, each over a part of the lines (as
