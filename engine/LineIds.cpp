@@ -172,6 +172,11 @@ private:
     std::vector<std::uint32_t> FFirstAt;  // where the first line of each id is
 };
 
+void PrefetchText(TLineText line)
+{
+    __builtin_prefetch(line.Bytes());
+}
+
 // Lines between two looks at the cancel token: a few milliseconds' work.
 constexpr size_t kCancelLines = 16384;
 
@@ -313,6 +318,12 @@ LineIds Intern(const Lines& first, size_t m, const Lines& second, size_t n, Keys
             table.Prefetch(ids.First[i + kAhead]);
         if (i + kAhead < n)
             table.Prefetch(ids.Second[i + kAhead]);
+        // A line of the second file is compared with the first line of its
+        // kind, in similar files mostly the line of the first one as far in.
+        if (i + kAhead / 2 < std::min(m, n)) {
+            PrefetchText(first[i + kAhead / 2]);
+            PrefetchText(second[i + kAhead / 2]);
+        }
         if (i < m)
             ids.First[i] = table.Intern(ids.First[i], i);
         if (i < n)
