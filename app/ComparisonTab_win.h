@@ -32,8 +32,10 @@ struct TComparisonTab {
     // The file name boxes' texts while the tab is not shown.
     std::u16string BoxTexts[2];
     // Where the view stood when the tab was last hidden: the top row, the
-    // selected one (-1 none).
+    // selected one (-1 none), and each list's first column shown (the
+    // narrower side may stop before the other).
     int TopRow = 0, Selected = -1;
+    int LeftColumns[2] = {0, 0};
     // The lists' widths in characters as measured for the rows, the
     // layout and the scale they were measured with (measuring a million rows
     // again on every switch would take longer than the switch may).

@@ -223,6 +223,8 @@ void TMainForm::HideActive()
     tab.BoxTexts[1] = ComboBox2->Text();
     tab.TopRow = std::max(0, FLists->TopLine());
     tab.Selected = ListBox1->ItemIndex();
+    tab.LeftColumns[0] = ListBox1->LeftIndex();
+    tab.LeftColumns[1] = ListBox2->LeftIndex();
     tab.CharCounts[0] = ListBox1->CharCount();
     tab.CharCounts[1] = ListBox2->CharCount();
     tab.MeasuredLayout = TextLayout();
@@ -287,6 +289,8 @@ void TMainForm::ShowActive()
                 ListBox2->SetItemIndex(std::min(tab.Selected, rows - 1));
             }
         }
+        ListBox1->SetLeftIndex(tab.LeftColumns[0]);
+        ListBox2->SetLeftIndex(tab.LeftColumns[1]);
     } else {
         ShowPanels();
         ShowFormats();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Tabs with real keys in the real window: two pairs from the command line
 # are two tabs (as a screen reader sees the strip); Ctrl+Tab shows the other
-# comparison (its rows, its status bar, its caption); an edit in one tab
+# comparison (its rows, its status bar, its caption) and switching back shows
+# the columns the first was scrolled to; an edit in one tab
 # leaves the other as it was; Ctrl+W on a changed tab asks (Esc keeps it,
 # No closes it without saving); a middle click closes a tab; a second start
 # with --tab --wait opens its pair in the running window and returns once
@@ -16,8 +17,10 @@ exe=$(realpath "$1") probe=$(realpath "$2") lists=$(realpath "$3")
 
 zw_window_test_begin
 
-printf 'alpha\nbeta\ngamma\n' >"$work/a-left.txt"
-printf 'alpha\nBETA\ngamma\n' >"$work/a-right.txt"
+# A first line wider than the lists, a different word every few columns.
+wide="alpha$(seq -s ' ' -f 'w%03g' 1 80)"
+printf '%s\nbeta\ngamma\n' "$wide" >"$work/a-left.txt"
+printf '%s\nBETA\ngamma\n' "$wide" >"$work/a-right.txt"
 printf 'one\ntwo\n' >"$work/b-left.txt"
 printf 'one\ntwo\nthree\nfour\n' >"$work/b-right.txt"
 printf 'c\n' >"$work/c-left.txt"
@@ -62,10 +65,22 @@ expect "first rows" $'count 3\n2\tstate 300000\tLine 2, changed: beta' "$(probe 
 case "$(panel 1)" in *a-left.txt) echo "ok   left name: a-left.txt" ;; *) fail "left name panel: $(panel 1)" ;; esac
 expect "caption" "Zwilix 1.0" "$(caption)"
 
-# The list takes the focus; Ctrl+Tab from there shows the other pair.
+# The left list's picture, as the screen shows it.
+list_picture() {
+  /usr/bin/import -window root -crop "$((l_right - l_left))x$((l_bottom - l_top))+$l_left+$l_top" +repage "$work/$1.png"
+}
+pixels_apart() { /usr/bin/compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true; }
+
+# The list takes the focus and is scrolled sideways (Ctrl with the wheel);
+# Ctrl+Tab from there shows the other pair.
 zw_left_list_at "$lists"
 xdotool mousemove $((l_left + 60)) $((l_top + 30)) click 1
 sleep 0.5
+list_picture unscrolled
+xdotool keydown ctrl click 5 click 5 click 5 keyup ctrl
+sleep 0.8
+list_picture scrolled
+[ "$(pixels_apart unscrolled scrolled)" != 0 ] || fail "Ctrl with the wheel did not scroll the list sideways"
 key ctrl+Tab
 expect "after Ctrl+Tab" $'2\t37\tstate 300002\tb-left.txt - b-right.txt' "$(tab 2)"
 expect "second rows" $'count 4\n3\tstate 300000\tno line' "$(probe rows 3)"
@@ -81,8 +96,11 @@ expect "changed tab" $'2\t37\tstate 300002\tb-left.txt - b-right.txt *' "$(tab 2
 # Back to the first: its rows, names and caption as they were.
 key ctrl+Prior
 expect "after Ctrl+PgUp" $'1\t37\tstate 300002\ta-left.txt - a-right.txt' "$(tab 1)"
-# Its row 2 still selected, in the list with the focus.
+# Its row 2 still selected, in the list with the focus, the list scrolled
+# sideways as it was.
 expect "first rows again" $'count 3\n2\tstate 300006\tLine 2, changed: beta' "$(probe rows 2)"
+list_picture back
+expect "the columns shown again (pixels apart)" 0 "$(pixels_apart scrolled back)"
 expect "first caption" "Zwilix 1.0" "$(caption)"
 case "$(panel 1)" in *a-left.txt) echo "ok   left name: a-left.txt" ;; *) fail "left name panel: $(panel 1)" ;; esac
 
