@@ -141,6 +141,26 @@ __attribute__((target("avx512f,avx512dq,avx512bw"))) void ForwardAvx512(const Fo
     Word* const row = r.Row;
     const Word* const mask = r.Mask;
     const Index hi = r.Hi;
+    // Sixteen words a step while they last: the carry from one step to the
+    // next is a chain of scalar operations, which the row's time follows
+    // once the words are in the cache; two lanes' masks make one number.
+    for (; w + 16 <= hi; w += 16) {
+        record.At(w, cin);
+        const __m512i v0 = _mm512_loadu_si512(row + w), v1 = _mm512_loadu_si512(row + w + 8);
+        const __m512i m0 = _mm512_loadu_si512(mask + w), m1 = _mm512_loadu_si512(mask + w + 8);
+        __m512i s0 = _mm512_add_epi64(v0, _mm512_and_si512(v0, m0));
+        __m512i s1 = _mm512_add_epi64(v1, _mm512_and_si512(v1, m1));
+        const unsigned generate = _mm512_cmplt_epu64_mask(s0, v0) | (_mm512_cmplt_epu64_mask(s1, v1) << 8);
+        const unsigned pass = _mm512_cmpeq_epi64_mask(s0, ones) | (_mm512_cmpeq_epi64_mask(s1, ones) << 8);
+        const unsigned t = ((generate << 1) | cin) + pass;
+        const unsigned in = t ^ pass;  // the carry into each word
+        record.At(w + 8, (in >> 8) & 1);
+        s0 = _mm512_mask_sub_epi64(s0, static_cast<__mmask8>(in), s0, ones);
+        s1 = _mm512_mask_sub_epi64(s1, static_cast<__mmask8>(in >> 8), s1, ones);
+        cin = t >> 16;
+        _mm512_storeu_si512(row + w, _mm512_ternarylogic_epi64(s0, v0, m0, 0xF4));  // sum | (v & ~m)
+        _mm512_storeu_si512(row + w + 8, _mm512_ternarylogic_epi64(s1, v1, m1, 0xF4));
+    }
     for (; w + 8 <= hi; w += 8) {
         record.At(w, cin);
         const __m512i v = _mm512_loadu_si512(row + w);
