@@ -22,6 +22,9 @@ constexpr UINT kReadyMessage = WM_APP + 0x46;
 constexpr UINT_PTR kAbsorbTimer = 0x46;
 constexpr UINT kAbsorbEvery = 100;  // ms
 
+// After the name of a pair's side that has no file.
+constexpr std::u16string_view kAbsentMark = u" (absent)";
+
 constexpr int kColumns = 6;
 const char16_t* const kHeads[kColumns] = {u"Name", u"Status", u"Left size", u"Left time", u"Right size",
                                           u"Right time"};
@@ -562,21 +565,28 @@ void TFolderView::Open(size_t row)
     if (node.Kind[0] != TEntryKind::File && node.Kind[1] != TEntryKind::File)
         return;
     const std::uint32_t id = FDocument->NodeOf(row);
-    std::vector<std::u16string> labels;
     const std::u16string relative = FDocument->Relative(id);
-    if (FLabels.size() >= 2)
-        labels = {FLabels[0] + u"/" + relative, FLabels[1] + u"/" + relative};
     // A side without the file is compared as empty, as the null device reads,
     // and takes no change: a save there would reach no file at all while
     // the window said it was saved. Alt+Left/Alt+Right here copy the file.
+    // It is shown as where the file would be, marked absent.
     std::u16string paths[2];
+    std::vector<std::u16string> labels(2);
+    bool absent[2];
     for (int s = 0; s < 2; ++s) {
-        paths[s] = node.Kind[s] == TEntryKind::Missing ? std::u16string(u"NUL") : FDocument->PathOf(id, s);
+        absent[s] = node.Kind[s] == TEntryKind::Missing;
         // Shown in the comparison's boxes: in the system's own separators.
-        std::replace(paths[s].begin(), paths[s].end(), u'/', u'\\');
+        std::u16string path = FDocument->PathOf(id, s);
+        std::replace(path.begin(), path.end(), u'/', u'\\');
+        paths[s] = absent[s] ? std::u16string(u"NUL") : path;
+        labels[s] = FLabels.size() >= 2 ? FLabels[s] + u"/" + relative : path;
+        if (absent[s])
+            labels[s] += kAbsentMark;
     }
-    FHost.OpenComparison(paths[0], paths[1], labels, node.Kind[0] == TEntryKind::Missing,
-                         node.Kind[1] == TEntryKind::Missing);
+    // Two files of the folders' own names are shown by their names.
+    if (FLabels.size() < 2 && !absent[0] && !absent[1])
+        labels.clear();
+    FHost.OpenComparison(paths[0], paths[1], labels, absent[0], absent[1]);
 }
 
 void TFolderView::CopyAcross(int from)

@@ -10,8 +10,12 @@ namespace zw {
 
 void TMainForm::BrowseFile(TComboBox& box)
 {
+    // The dialog opens where the box's file is, or in the box's folder,
+    // from which its button takes that folder at once.
     const std::u16string text = box.Text();
-    if (FileExists(text)) {
+    if (FileKind(text) == TFileKind::Directory) {
+        OpenDialog1->SetInitialDir(text);
+    } else if (FileExists(text)) {
         const size_t cut = text.find_last_of(u"\\:");
         if (cut != std::u16string::npos)
             OpenDialog1->SetInitialDir(text.substr(0, cut + 1));

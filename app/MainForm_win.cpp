@@ -250,6 +250,8 @@ void TMainForm::BuildControls()
     OpenDialog1 = Make<TOpenDialog>(this, nullptr, u"OpenDialog1");
     OpenDialog1->SetFilter(u"All files (*.*)|*.*");
     OpenDialog1->SetOptions(ofHideReadOnly | ofFileMustExist | ofEnableSizing);
+    // Either box takes two folders as well as two files.
+    OpenDialog1->SetFolderButton(u"Choose this &folder");
 
     SaveDialog1 = Make<TSaveDialog>(this, nullptr, u"SaveDialog1");
     SaveDialog1->SetFilter(u"ZWLX Export file (*.txt)|*.txt");

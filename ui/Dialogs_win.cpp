@@ -1,6 +1,7 @@
 #include "ui/Dialogs_win.h"
 
 #include "base/Exception.h"
+#include "ui/ItemDialog_win.h"
 
 #include <windows.h>
 #include <cderr.h>
@@ -28,6 +29,17 @@ const wchar_t* WOrNull(const std::u16string& s)
     return s.empty() ? nullptr : reinterpret_cast<const wchar_t*>(s.c_str());
 }
 
+// A folder's name as the system tells folders apart: in any letter case,
+// without a separator at its end.
+std::u16string FolderKey(std::u16string folder)
+{
+    while (folder.size() > 1 && (folder.back() == u'\\' || folder.back() == u'/'))
+        folder.pop_back();
+    if (!folder.empty())
+        ::CharUpperBuffW(reinterpret_cast<wchar_t*>(folder.data()), static_cast<DWORD>(folder.size()));
+    return folder;
+}
+
 // Room for long paths (\\?\ names reach 32767 characters).
 constexpr size_t kFileBuffer = 32768;
 
@@ -40,6 +52,8 @@ bool TOpenDialog::Execute() { return Run(false); }
 
 bool TOpenDialog::Run(bool save)
 {
+    if (!save && !FFolderButton.empty())
+        return RunWithFolderButton();
     const std::u16string filter = DialogFilter(FFilter);
     std::u16string defaultExt = FDefaultExt;
     if (!defaultExt.empty() && defaultExt.front() == u'.')
@@ -78,6 +92,33 @@ bool TOpenDialog::Run(bool save)
                         std::u16string(reinterpret_cast<const char16_t*>(std::to_wstring(error).c_str())) + u")");
     }
     return false;
+}
+
+bool TOpenDialog::RunWithFolderButton()
+{
+    // The folder of the last choice, or the one set; the name of the file
+    // last chosen is offered when the dialog opens where it was.
+    TItemDialogRequest request;
+    request.Owner = ::GetActiveWindow();
+    request.Title = FTitle;
+    request.Filter = FFilter;
+    request.FilterIndex = FFilterIndex;
+    request.FolderButton = FFolderButton;
+    request.FileMustExist = (FOptions & ofFileMustExist) != 0;
+    const size_t cut = FFileName.find_last_of(u"\\/");
+    const std::u16string lastFolder = FFolderChosen || cut == std::u16string::npos ? FFileName : FFileName.substr(0, cut);
+    request.Folder = FInitialDir.empty() ? lastFolder : FInitialDir;
+    if (!FFolderChosen && cut != std::u16string::npos && FolderKey(lastFolder) == FolderKey(request.Folder))
+        request.FileName = FFileName.substr(cut + 1);
+    TItemDialogAnswer answer;
+    if (!ShowItemDialog(request, answer))
+        return false;
+    FFileName = answer.Path;
+    FFolderChosen = answer.Folder;
+    FFilterIndex = answer.FilterIndex;
+    // The next use opens where this one ended.
+    FInitialDir.clear();
+    return true;
 }
 
 TSaveDialog::TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}

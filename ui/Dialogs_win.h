@@ -33,6 +33,12 @@ public:
     // Appended to a typed name without extension; empty: none.
     const std::u16string& DefaultExt() const { return FDefaultExt; }
     void SetDefaultExt(std::u16string v) { FDefaultExt = std::move(v); }
+    // The caption of a button in the open dialog that chooses the folder the
+    // dialog shows instead of a file; empty: files only.
+    const std::u16string& FolderButton() const { return FFolderButton; }
+    void SetFolderButton(std::u16string v) { FFolderButton = std::move(v); }
+    // After a confirmed Execute: FileName names a folder chosen so.
+    bool FolderChosen() const { return FFolderChosen; }
 
     // Shows the dialog modally over the active window; true when the user
     // confirmed a file, false when cancelled (nothing changes then).
@@ -42,6 +48,8 @@ protected:
     bool Run(bool save);
 
 private:
+    bool RunWithFolderButton();
+
     std::u16string FFilter;
     int FFilterIndex = 1;
     TOpenOptions FOptions = ofHideReadOnly | ofEnableSizing;
@@ -49,6 +57,8 @@ private:
     std::u16string FFileName;
     std::u16string FTitle;
     std::u16string FDefaultExt;
+    std::u16string FFolderButton;
+    bool FFolderChosen = false;
 };
 
 class TSaveDialog : public TOpenDialog {

@@ -5,12 +5,12 @@
 # byte, F5 sees a file changed meanwhile, Delete moves a file to the Recycle
 # Bin; a pair of one side only opens against nothing, which takes no change.
 # What the rows and tabs say is read as a screen reader reads them.
-#   folder_keys.sh EXE FOLDER_PROBE_EXE [ACCESS_PROBE_EXE]
+#   folder_keys.sh EXE FOLDER_PROBE_EXE [ACCESS_PROBE_EXE LIST_PROBE_EXE]
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
 # without one.
 set -euo pipefail
 source "$(dirname "$0")/window_test.sh"
-exe=$(realpath "$1") probe=$(realpath "$2") access=${3:+$(realpath "$3")}
+exe=$(realpath "$1") probe=$(realpath "$2") access=${3:+$(realpath "$3")} lists=${4:+$(realpath "$4")}
 
 zw_window_test_begin
 l=$work/l r=$work/r
@@ -108,19 +108,23 @@ in_trash &&
   { echo "FAIL gone.txt: $(ls "$l"; ls -R "$XDG_DATA_HOME" 2>&1)"; status=1; }
 expect "its row went" "" "$(rows | awk -F'\t' '$2 ~ /^gone.txt/')"
 
-# A file of the right only, opened: its left side is read from nothing and
-# takes no change, so Alt+Left there changes nothing a save could lose.
-if [ "$(basename "$exe")" == zwilix.exe ] && [ -n "$access" ]; then
+# A file of the right only, opened: its left side is read from nothing,
+# shown as the absent file it stands for, and takes no change, so Alt+Left
+# there changes nothing a save could lose.
+if [ "$(basename "$exe")" == zwilix.exe ] && [ -n "$access" ] && [ -n "$lists" ]; then
   last_tab() { "$ZW_WINE" "$access" tabs 2>/dev/null | tr -d '\r' | tail -n 1 | cut -f4; }
   xdotool key Home Right Down
   expect "the file of the right only" "new/inner.txt, only right, right 2 bytes" \
     "$(selected 'new/inner.txt, only right, right 2 bytes')"
   xdotool key Return
   sleep 2
-  expect "its tab" "NUL - inner.txt" "$(last_tab)"
+  expect "its tab" "inner.txt (absent) - inner.txt" "$(last_tab)"
+  inner() { "$ZW_WINE" winepath -w "$1/new/inner.txt" 2>/dev/null; }
+  expect "its boxes" "$(inner "$l") (absent)|$(inner "$r")" \
+    "$("$ZW_WINE" "$lists" boxes 2>/dev/null | tr -d '\r' | paste -sd '|')"
   xdotool key alt+Left
   sleep 1
-  expect "the absent side took no change" "NUL - inner.txt" "$(last_tab)"
+  expect "the absent side took no change" "inner.txt (absent) - inner.txt" "$(last_tab)"
   [ ! -e "$l/new/inner.txt" ] && echo "ok   no file made on the left" ||
     { echo "FAIL the left has $l/new/inner.txt"; status=1; }
 fi
