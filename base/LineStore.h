@@ -175,9 +175,11 @@ public:
     void Trim();
 
 private:
+    // In SplicedLines.cpp.
     struct TPieces;
     TLineText SplicedLine(size_t i) const;
     TLineEnd SplicedEnd(size_t i) const;
+    void AddSplicedLines(const TLineStore& from, size_t first, size_t count);
     bool IsWide(size_t line) const { return line / 64 < FWide.size() && (FWide[line / 64] >> (line % 64) & 1); }
     const unsigned char* Block() const { return reinterpret_cast<const unsigned char*>(FText.data()); }
     size_t Room(size_t bytes);  // at the end of the text: where they start
