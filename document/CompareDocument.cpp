@@ -52,6 +52,7 @@ TCompareDocument::~TCompareDocument()
 {
     FJob.reset();
     FSettleJob.reset();
+    FRetired.clear();
 }
 
 void TCompareDocument::SetLabels(std::vector<std::u16string> labels, const std::vector<std::u16string>& files)
@@ -87,7 +88,7 @@ bool TCompareDocument::SetOptions(const TMatchOptions& options)
     TellTexts();
     if (!changed || !AnyModified())
         return false;
-    FSettleJob.reset();
+    DropSettling();
     FEdits->Realign(FOptions);
     Tell({TDocumentChange::Step});
     return true;
@@ -234,6 +235,7 @@ void TCompareDocument::CancelComparison()
 
 void TCompareDocument::JobEnded(TJob which)
 {
+    ForgetStopped();
     std::unique_ptr<TCompareJob>& slot = which == TJob::Compare ? FJob : FSettleJob;
     if (!slot || !slot->Ended())
         return;
@@ -280,7 +282,7 @@ void TCompareDocument::Show(std::shared_ptr<const TComparison> comparison)
         FMatched.erase(FMatched.begin());
     FMatched.push_back(comparison);
     FComparison = std::move(comparison);
-    FSettleJob.reset();
+    DropSettling();
     FEdits.reset();
     if (!FComparison->Binary()) {
         FEdits = std::make_unique<TEditSession>(FComparison);
@@ -325,9 +327,27 @@ void TCompareDocument::FilesChanged(int atOnceMs)
     Compare(left, right, atOnceMs);
 }
 
+// A whole alignment of texts of no more use is cancelled and left to stop
+// on its thread (it looks at its token only between pieces of its work):
+// waited for, it would take milliseconds from the step that follows. Those
+// that have stopped go here.
+void TCompareDocument::DropSettling()
+{
+    ForgetStopped();
+    if (!FSettleJob)
+        return;
+    FSettleJob->Cancel();
+    FRetired.push_back(std::move(FSettleJob));
+}
+
+void TCompareDocument::ForgetStopped()
+{
+    std::erase_if(FRetired, [](const std::unique_ptr<TCompareJob>& job) { return job->Ended(); });
+}
+
 void TCompareDocument::StartSettling()
 {
-    FSettleJob.reset();
+    DropSettling();
     if (!FEdits->Provisional())
         return;
     FSettleJob = std::make_unique<TCompareJob>(FEdits->FullAlignment(), [this] {
@@ -342,7 +362,7 @@ std::optional<size_t> TCompareDocument::Step(const TStepWork& work, bool nextDif
         return std::nullopt;
     // The whole alignment of the texts before this step is of no more use;
     // it would only take a processor from the step.
-    FSettleJob.reset();
+    DropSettling();
     const std::optional<size_t> row = work(*FEdits);
     if (!row)
         return row;
@@ -401,7 +421,7 @@ bool TCompareDocument::SaveSide(TSide side, std::u16string path, bool askIfChang
         FChosen[s].reset();
     else if (FChosen[s])
         FChosen[s]->File = path;
-    FSettleJob.reset();
+    DropSettling();
     FEdits->Saved(side, TComparedFile{path, format, false});
     // What was just written is no change to follow.
     FStamps[s] = FJobStamps[s] = FileStamp(path);

@@ -169,6 +169,8 @@ private:
     void TellTexts() const { Tell({TDocumentChange::Texts}); }
     void Show(std::shared_ptr<const TComparison> comparison);
     void StartSettling();
+    void DropSettling();
+    void ForgetStopped();
     bool SaveSide(TSide side, std::u16string path, bool askIfChangedOnDisk);
     bool StartComparison(const std::u16string& left, const std::u16string& right, int atOnceMs);
     std::shared_ptr<const TComparison> StartOfAgain(const std::shared_ptr<const TLineStore>& left,
@@ -212,6 +214,8 @@ private:
     // Last: they report to everything above until they are gone.
     std::unique_ptr<TCompareJob> FJob;
     std::unique_ptr<TCompareJob> FSettleJob;
+    // Alignments cancelled that may not have stopped yet.
+    std::vector<std::unique_ptr<TCompareJob>> FRetired;
 };
 
 } // namespace zw

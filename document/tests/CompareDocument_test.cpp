@@ -344,6 +344,41 @@ TEST(CompareDocument, CancellingLeavesTheShownComparison)
     EXPECT_EQ(w.Doc.Comparison(), shown);
 }
 
+// Each step drops the whole alignment the step before started, which stops
+// on its own thread while the next step is taken; the last one settles into
+// the alignment of the texts as they now are, and a document closed while
+// some are still stopping waits for them.
+TEST(CompareDocument, StepsInARowLeaveTheirWholeAlignmentsBehindAndTheLastSettles)
+{
+    TTempDir dir;
+    const auto l = dir.File(u"l.txt"), r = dir.File(u"r.txt");
+    std::string left, right;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string line = "line " + std::to_string(static_cast<unsigned long long>(i) * 7919 % 100003) + "\n";
+        left += line;
+        right += i % 500 == 7 ? "other\n" : line;
+    }
+    WriteBytes(l, left);
+    WriteBytes(r, right);
+    for (const bool settle : {true, false}) {
+        TWatched w;
+        w.Compare(l, r);
+        for (int k = 0; k < 6; ++k) {
+            ASSERT_TRUE(w.CopyFirstDifference(TSide::Right));
+            ASSERT_TRUE(w.Doc.Step([](TEditSession& e) { return e.Undo(); }));
+            ASSERT_TRUE(w.Doc.Step([](TEditSession& e) { return e.Redo(); }));
+        }
+        if (!settle)
+            continue;  // closed with alignments still running
+        w.Doc.WaitForSettled();
+        EXPECT_FALSE(w.Doc.Settling());
+        const TComparisonRows& shown = w.Doc.Comparison()->Rows();
+        EXPECT_FALSE(w.Doc.Edits()->Provisional());
+        EXPECT_EQ(shown.Steps(),
+                  AlignLines(shown.Lines(TSide::Left), shown.Lines(TSide::Right), TMatchOptions{}).Steps);
+    }
+}
+
 TEST(CompareDocument, SavingUnderTheOtherSidesNameIsRefused)
 {
     TTempDir dir;
