@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace zw {
@@ -90,14 +91,11 @@ void CopyEntry(const std::u16string& from, const std::u16string& to, TEntryKind 
 
 bool TFolderNode::Differs() const { return !IsIdentical(Status) && Status != TPairStatus::BothFolders; }
 
-// What the walk's thread hands over.
+// What the walk's thread hands over as it goes.
 struct TFolderDocument::TFound {
     std::mutex Mutex;
     std::vector<TTreePair> Pairs;
-    std::u16string Problem;
-    bool Done = false;
     bool Told = false;
-    TCancelToken Cancel;
 };
 
 // A change on disk made, and the pair as it stands after it.
@@ -212,54 +210,33 @@ void TFolderDocument::StartWalk()
     FProgress = std::make_shared<TTreeProgress>();
     for (int s = 0; s < 2; ++s)
         FSideFilter[s] = SideFilter(FFilters, FTop[s]);
-    FWalking = true;
-    FWalker = std::thread([found = FFound, progress = FProgress, tops = std::array{FTop[0], FTop[1]},
-                           options = FOptions, filters = std::array{FSideFilter[0], FSideFilter[1]},
-                           ready = FReady]() mutable {
-        for (int s = 0; s < 2; ++s)
-            options.Filter[s] = filters[s].Empty() ? nullptr : &filters[s];
-        options.AbsentAsEmpty = true;
-        const auto tell = [&](std::unique_lock<std::mutex>& lock) {
-            const bool first = !found->Told;
-            found->Told = true;
-            lock.unlock();
-            if (first && ready)
-                ready();
-        };
-        std::u16string problem;
-        try {
+    // Found pairs are told once until they are taken in; the end always.
+    FWalker = std::make_unique<TJobThread>(
+        [found = FFound, progress = FProgress, tops = std::array{FTop[0], FTop[1]}, options = FOptions,
+         filters = std::array{FSideFilter[0], FSideFilter[1]}, ready = FReady](const TCancelToken& cancel) mutable {
+            for (int s = 0; s < 2; ++s)
+                options.Filter[s] = filters[s].Empty() ? nullptr : &filters[s];
+            options.AbsentAsEmpty = true;
             CompareTrees(
                 tops[0], tops[1], options,
                 [&](TTreePair& pair) {
                     std::unique_lock lock(found->Mutex);
                     found->Pairs.push_back(std::move(pair));
-                    tell(lock);
+                    const bool first = !std::exchange(found->Told, true);
+                    lock.unlock();
+                    if (first && ready)
+                        ready();
                 },
-                [&](TTreePair& pair) { Complete(tops.data(), pair); }, &found->Cancel, progress.get());
-        } catch (const ECancelled&) {
-        } catch (const std::exception& e) {
-            problem = ExceptionText(e);
-        }
-        std::unique_lock lock(found->Mutex);
-        found->Done = true;
-        found->Problem = problem;
-        found->Told = false;  // the end is always told
-        tell(lock);
-    });
+                [&](TTreePair& pair) { Complete(tops.data(), pair); }, &cancel, progress.get());
+        },
+        FReady);
 }
 
-void TFolderDocument::StopWalk()
-{
-    if (FFound)
-        FFound->Cancel.Cancel();
-    if (FWalker.joinable())
-        FWalker.join();
-    FWalking = false;
-}
+void TFolderDocument::StopWalk() { FWalker.reset(); }
 
 void TFolderDocument::Cancel()
 {
-    if (!FWalking)
+    if (!Walking())
         return;
     StopWalk();
     Absorb();
@@ -288,22 +265,22 @@ std::u16string TFolderDocument::TakeProblem() { return std::exchange(FProblem, {
 
 bool TFolderDocument::Absorb()
 {
+    // Looked at before the pairs are taken: once it has ended, they are all
+    // the walk found.
+    const bool done = FWalker && FWalker->Ended();
     std::vector<TTreePair> pairs;
-    bool done = false;
     {
         std::lock_guard lock(FFound->Mutex);
         pairs.swap(FFound->Pairs);
-        done = FFound->Done;
         FFound->Told = false;
-        if (done && !FFound->Problem.empty())
-            FProblem = std::exchange(FFound->Problem, {});
     }
     bool changed = !pairs.empty();
     for (TTreePair& pair : pairs)
         Add(pair);
-    if (done && FWalking) {
-        FWalker.join();
-        FWalking = false;
+    if (done) {
+        if (std::u16string problem = FWalker->Error(); !problem.empty())
+            FProblem = std::move(problem);
+        FWalker.reset();
         changed = true;  // folders without differences may hide now
     }
     for (TChangeDone& d : FJobs->Take()) {
@@ -426,7 +403,7 @@ bool TFolderDocument::Hidden(const TFolderNode& node) const
     if (!FFilters.HideIdentical)
         return false;
     if (node.Status == TPairStatus::BothFolders)
-        return !node.DiffersBelow && !FWalking;
+        return !node.DiffersBelow && !Walking();
     return IsIdentical(node.Status);
 }
 
@@ -642,7 +619,7 @@ std::u16string TFolderDocument::StatusText(const TFolderNode& node) const
     case TPairStatus::BothFolders:
         if (node.DiffersBelow)
             return u"different";
-        return FWalking ? u"" : u"identical";
+        return Walking() ? u"" : u"identical";
     }
     return {};
 }
@@ -656,7 +633,7 @@ std::u16string TFolderDocument::Reason(std::uint32_t node) const
 std::u16string TFolderDocument::CountsText() const
 {
     std::u16string text;
-    if (FWalking)
+    if (Walking())
         text = u"Comparing: " + Grouped(Found()) + u" pairs found; ";
     text += Grouped(FCounts.Different) + u" different, " + Grouped(FCounts.OnlyLeft) + u" only left, " +
             Grouped(FCounts.OnlyRight) + u" only right, " + Grouped(FCounts.Identical) + u" identical";

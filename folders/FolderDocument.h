@@ -12,6 +12,7 @@
 
 #include "FolderFilters.h"
 #include "TreeCompare.h"
+#include "jobs/Job.h"
 
 #include <cstdint>
 #include <deque>
@@ -19,14 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace zw {
-
-class TCancelToken;
 
 enum class TFolderColumn : std::uint8_t { Name, Status, LeftSize, LeftTime, RightSize, RightTime };
 
@@ -76,7 +74,7 @@ public:
 
     // Takes in what the threads found; true when the rows changed.
     bool Absorb();
-    bool Walking() const { return FWalking; }
+    bool Walking() const { return FWalker != nullptr; }
     // Pairs found so far (also those not yet taken in).
     std::uint64_t Found() const { return FProgress ? FProgress->Found.load() : 0; }
     // The problem a change on disk met, once (empty: none).
@@ -180,8 +178,7 @@ private:
 
     std::shared_ptr<TFound> FFound;  // shared with the walk's thread
     std::shared_ptr<TTreeProgress> FProgress;
-    std::thread FWalker;
-    bool FWalking = false;
+    std::unique_ptr<TJobThread> FWalker;  // until its end is taken in
     std::unique_ptr<TJobs> FJobs;
 };
 
