@@ -276,7 +276,11 @@ template <class AppendRows>
 void WriteInPieces(const std::u16string& path, size_t count, std::u16string_view dateTime,
                    std::u16string_view leftName, std::u16string_view rightName, AppendRows appendRows)
 {
-    constexpr size_t kRowsPerPiece = 4096;
+    // Made here between writes, a piece is held once; made ahead, a few are
+    // held while one is written, and larger ones cost fewer handovers (on
+    // the history pair 1024 rows a piece peaked at 3.7 MB where 4096 took
+    // 4.8; on 1M rows, made ahead, 4096 took 0.33 s where 1024 took 0.40).
+    const size_t rowsPerPiece = count < kRowsAhead ? 1024 : 4096;
     std::u16string header;
     AppendHeader(header, dateTime, leftName, rightName);
     TAnsiSink text;
@@ -287,7 +291,7 @@ void WriteInPieces(const std::u16string& path, size_t count, std::u16string_view
         if (next >= count && started)
             return false;
         started = true;
-        const size_t last = std::min(count, next + kRowsPerPiece);
+        const size_t last = std::min(count, next + rowsPerPiece);
         appendRows(text, next, last);
         next = last;
         piece = text.Take();

@@ -88,21 +88,24 @@ TEST(ExportFormat, ALineOfAHundredThousandCharactersGetsAWideLength)
     EXPECT_EQ(ExportRowLine(CompareLines({}, {below.c_str()}).LeftRows[0]), u"#FFFE\"" + below + u"\"");
 }
 
-// More rows than the writer takes from a thread that makes them ahead.
+// Rows in several pieces, made between writes and, with more rows than that
+// takes, on a thread that makes them ahead: every row, in order.
 TEST(ExportFormat, LargeExportsHoldEveryRow)
 {
-    TStringList left, right;
-    for (int i = 0; i < 70000; ++i) {
-        left.Add(u"row " + std::u16string(static_cast<size_t>(i % 40), u'a'));
-        right.Add(i % 7 ? left[i] : u"other");
+    for (const int rows : {3000, 70000}) {
+        TStringList left, right;
+        for (int i = 0; i < rows; ++i) {
+            left.Add(u"row " + std::u16string(static_cast<size_t>(i % 40), u'a'));
+            right.Add(i % 7 ? left[i] : u"other");
+        }
+        const TRowStrings c = BuildComparison(TLineComparer::Compare(left, right), Chars, Chars);
+        TTempDir dir;
+        const std::u16string out = dir.File(u"big.txt");
+        WriteExport(out, c.LeftRows, u"l", u"r", FixedMoment);
+        const std::u16string text = ExportText(c.LeftRows, FormatExportDateTime(FixedMoment()), u"l", u"r");
+        ASSERT_GT(text.size(), static_cast<size_t>(rows) * 30);
+        EXPECT_TRUE(ReadBytes(out) == std::string(text.begin(), text.end())) << rows;
     }
-    const TRowStrings c = BuildComparison(TLineComparer::Compare(left, right), Chars, Chars);
-    TTempDir dir;
-    const std::u16string out = dir.File(u"big.txt");
-    WriteExport(out, c.LeftRows, u"l", u"r", FixedMoment);
-    const std::u16string text = ExportText(c.LeftRows, FormatExportDateTime(FixedMoment()), u"l", u"r");
-    ASSERT_GT(text.size(), 2000000u);
-    EXPECT_TRUE(ReadBytes(out) == std::string(text.begin(), text.end()));
 }
 
 // The export written from rows made on demand is byte for byte the export of
