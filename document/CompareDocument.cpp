@@ -187,11 +187,7 @@ bool TCompareDocument::StartComparison(const std::u16string& left, const std::u1
             FEnded(*this, TJob::Compare);
     };
     if (const std::shared_ptr<const TComparison> earlier = StartOfAgain(read[0].Lines, read[1].Lines)) {
-        FJob = std::make_unique<TCompareJob>(
-            [earlier, options = FOptions](const TCancelToken& cancel) {
-                return std::make_shared<const TComparison>(CompareAgain(*earlier, options, &cancel));
-            },
-            ended);
+        FJob = std::make_unique<TCompareJob>(earlier, FOptions, ended);
     } else {
         FJob = std::make_unique<TCompareJob>(left, right, FOptions, ended, encodings, std::move(read[0]),
                                              std::move(read[1]));

@@ -14,6 +14,16 @@ TCompareJob::TCompareJob(std::u16string left, std::u16string right, const TMatch
 {
 }
 
+TCompareJob::TCompareJob(std::shared_ptr<const TComparison> earlier, const TMatchOptions& options, TEnded ended)
+    : TCompareJob(
+          [this, earlier = std::move(earlier), options](const TCancelToken& cancel) {
+              FProgress.Stage = TCompareProgress::Aligning;
+              return std::make_shared<const TComparison>(CompareAgain(*earlier, options, &cancel));
+          },
+          std::move(ended))
+{
+}
+
 TCompareJob::TCompareJob(TWork work, TEnded ended) : FJob(std::move(work), std::move(ended)) {}
 
 } // namespace zw

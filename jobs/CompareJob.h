@@ -18,6 +18,9 @@ public:
     // again (see CompareFiles).
     TCompareJob(std::u16string left, std::u16string right, const TMatchOptions& options, TEnded ended = {},
                 const TReadEncodings& encodings = {}, TReadSide readLeft = {}, TReadSide readRight = {});
+    // The lines of an earlier comparison matched again under options (see
+    // CompareAgain); its progress says it is aligning from the start.
+    TCompareJob(std::shared_ptr<const TComparison> earlier, const TMatchOptions& options, TEnded ended);
     // Other work that makes a comparison (aligning lines already read);
     // it looks at the token and throws ECancelled once it is set.
     using TWork = TJob<std::shared_ptr<const TComparison>>::TWork;

@@ -35,6 +35,27 @@ TEST(CompareJob, EndsWithTheComparisonOrWithWhyNot)
     EXPECT_NE(failing.ErrorText().find(u"missing.txt"), std::u16string::npos);
 }
 
+// Lines matched again under other options: aligning from the start, with
+// the rows of the same files read afresh under them.
+TEST(CompareJob, MatchesAnEarlierComparisonsLinesAgain)
+{
+    TTempDir dir;
+    WriteBytes(dir.File(u"a.txt"), "a\nB\n");
+    WriteBytes(dir.File(u"b.txt"), "a\nb\n");
+    TCompareJob first(dir.File(u"a.txt"), dir.File(u"b.txt"), {});
+    ASSERT_TRUE(first.WaitFor(60000));
+    ASSERT_TRUE(first.Result());
+    TMatchOptions fold;
+    fold.IgnoreCase = true;
+    TCompareJob again(first.Result(), fold, {});
+    ASSERT_TRUE(again.WaitFor(60000));
+    EXPECT_EQ(again.Progress().Stage.load(), TCompareProgress::Aligning);
+    ASSERT_TRUE(again.Result());
+    const TComparison afresh = CompareFiles(dir.File(u"a.txt"), dir.File(u"b.txt"), fold);
+    EXPECT_EQ(again.Result()->Rows().Steps(), afresh.Rows().Steps());
+    EXPECT_EQ(again.Result()->Counts().LChange, 0);
+}
+
 // Cancelled, a job ends without a result and without an error; destroyed
 // while running, it cancels and waits for its thread.
 TEST(CompareJob, CancelledJobsEndQuietly)
