@@ -28,7 +28,7 @@ TMenuBarMenu MenuOf(TCommandId id)
     case About:
         return TMenuBarMenu::Help;
     default:
-        return TMenuBarMenu::View;
+        return id >= FolderOpen ? TMenuBarMenu::Folders : TMenuBarMenu::View;
     }
 }
 
@@ -79,11 +79,28 @@ std::vector<TCommandInfo> MakeCommands()
         {NextTab, u"NextTab1", u"Next tab", {{keys::Tab, kCtrl}, {keys::PageDown, kCtrl}}},
         {PreviousTab, u"PreviousTab1", u"Previous tab", {{keys::Tab, kCtrl | kShift}, {keys::PageUp, kCtrl}}},
         {AlwaysShowTabs, u"AlwaysShowTabs1", u"Always show tabs", {}, {}, Switch},
+        {FolderOpen, u"FolderOpen1", u"Open the pair", {{keys::Return, 0}}, Lists},
+        {FolderNextDifferent, u"FolderNextDifferent1", u"Next different pair", {{keys::F(7), 0}}},
+        {FolderPreviousDifferent, u"FolderPreviousDifferent1", u"Previous different pair", {{keys::F(7), kShift}}},
+        {FolderUnfold, u"FolderUnfold1", u"Unfold", {{keys::Right, 0}, {keys::NumPlus, 0}, {keys::Plus, 0}}, Lists},
+        {FolderFold, u"FolderFold1", u"Fold", {{keys::Left, 0}, {keys::NumMinus, 0}, {keys::Minus, 0}}, Lists},
+        {FolderCopyToRight, u"FolderCopyToRight1", u"Copy the pair to the right", {{keys::Right, kAlt}}, Lists},
+        {FolderCopyToLeft, u"FolderCopyToLeft1", u"Copy the pair to the left", {{keys::Left, kAlt}}, Lists},
+        {FolderRemoveLeft, u"FolderRemoveLeft1", u"Move the left's to the Recycle Bin", {{keys::Delete, 0}}, Lists},
+        {FolderRemoveRight, u"FolderRemoveRight1", u"Move the right's to the Recycle Bin",
+         {{keys::Delete, kShift}}, Lists},
+        {FolderRefresh, u"FolderRefresh1", u"Compare the folders again", {{keys::F(5), 0}}},
+        {FolderStop, u"FolderStop1", u"Stop the walk", {{keys::Escape, 0}}},
+        {FolderHideIdentical, u"FolderHideIdentical1", u"Hide identical pairs", {}, {}, Switch},
+        {FolderGitIgnore, u"FolderGitIgnore1", u"Use .gitignore", {}, {}, Switch},
+        {FolderFilters, u"FolderFilters1", u"Edit the filters"},
     };
     for (TCommandInfo& command : c) {
-        command.KeyPassesWhenDisabled = command.Id == CancelComparison;
+        command.KeyPassesWhenDisabled = command.Id == CancelComparison || command.Id == FolderStop;
         command.Menu = MenuOf(command.Id);
-        command.ForEveryTab = command.Id >= NewComparison || command.Id == About;
+        command.Tabs = command.Id >= FolderOpen                                   ? TCommandTabs::Folder
+                       : command.Id >= NewComparison || command.Id == About ? TCommandTabs::Every
+                                                                             : TCommandTabs::Comparison;
     }
     return c;
 }
@@ -129,6 +146,10 @@ std::u16string KeyText(const TKeyChord& chord)
     case keys::Right: return text + u"Right";
     case keys::Down: return text + u"Down";
     case keys::Delete: return text + u"Del";
+    case keys::NumPlus: return text + u"Num +";
+    case keys::NumMinus: return text + u"Num -";
+    case keys::Plus: return text + u"+";
+    case keys::Minus: return text + u"-";
     }
     throw std::logic_error("a command key without a name");
 }
@@ -141,10 +162,11 @@ std::u16string MenuCaption(const TCommandInfo& command)
     return caption;
 }
 
-const TCommandInfo* CommandForKey(std::uint16_t key, std::uint8_t mods, TCommandScope scope, bool inNameBox)
+const TCommandInfo* CommandForKey(std::uint16_t key, std::uint8_t mods, TCommandScope scope, bool inNameBox,
+                                  TCommandTabs active)
 {
     for (const TCommandInfo& command : Commands()) {
-        if (command.Scope != scope)
+        if (command.Scope != scope || !command.ForTab(active))
             continue;
         for (const TKeyChord& chord : command.Keys)
             if (chord.Key == key && chord.Mods == mods && !(chord.OutsideNameBoxes && inNameBox))

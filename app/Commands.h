@@ -55,6 +55,21 @@ enum class TCommandId : std::uint8_t {
     NextTab,
     PreviousTab,
     AlwaysShowTabs,
+    // A folder comparison's.
+    FolderOpen,
+    FolderNextDifferent,
+    FolderPreviousDifferent,
+    FolderUnfold,
+    FolderFold,
+    FolderCopyToRight,
+    FolderCopyToLeft,
+    FolderRemoveLeft,
+    FolderRemoveRight,
+    FolderRefresh,
+    FolderStop,
+    FolderHideIdentical,
+    FolderGitIgnore,
+    FolderFilters,
     Count
 };
 inline constexpr size_t kCommandCount = static_cast<size_t>(TCommandId::Count);
@@ -63,7 +78,8 @@ inline constexpr size_t kCommandCount = static_cast<size_t>(TCommandId::Count);
 // their capitals); the window checks that they agree.
 namespace keys {
 inline constexpr std::uint16_t Tab = 0x09, Return = 0x0D, Escape = 0x1B, PageUp = 0x21, PageDown = 0x22,
-                               Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Delete = 0x2E, F1 = 0x70;
+                               Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Delete = 0x2E, F1 = 0x70,
+                               NumPlus = 0x6B, NumMinus = 0x6D, Plus = 0xBB, Minus = 0xBD;
 constexpr std::uint16_t F(int n) { return static_cast<std::uint16_t>(F1 + n - 1); }
 } // namespace keys
 
@@ -78,12 +94,18 @@ struct TKeyChord {
     friend bool operator==(const TKeyChord&, const TKeyChord&) = default;
 };
 
-// Where a command's keys work: anywhere in the window, or in a line list
-// (the list with the focus is the side the command acts on).
+// Where a command's keys work: anywhere in the window, or in the tab's list
+// (in a comparison the line list with the focus, the side the command acts
+// on; in a folder comparison its list of pairs).
 enum class TCommandScope : std::uint8_t { Window, Lists };
 
+// The tabs a command is for: a comparison's, a folder comparison's, or every
+// tab (the tabs' own commands); Other is a tab of another document (a
+// merge), which takes only the commands for every tab.
+enum class TCommandTabs : std::uint8_t { Comparison, Folder, Every, Other };
+
 // The menu of the window's menu bar a command is on.
-enum class TMenuBarMenu : std::uint8_t { None, File, Edit, View, Help };
+enum class TMenuBarMenu : std::uint8_t { None, File, Edit, View, Folders, Help };
 
 enum class TCommandKind : std::uint8_t {
     Action,
@@ -104,21 +126,24 @@ struct TCommandInfo {
     // runs); otherwise the key is taken and does nothing.
     bool KeyPassesWhenDisabled = false;
     TMenuBarMenu Menu = TMenuBarMenu::None;
-    // Also while the active tab is a view of another document (the tabs'
-    // commands); the others then leave their keys to the view.
-    bool ForEveryTab = false;
+    // Enabled, and its keys taken, only while the active tab is of this
+    // kind; the others leave their keys to the tab's view.
+    TCommandTabs Tabs = TCommandTabs::Comparison;
+    bool ForTab(TCommandTabs active) const { return Tabs == TCommandTabs::Every || Tabs == active; }
 };
 
 // Every command, in the order of the lists' menu (those not on it after).
 const std::vector<TCommandInfo>& Commands();
 const TCommandInfo& CommandInfo(TCommandId id);
 
-// "Ctrl+Shift+Z", "F7", "Alt+Right".
+// "Ctrl+Shift+Z", "F7", "Alt+Right", "Num +".
 std::u16string KeyText(const TKeyChord& chord);
 // The caption with the first key's text after a tab, as menus show it.
 std::u16string MenuCaption(const TCommandInfo& command);
 
-// The command whose key this is where the key was pressed; null for none.
-const TCommandInfo* CommandForKey(std::uint16_t key, std::uint8_t mods, TCommandScope scope, bool inNameBox);
+// The command whose key this is where the key was pressed, of those for the
+// active tab; null for none.
+const TCommandInfo* CommandForKey(std::uint16_t key, std::uint8_t mods, TCommandScope scope, bool inNameBox,
+                                  TCommandTabs active);
 
 } // namespace zw

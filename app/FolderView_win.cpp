@@ -154,15 +154,8 @@ TFolderView::TFolderView(TDocumentHost& host, std::u16string left, std::u16strin
     };
     FInclude->OnKeyDown = applyOnEnter;
     FExclude->OnKeyDown = applyOnEnter;
-    const auto toggle = [this](bool TFolderFilters::*choice) {
-        return [this, choice](TObject*) {
-            TFolderFilters f = FDocument->Filters();
-            f.*choice = !(f.*choice);
-            SetFilters(f);
-        };
-    };
-    FHideIdentical->OnClick = toggle(&TFolderFilters::HideIdentical);
-    FGitIgnore->OnClick = toggle(&TFolderFilters::GitIgnore);
+    FHideIdentical->OnClick = [this](TObject*) { Run(TCommandId::FolderHideIdentical); };
+    FGitIgnore->OnClick = [this](TObject*) { Run(TCommandId::FolderGitIgnore); };
 
     FHeads->OnSort = [this](TFolderColumn c) { SortBy(c); };
     FHeads->OnPaint = [this](TCanvas& c) {
@@ -458,85 +451,32 @@ void TFolderView::DrawRow(int index, const TRect& rect, bool selected)
 
 bool TFolderView::Key(WORD key, std::uint8_t mods)
 {
-    const int sel = Selected();
-    const bool shift = mods & 2, alt = mods & 4, ctrl = mods & 1;
-    const auto row = static_cast<size_t>(std::max(sel, 0));
-    // Typing in a filter box keeps its keys; F5 and F7 work anywhere.
-    if (!FList->Focused() && key != VK_F5 && key != VK_F7)
-        return false;
-    FMoved = true;
-    switch (key) {
-    case VK_F7: {
-        if (ctrl || alt)
-            return false;
-        const std::optional<size_t> at =
-            FDocument->NextDifferent(sel >= 0 ? std::optional<size_t>(row) : std::nullopt, shift);
-        if (at) {
-            const std::uint32_t node = FDocument->NodeOf(*at);
-            RowsChanged(node);
-        } else {
-            MessageBeep(MB_OK);
-        }
-        return true;
-    }
-    case VK_ESCAPE:
-        // The walk stops; what it found stays.
-        if (!FDocument->Walking())
-            return false;
-        FDocument->Cancel();
-        RowsChanged(std::nullopt);
-        return true;
-    case VK_F5:
-        FDocument->Refresh();
-        RowsChanged(std::nullopt);
-        return true;
-    case VK_RIGHT:
-    case VK_LEFT:
-        if (ctrl || sel < 0)
-            return false;
-        if (alt) {
-            CopyAcross(key == VK_RIGHT ? 0 : 1);
+    // The table's keys: the window's anywhere in the tab (F5, F7 in a filter
+    // box too), the list's in the list; typing in a filter box keeps the rest.
+    const bool inList = FList->Focused();
+    if (inList)
+        FMoved = true;  // the user chose a row: it stays selected as rows come in
+    for (const TCommandScope scope : {TCommandScope::Window, TCommandScope::Lists}) {
+        if (scope == TCommandScope::Lists && !inList)
+            break;
+        if (const TCommandInfo* command = CommandForKey(key, mods, scope, false, TCommandTabs::Folder)) {
+            if (!Enabled(command->Id))
+                return !command->KeyPassesWhenDisabled;
+            Run(command->Id);
             return true;
         }
-        if (FDocument->RowNode(row).IsFolder() && FDocument->RowNode(row).Expanded != (key == VK_RIGHT)) {
-            const std::uint32_t node = FDocument->NodeOf(row);
-            FDocument->Expand(row, key == VK_RIGHT);
-            RowsChanged(node);
-        } else if (key == VK_LEFT && FDocument->RowNode(row).Parent != TFolderNode::kNone) {
-            RowsChanged(FDocument->RowNode(row).Parent);  // to the folder that holds it
-        } else if (key == VK_RIGHT && FDocument->RowNode(row).Expanded && FDocument->HasChildren(row)) {
-            Select(row + 1);
-        }
-        return true;
-    case VK_ADD:
-    case VK_SUBTRACT:
-    case VK_OEM_PLUS:
-    case VK_OEM_MINUS:
-        if (sel < 0 || ctrl || alt)
-            return false;
-        if (FDocument->RowNode(row).IsFolder()) {
-            const std::uint32_t node = FDocument->NodeOf(row);
-            FDocument->Expand(row, key == VK_ADD || key == VK_OEM_PLUS);
-            RowsChanged(node);
-        }
-        return true;
-    case VK_RETURN:
-        if (sel < 0 || ctrl || alt)
-            return false;
-        Open(row);
-        return true;
-    case VK_DELETE:
-        if (sel < 0 || ctrl || alt)
-            return false;
-        FSide = shift ? 1 : 0;
-        RemoveSide();
-        return true;
+    }
+    if (!inList || mods != 0)
+        return false;
+    switch (key) {
     case VK_HOME:
     case VK_END:
     case VK_PRIOR:
     case VK_NEXT: {
-        if (FDocument->RowCount() == 0 || ctrl || alt)
+        if (FDocument->RowCount() == 0)
             return false;
+        FMoved = true;
+        const int sel = Selected();
         const int page = std::max(1, FList->ShowItems() - 1);
         const int last = static_cast<int>(FDocument->RowCount()) - 1;
         int to = key == VK_HOME ? 0 : key == VK_END ? last : key == VK_PRIOR ? sel - page : sel + page;
@@ -551,6 +491,120 @@ bool TFolderView::Key(WORD key, std::uint8_t mods)
     default:
         return false;
     }
+}
+
+bool TFolderView::Enabled(TCommandId id) const
+{
+    using enum TCommandId;
+    const int sel = Selected();
+    const TFolderNode* node = sel >= 0 ? &FDocument->RowNode(static_cast<size_t>(sel)) : nullptr;
+    switch (id) {
+    case FolderOpen:
+        return node && (node->IsFolder() || node->Kind[0] == TEntryKind::File || node->Kind[1] == TEntryKind::File);
+    case FolderNextDifferent:
+    case FolderPreviousDifferent: return FDocument->RowCount() > 0;
+    case FolderUnfold: return node && node->IsFolder();
+    case FolderFold: return node && ((node->IsFolder() && node->Expanded) || node->Parent != TFolderNode::kNone);
+    case FolderCopyToRight: return node && node->Kind[0] != TEntryKind::Missing;
+    case FolderCopyToLeft: return node && node->Kind[1] != TEntryKind::Missing;
+    case FolderRemoveLeft:
+    case FolderRemoveRight:
+        return node && (FDocument->CanRemove(static_cast<size_t>(sel), 0) ||
+                        FDocument->CanRemove(static_cast<size_t>(sel), 1));
+    case FolderStop: return FDocument->Walking();
+    default: return true;
+    }
+}
+
+bool TFolderView::Checked(TCommandId id) const
+{
+    switch (id) {
+    case TCommandId::FolderHideIdentical: return FDocument->Filters().HideIdentical;
+    case TCommandId::FolderGitIgnore: return FDocument->Filters().GitIgnore;
+    default: return false;
+    }
+}
+
+void TFolderView::Run(TCommandId id)
+{
+    if (!Enabled(id))
+        return;
+    using enum TCommandId;
+    FMoved = true;
+    const size_t row = static_cast<size_t>(std::max(Selected(), 0));
+    switch (id) {
+    case FolderOpen: Open(row); break;
+    case FolderNextDifferent: Step(false); break;
+    case FolderPreviousDifferent: Step(true); break;
+    case FolderUnfold: Unfold(row); break;
+    case FolderFold: Fold(row); break;
+    case FolderCopyToRight: CopyAcross(0); break;
+    case FolderCopyToLeft: CopyAcross(1); break;
+    case FolderRemoveLeft: RemoveSide(0); break;
+    case FolderRemoveRight: RemoveSide(1); break;
+    case FolderRefresh:
+        FDocument->Refresh();
+        RowsChanged(std::nullopt);
+        break;
+    case FolderStop: Stop(); break;
+    case FolderHideIdentical:
+    case FolderGitIgnore: {
+        TFolderFilters f = FDocument->Filters();
+        bool& choice = id == FolderHideIdentical ? f.HideIdentical : f.GitIgnore;
+        choice = !choice;
+        SetFilters(f);
+        break;
+    }
+    case FolderFilters:
+        FInclude->SetFocus();
+        SendMessageW(FInclude->Handle(), CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        break;
+    default: break;
+    }
+}
+
+void TFolderView::Step(bool backward)
+{
+    const int sel = Selected();
+    const std::optional<size_t> at =
+        FDocument->NextDifferent(sel >= 0 ? std::optional<size_t>(static_cast<size_t>(sel)) : std::nullopt, backward);
+    if (at)
+        RowsChanged(FDocument->NodeOf(*at));
+    else
+        MessageBeep(MB_OK);
+}
+
+void TFolderView::Unfold(size_t row)
+{
+    const TFolderNode& node = FDocument->RowNode(row);
+    if (!node.Expanded) {
+        const std::uint32_t id = FDocument->NodeOf(row);
+        FDocument->Expand(row, true);
+        RowsChanged(id);
+    } else if (FDocument->HasChildren(row)) {
+        Select(row + 1);  // unfolded already: to its first entry
+    }
+}
+
+void TFolderView::Fold(size_t row)
+{
+    const TFolderNode& node = FDocument->RowNode(row);
+    if (node.IsFolder() && node.Expanded) {
+        const std::uint32_t id = FDocument->NodeOf(row);
+        FDocument->Expand(row, false);
+        RowsChanged(id);
+    } else {
+        RowsChanged(node.Parent);  // to the folder that holds it
+    }
+}
+
+void TFolderView::Stop()
+{
+    // The walk stops; what it found stays, and the status says so, to a
+    // screen reader too.
+    FDocument->Cancel();
+    RowsChanged(std::nullopt);
+    FHost.Say(StatusText());
 }
 
 void TFolderView::Open(size_t row)
@@ -604,13 +658,12 @@ void TFolderView::CopyAcross(int from)
     FDocument->Copy(static_cast<size_t>(sel), from);
 }
 
-void TFolderView::RemoveSide()
+void TFolderView::RemoveSide(int side)
 {
     const int sel = Selected();
     if (sel < 0)
         return;
     const size_t row = static_cast<size_t>(sel);
-    int side = FSide;
     // A pair on one side only: that side's entry, whichever key.
     if (!FDocument->CanRemove(row, side))
         side = 1 - side;

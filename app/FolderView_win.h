@@ -2,12 +2,12 @@
 // A folder comparison in a tab: the filters above, one list of the pairs as
 // a tree below its column heads (name, status, each side's size and time;
 // a click on a head sorts by it), rows coloured by status as a comparison's
-// rows are. Keys: Left/Right and -/+ fold and unfold, Enter unfolds a folder
-// and opens a file pair as a comparison tab (a double click too), F7 and
-// Shift+F7 go to the next and previous pair that differs, Alt+Right and
-// Alt+Left copy the pair to the other side, Delete removes the selected
-// side's entry, F5 compares again, Esc stops the walk.
+// rows are. Its commands (folding, opening a pair, the steps between pairs
+// that differ, copying and removing a side, comparing again, stopping the
+// walk, the filters) are the command table's, with their keys; the window's
+// menu runs them here too.
 
+#include "app/Commands.h"
 #include "view/DocumentView_win.h"
 
 #include "folders/FolderDocument.h"
@@ -49,6 +49,11 @@ public:
     void PaletteChanged() override;
     void ScaleChanged() override;
 
+    // The folder commands of the command table.
+    bool Enabled(TCommandId id) const;
+    bool Checked(TCommandId id) const;
+    void Run(TCommandId id);
+
     TFolderDocument& Document() { return *FDocument; }
     // The selected row, -1 for none.
     int Selected() const;
@@ -62,8 +67,12 @@ private:
     void Absorbed();
     void Select(size_t row);
     void Open(size_t row);
+    void Step(bool backward);
+    void Unfold(size_t row);
+    void Fold(size_t row);
+    void Stop();
     void CopyAcross(int from);
-    void RemoveSide();
+    void RemoveSide(int side);
     void ApplyFilters();
     void SetFilters(const TFolderFilters& filters);
     void DrawRow(int index, const TRect& rect, bool selected);
@@ -81,8 +90,6 @@ private:
     std::unique_ptr<TFolderList> FList;
     std::unique_ptr<TListAccessibility> FAccess;
     RECT FArea{};
-    // The side Delete removes: the one last copied from, the left at first.
-    int FSide = 0;
     bool FTimer = false;
     bool FMoved = false;  // the user chose a row (a key, a click)
 };

@@ -4,6 +4,7 @@
 #include "app/MainForm_win.h"
 
 #include "app/Commands.h"
+#include "app/FolderView_win.h"
 #include "base/Decimal.h"
 #include "compare/Comparison.h"
 #include "compare/EditSession.h"
@@ -16,7 +17,9 @@ namespace zw {
 
 static_assert(keys::Tab == VK_TAB && keys::Return == VK_RETURN && keys::Escape == VK_ESCAPE &&
               keys::PageUp == VK_PRIOR && keys::PageDown == VK_NEXT && keys::Left == VK_LEFT && keys::Up == VK_UP &&
-              keys::Right == VK_RIGHT && keys::Down == VK_DOWN && keys::Delete == VK_DELETE && keys::F(7) == VK_F7);
+              keys::Right == VK_RIGHT && keys::Down == VK_DOWN && keys::Delete == VK_DELETE && keys::F(7) == VK_F7 &&
+              keys::NumPlus == VK_ADD && keys::NumMinus == VK_SUBTRACT && keys::Plus == VK_OEM_PLUS &&
+              keys::Minus == VK_OEM_MINUS);
 
 void TMainForm::BindCommands()
 {
@@ -87,12 +90,29 @@ void TMainForm::BindCommands()
     bind(NextTab, [this] { StepTab(1); }, [this] { return FTabs.size() > 1; });
     bind(PreviousTab, [this] { StepTab(-1); }, [this] { return FTabs.size() > 1; });
     bind(AlwaysShowTabs, [this] { SetAlwaysShowTabs(!FAlwaysShowTabs); }, {}, [this] { return FAlwaysShowTabs; });
+    // A folder comparison's commands are its view's.
+    for (const TCommandInfo& command : Commands()) {
+        if (command.Tabs != TCommandTabs::Folder)
+            continue;
+        const TCommandId id = command.Id;
+        bind(id, [this, id] { ActiveFolder()->Run(id); }, [this, id] { return ActiveFolder()->Enabled(id); },
+             [this, id] { return ActiveFolder() && ActiveFolder()->Checked(id); });
+    }
+}
+
+TFolderView* TMainForm::ActiveFolder() const { return dynamic_cast<TFolderView*>(ActiveView()); }
+
+TCommandTabs TMainForm::ActiveTabs() const
+{
+    if (!ActiveView())
+        return TCommandTabs::Comparison;
+    return ActiveFolder() ? TCommandTabs::Folder : TCommandTabs::Other;
 }
 
 bool TMainForm::CommandEnabled(TCommandId id) const
 {
-    // A view of another document takes none of a comparison's commands.
-    if (ActiveView() && !CommandInfo(id).ForEveryTab)
+    // A tab takes only the commands for its kind.
+    if (!CommandInfo(id).ForTab(ActiveTabs()))
         return false;
     const TCommandBinding& command = FCommands[static_cast<size_t>(id)];
     return !command.Enabled || command.Enabled();
@@ -116,8 +136,8 @@ bool TMainForm::RunCommandKey(WORD key, TShiftState shift, TCommandScope scope, 
 {
     const std::uint8_t mods = static_cast<std::uint8_t>((shift & ssCtrl ? kCtrl : 0) | (shift & ssShift ? kShift : 0) |
                                                         (shift & ssAlt ? kAlt : 0));
-    const TCommandInfo* command = CommandForKey(key, mods, scope, inNameBox);
-    if (!command || (ActiveView() && !command->ForEveryTab))
+    const TCommandInfo* command = CommandForKey(key, mods, scope, inNameBox, ActiveTabs());
+    if (!command)
         return false;
     if (!CommandEnabled(command->Id))
         return !command->KeyPassesWhenDisabled;

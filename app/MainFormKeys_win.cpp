@@ -93,6 +93,12 @@ void TMainForm::GoToDifference(bool forward)
 
 std::u16string TMainForm::Announced() const { return FAnnouncer ? FAnnouncer->Said() : std::u16string(); }
 
+void TMainForm::Say(const std::u16string& text)
+{
+    if (FAnnouncer)
+        FAnnouncer->Say(text);
+}
+
 void TMainForm::ListKeyDown(TScrollControl& list, WORD& Key, TShiftState Shift)
 {
     const TShiftState mods = Shift & (ssShift | ssAlt | ssCtrl);

@@ -1,4 +1,4 @@
-// The window's menu bar: File, Edit, View and Help, made of the command
+// The window's menu bar: File, Edit, View, Folders and Help, made of the command
 // table (each command with its key), the tab widths as a submenu; whether
 // an entry can be chosen and whether it is checked is asked as its menu
 // opens.
@@ -27,6 +27,7 @@ void TMainForm::BuildMenuBar()
         {TMenuBarMenu::File, L"&File"},
         {TMenuBarMenu::Edit, L"&Edit"},
         {TMenuBarMenu::View, L"&View"},
+        {TMenuBarMenu::Folders, L"F&olders"},
         {TMenuBarMenu::Help, L"&Help"},
     };
     HMENU bar = CreateMenu();

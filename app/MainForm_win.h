@@ -83,6 +83,7 @@ class TRowPainter;
 class TFileWatch;
 class TListAccessibility;
 class TAnnouncer;
+class TFolderView;
 class TComApartment;
 class TMoves;
 class TMovesJob;
@@ -332,6 +333,7 @@ public:
     TAnswer Ask(const TQuestion& question) override { return Answer(question); }
     TScale Scale() const override { return FScale; }
     void SetExitCode(int code) override { FExitCode = code; }
+    void Say(const std::u16string& text) override;
 
     void WndProc(TMessage& Message) override;
     // Posted by a document's job when it has ended: the job in WParam
@@ -463,6 +465,10 @@ private:
                                                       const std::vector<std::u16string>& files, TReadOnlySides readOnly);
     TComparisonTab* TabOf(const TCompareDocument* document) const;
     TDocumentView* ActiveView() const;
+    // The active tab's folder comparison; null when it is none.
+    TFolderView* ActiveFolder() const;
+    // The kind of the active tab, for the commands that are for it.
+    TCommandTabs ActiveTabs() const;
     // Whether the shown comparison is the active tab (no view is).
     bool ShownIsActive() const;
     void AddTab(TTab tab);

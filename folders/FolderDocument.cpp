@@ -210,6 +210,7 @@ void TFolderDocument::StartWalk()
     FProgress = std::make_shared<TTreeProgress>();
     for (int s = 0; s < 2; ++s)
         FSideFilter[s] = SideFilter(FFilters, FTop[s]);
+    FStopped = false;
     // Found pairs are told once until they are taken in; the end always.
     FWalker = std::make_unique<TJobThread>(
         [found = FFound, progress = FProgress, tops = std::array{FTop[0], FTop[1]}, options = FOptions,
@@ -239,6 +240,7 @@ void TFolderDocument::Cancel()
     if (!Walking())
         return;
     StopWalk();
+    FStopped = true;
     Absorb();
 }
 
@@ -403,7 +405,7 @@ bool TFolderDocument::Hidden(const TFolderNode& node) const
     if (!FFilters.HideIdentical)
         return false;
     if (node.Status == TPairStatus::BothFolders)
-        return !node.DiffersBelow && !Walking();
+        return !node.DiffersBelow && !Walking() && !FStopped;
     return IsIdentical(node.Status);
 }
 
@@ -619,7 +621,8 @@ std::u16string TFolderDocument::StatusText(const TFolderNode& node) const
     case TPairStatus::BothFolders:
         if (node.DiffersBelow)
             return u"different";
-        return Walking() ? u"" : u"identical";
+        // Until the whole tree below is walked, nothing says it is.
+        return Walking() || FStopped ? u"" : u"identical";
     }
     return {};
 }
@@ -633,8 +636,11 @@ std::u16string TFolderDocument::Reason(std::uint32_t node) const
 std::u16string TFolderDocument::CountsText() const
 {
     std::u16string text;
+    // A stopped walk says so in the words of every cancelled piece of work.
     if (Walking())
         text = u"Comparing: " + Grouped(Found()) + u" pairs found; ";
+    else if (FStopped)
+        text = ECancelled().Message() + u": " + Grouped(Found()) + u" pairs found (F5 compares again); ";
     text += Grouped(FCounts.Different) + u" different, " + Grouped(FCounts.OnlyLeft) + u" only left, " +
             Grouped(FCounts.OnlyRight) + u" only right, " + Grouped(FCounts.Identical) + u" identical";
     if (FCounts.Unreadable)

@@ -79,8 +79,10 @@ public:
     std::uint64_t Found() const { return FProgress ? FProgress->Found.load() : 0; }
     // The problem a change on disk met, once (empty: none).
     std::u16string TakeProblem();
-    // The walk stopped: the trees that were found stay.
+    // The walk stopped: the pairs that were found stay.
     void Cancel();
+    // The last walk was stopped before its end (until the next walk).
+    bool Stopped() const { return FStopped; }
     // Both trees walked again; folds and the selection as they were.
     void Refresh();
 
@@ -110,7 +112,7 @@ public:
     // Why the pair could not be compared (empty: it could).
     std::u16string Reason(std::uint32_t node) const;
     // "3 different, 1 only left, 2 only right, 120 identical", and while the
-    // walk runs how many pairs it found.
+    // walk runs, or once it was stopped, how many pairs it found.
     std::u16string CountsText() const;
     // The row as a screen reader says it:
     // "src/main.c, different, left 4,210 bytes, right 4,388 bytes".
@@ -179,6 +181,7 @@ private:
     std::shared_ptr<TFound> FFound;  // shared with the walk's thread
     std::shared_ptr<TTreeProgress> FProgress;
     std::unique_ptr<TJobThread> FWalker;  // until its end is taken in
+    bool FStopped = false;
     std::unique_ptr<TJobs> FJobs;
 };
 

@@ -38,6 +38,9 @@ public:
     virtual void ViewChanged(TDocumentView& view) = 0;
     // A question to the user, as a comparison asks it.
     virtual TAnswer Ask(const TQuestion& question) = 0;
+    // Said to screen readers without moving the focus, as the window says
+    // its own news (the end of a step, a walk stopped).
+    virtual void Say(const std::u16string& text) = 0;
     // The window's palette (light, dark, high contrast) and display scale.
     virtual const TPalette& Palette() const = 0;
     virtual TScale Scale() const = 0;

@@ -23,6 +23,8 @@ TEST(Commands, KeysAreNamedAsMenusShowThem)
         {{keys::Tab, kCtrl | kShift}, u"Ctrl+Shift+Tab"},
         {{keys::PageDown, kCtrl}, u"Ctrl+PgDn"},
         {{keys::Return, kCtrl}, u"Ctrl+Enter"},
+        {{keys::NumPlus, 0}, u"Num +"},
+        {{keys::Minus, 0}, u"-"},
         {{'7', kCtrl | kShift | kAlt}, u"Ctrl+Shift+Alt+7"},
     };
     for (const auto& c : cases)
@@ -63,20 +65,25 @@ TEST(Commands, EveryCommandHasOneEntryAndEveryKeyOneCommand)
     }
     EXPECT_EQ(ids.size(), kCommandCount);
     // A key reaches one command wherever it is pressed: the window's keys
-    // come before a list's, so the two never share one.
+    // come before a list's, so the two never share one, unless the two are
+    // never for the same tab.
+    const auto together = [](const TCommandInfo& a, const TCommandInfo& b) {
+        return a.ForTab(b.Tabs) || b.ForTab(a.Tabs);
+    };
     for (const TCommandInfo& a : Commands())
         for (const TCommandInfo& b : Commands())
             for (const TKeyChord& x : a.Keys)
                 for (const TKeyChord& y : b.Keys)
-                    if (&a != &b || &x != &y)
+                    if ((&a != &b || &x != &y) && together(a, b))
                         EXPECT_FALSE(x.Key == y.Key && x.Mods == y.Mods)
                             << Narrow(a.Name) << " and " << Narrow(b.Name) << ": " << Narrow(KeyText(x));
 }
 
 TEST(Commands, AKeyFindsItsCommandWhereItWorks)
 {
-    const auto found = [](std::uint16_t key, std::uint8_t mods, TCommandScope scope, bool inBox) {
-        const TCommandInfo* c = CommandForKey(key, mods, scope, inBox);
+    const auto found = [](std::uint16_t key, std::uint8_t mods, TCommandScope scope, bool inBox,
+                          TCommandTabs active = TCommandTabs::Comparison) {
+        const TCommandInfo* c = CommandForKey(key, mods, scope, inBox, active);
         return c ? Narrow(c->Name) : std::string("none");
     };
     const auto window = TCommandScope::Window, lists = TCommandScope::Lists;
@@ -89,6 +96,17 @@ TEST(Commands, AKeyFindsItsCommandWhereItWorks)
     EXPECT_EQ(found(keys::Return, 0, window, false), "none") << "Enter in a name box compares";
     EXPECT_EQ(found('C', kCtrl, window, false), "none") << "Ctrl+C in a name box copies its text";
     EXPECT_EQ(found('C', kCtrl, lists, false), "Copy1");
+    // A folder comparison's keys, and a merge's tab, which takes only the
+    // tabs' own.
+    const auto folder = TCommandTabs::Folder, other = TCommandTabs::Other;
+    EXPECT_EQ(found(keys::F(7), 0, window, false, folder), "FolderNextDifferent1");
+    EXPECT_EQ(found(keys::Down, kAlt, window, false, folder), "none");
+    EXPECT_EQ(found(keys::Return, 0, lists, false, folder), "FolderOpen1");
+    EXPECT_EQ(found(keys::Plus, 0, lists, false, folder), "FolderUnfold1");
+    EXPECT_EQ(found(keys::Delete, kShift, lists, false, folder), "FolderRemoveRight1");
+    EXPECT_EQ(found(keys::F(5), 0, window, false, other), "none");
+    EXPECT_EQ(found('T', kCtrl, window, false, other), "NewComparison1");
+    EXPECT_EQ(found('T', kCtrl, window, false, folder), "NewComparison1");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A bare window holding one folder comparison, for the tests and the bench
 // that look at the folder view alone: its caption says what the view's status
-// says, and which pair it last asked to open.
+// says, which pair it last asked to open and what it last said to readers.
 
 #include "app/FolderView_win.h"
 
@@ -38,6 +38,8 @@ public:
         std::u16string caption = u"Folder host: " + view.StatusText();
         if (!FOpened.empty())
             caption += u"; opened " + FOpened;
+        if (!FSaid.empty())
+            caption += u"; said " + FSaid;
         SetCaption(caption);
     }
     TAnswer Ask(const TQuestion& q) override
@@ -47,6 +49,11 @@ public:
                                                                                                 : MB_OK;
         const int a = MessageBoxW(Handle(), reinterpret_cast<const wchar_t*>(q.Text.c_str()), L"Folder host", kind);
         return a == IDYES ? TAnswer::Yes : a == IDNO ? TAnswer::No : a == IDOK ? TAnswer::Ok : TAnswer::Cancel;
+    }
+    void Say(const std::u16string& text) override
+    {
+        FSaid = text;
+        ViewChanged(*FView);
     }
     const TPalette& Palette() const override { return kLightPalette; }
     TScale Scale() const override { return {}; }
@@ -69,7 +76,7 @@ private:
         FView->SetBounds(r);
     }
     std::unique_ptr<TFolderView> FView;
-    std::u16string FOpened;
+    std::u16string FOpened, FSaid;
 };
 
 } // namespace zw

@@ -52,6 +52,7 @@ public:
     const TPalette& Palette() const override { return kLightPalette; }
     TScale Scale() const override { return {}; }
     void SetExitCode(int code) override { ExitCode = code; }
+    void Say(const std::u16string&) override {}  // the view says its own
 
     std::vector<std::u16string> Asked;
     std::deque<TAnswer> Answers;

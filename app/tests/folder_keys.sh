@@ -36,18 +36,8 @@ status=0
 expect() {  # expect WHAT EXPECTED ACTUAL
   if [ "$2" == "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; status=1; fi
 }
-rows() { "$ZW_WINE" "$probe" 2>/dev/null | tr -d '\r'; }
-# The selected row's name, once it is the one expected (the keys' work ends
-# a moment after the keys); what it is after a few seconds otherwise.
-selected() {
-  local want=$1 got=
-  for _ in $(seq 40); do
-    got=$(rows | awk -F'\t' 'NR == 1 { s = $0; sub(/^selected /, "", s) } NR > 1 && $1 == s { print $2 }')
-    [ "$got" == "$want" ] && break
-    sleep 0.25
-  done
-  echo "$got"
-}
+rows() { zw_folder_rows "$probe"; }
+selected() { zw_folder_selected "$probe" "$1"; }
 row() { rows | awk -F'\t' -v n="$1" '$1 == n { print $2 }'; }
 
 expect "the first row, folded" "new, folder, only right" "$(selected 'new, folder, only right')"

@@ -12,6 +12,12 @@
 #                          list's rectangle on the screen
 #   expect WHAT EXPECTED ACTUAL
 #                          says ok or FAIL; a failure sets status to 1
+#   zw_folder_rows FOLDER_PROBE_EXE
+#                          the folder comparison's rows as the probe reads them
+#   zw_folder_selected FOLDER_PROBE_EXE WANT
+#                          the selected row's name, once it is WANT (the keys'
+#                          work ends a moment after the keys); what it is
+#                          after a few seconds otherwise
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/common.sh"
 
 zw_window_test_begin() {
@@ -49,4 +55,16 @@ zw_left_list_at() {
 
 expect() {
   if [ "$2" == "$3" ]; then echo "ok   $1: $3"; else echo "FAIL $1: expected '$2', got '$3'"; status=1; fi
+}
+
+zw_folder_rows() { "$ZW_WINE" "$1" 2>/dev/null | tr -d '\r'; }
+
+zw_folder_selected() {
+  local got=
+  for _ in $(seq 40); do
+    got=$(zw_folder_rows "$1" | awk -F'\t' 'NR == 1 { s = $0; sub(/^selected /, "", s) } NR > 1 && $1 == s { print $2 }')
+    [ "$got" == "$2" ] && break
+    sleep 0.25
+  done
+  echo "$got"
 }

@@ -1,5 +1,6 @@
 #include "folders/FolderDocument.h"
 
+#include "base/Cancel.h"
 #include "base/Decimal.h"
 #include "base/Unicode.h"
 #include "text/tests/TestFiles.h"
@@ -334,7 +335,7 @@ TEST_F(FolderDocument, ACheckOfOnePairAndARefreshSeeChangesOnDisk)
     EXPECT_EQ(Rows(*doc)[*RowNamed(*doc, u"src/deep/new.h")], "src/deep/new.h: only left");
 }
 
-TEST(FolderDocumentWalk, ShowsPairsBeforeTheWalkEndsAndStopsWhenCancelled)
+TEST(FolderDocumentWalk, ShowsPairsBeforeTheWalkEndsStopsWhenCancelledAndWalksAgain)
 {
     TTempDir dir;
     for (int f = 0; f < 40; ++f)
@@ -349,10 +350,21 @@ TEST(FolderDocumentWalk, ShowsPairsBeforeTheWalkEndsAndStopsWhenCancelled)
     Settle(doc, [&] { return doc.RowCount() > 0; });
     doc.Cancel();
     EXPECT_FALSE(doc.Walking());
+    EXPECT_TRUE(doc.Stopped());
     const size_t rows = doc.RowCount();
     doc.Absorb();
     EXPECT_EQ(doc.RowCount(), rows);
     EXPECT_LE(doc.Counts().Identical, 4000u);
+    // Said so, and no folder of the tree called identical on a part of it.
+    EXPECT_EQ(doc.CountsText().rfind(ECancelled().Message() + u": ", 0), 0u) << U8(doc.CountsText());
+    EXPECT_EQ(doc.StatusText(doc.RowNode(0)), u"");
+    // Walked again to its end: all of it, as a walk that was never stopped.
+    doc.Refresh();
+    EXPECT_FALSE(doc.Stopped());
+    Settle(doc, [&] { return !doc.Walking(); });
+    EXPECT_EQ(doc.Counts().Identical, 4000u);
+    EXPECT_EQ(doc.CountsText(), u"0 different, 0 only left, 0 only right, 4,000 identical");
+    EXPECT_EQ(doc.StatusText(doc.RowNode(0)), u"identical");
     EXPECT_EQ(Grouped(4210), u"4,210");
     EXPECT_EQ(Grouped(1234567), u"1,234,567");
     EXPECT_EQ(Grouped(0), u"0");
