@@ -238,7 +238,10 @@ void TMainForm::HideActive()
     FRightAccess->SetMoves(nullptr);
     const auto moves = std::move(tab.Moves);
     auto movesJob = std::move(tab.MovesJob);
-    DetachRows();
+    // The lists keep these rows until the next tab's replace them (or it
+    // has none): emptied, each would hide its scroll bar and show it again,
+    // which under Wine lays the frame out twice.
+    DetachRows(false);
     tab.Moves = moves;
     tab.MovesJob = std::move(movesJob);
 }
@@ -292,6 +295,8 @@ void TMainForm::ShowActive()
         ListBox1->SetLeftIndex(tab.LeftColumns[0]);
         ListBox2->SetLeftIndex(tab.LeftColumns[1]);
     } else {
+        ListBox1->Items().Clear();
+        ListBox2->Items().Clear();
         ShowPanels();
         ShowFormats();
     }
