@@ -299,6 +299,20 @@ void JudgePair(const std::u16string& left, const std::u16string& right, const TT
 
 namespace {
 
+// Who holds which handle (Linux: descriptor), each used by its owner only:
+// - the walk's folders (TItem::Folder, Walk's own, a parent's): opened by the
+//   walk's thread or the side lister (the same table; their hand-over is
+//   ordered by the lister's lock) and closed where the last reference goes,
+//   on the walk's thread (Drain drops an item once its pair reached the
+//   sink, after the worker that judged it has handed it back). They are used
+//   by the walk, by the calling thread where it judges pairs itself, and by
+//   a worker only where it shares the table (no table of its own): the item
+//   it judges holds the folder open until then.
+// - a worker with a table of its own opens, reads and closes its files and
+//   its own handles of the folders (TOwnFolders) in it, and never touches
+//   the walk's: the same numbers there name other files. The copies of the
+//   walk's handles its table took when it was made are never used, and go
+//   when the worker ends.
 struct TItem {
     TTreePair Pair;
     // Each side's folder, where it is held open, and the entry as listed in it.

@@ -128,7 +128,9 @@ private:
 
 // Gives the calling thread a table of open files of its own, where the
 // system shares one among a process's threads at a cost to each opening and
-// closing (Linux: they queue on its lock); true when it did. The thread then
+// closing (Linux: they queue on its lock); true when it did (or, under
+// ThreadSanitizer, which cannot tell tables apart, that the caller is to go
+// on as if it had: the table stays shared). The thread then
 // reaches no handle that another thread opens after the call, and holds its
 // copies of those open before the call until it ends: for threads that only
 // open, read and close files of their own for a while.

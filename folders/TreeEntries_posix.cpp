@@ -262,7 +262,28 @@ std::int64_t TEntryReader::Read(char* buffer, std::size_t size, std::u16string& 
     }
 }
 
-bool OwnFileTable() { return ::unshare(CLONE_FILES) == 0; }
+// ThreadSanitizer keeps one table of descriptors for the whole process: once
+// threads hold tables of their own, the same number names another file on
+// each of them, and it takes two workers' own descriptors 5 for one used by
+// both without order. Under it the table stays shared and the callers go on
+// as if it were theirs (each opens its own handles), so that it checks what
+// runs here, and descriptors used by more than their owner are still seen.
+#if defined(__SANITIZE_THREAD__)
+#define ZW_ONE_FILE_TABLE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ZW_ONE_FILE_TABLE 1
+#endif
+#endif
+
+bool OwnFileTable()
+{
+#ifdef ZW_ONE_FILE_TABLE
+    return true;
+#else
+    return ::unshare(CLONE_FILES) == 0;
+#endif
+}
 
 unsigned UsableProcessors()
 {
