@@ -347,7 +347,13 @@ void TFolderView::Absorbed()
     const std::optional<std::uint32_t> keep =
         selected >= 0 ? std::optional(FDocument->NodeOf(static_cast<size_t>(selected))) : std::nullopt;
     const bool changed = FDocument->Absorb();
-    if (changed)
+    if (const std::optional<std::uint32_t> kept = FDocument->TakeKept()) {
+        // The pair selected before the trees were walked again is back.
+        FMoved = true;
+        RowsChanged(kept);
+        if (const std::optional<size_t> row = FDocument->RowOf(*kept))
+            InView(static_cast<int>(*row));
+    } else if (changed)
         RowsChanged(keep);
     else
         FHost.ViewChanged(*this);  // the count of pairs found
@@ -482,10 +488,7 @@ bool TFolderView::Key(WORD key, std::uint8_t mods)
         int to = key == VK_HOME ? 0 : key == VK_END ? last : key == VK_PRIOR ? sel - page : sel + page;
         to = std::clamp(to, 0, last);
         Select(static_cast<size_t>(to));
-        if (to < FList->TopIndex())
-            FList->SetTopIndex(to);
-        else if (to >= FList->TopIndex() + FList->ShowItems())
-            FList->SetTopIndex(to - FList->ShowItems() + 1);
+        InView(to);
         return true;
     }
     default:
@@ -543,6 +546,7 @@ void TFolderView::Run(TCommandId id)
     case FolderRemoveLeft: RemoveSide(0); break;
     case FolderRemoveRight: RemoveSide(1); break;
     case FolderRefresh:
+        KeepSelected();
         FDocument->Refresh();
         RowsChanged(std::nullopt);
         break;
@@ -688,8 +692,27 @@ void TFolderView::ApplyFilters()
 void TFolderView::SetFilters(const TFolderFilters& filters)
 {
     WriteFolderFilters(filters);
+    KeepSelected();
     FDocument->SetFilters(filters);
     RowsChanged(std::nullopt);
+    Absorbed();  // a filter that needs no walk has it at once
+}
+
+void TFolderView::InView(int row)
+{
+    if (row < FList->TopIndex())
+        FList->SetTopIndex(row);
+    else if (row >= FList->TopIndex() + FList->ShowItems())
+        FList->SetTopIndex(row - FList->ShowItems() + 1);
+}
+
+void TFolderView::KeepSelected()
+{
+    const int sel = Selected();
+    if (sel < 0)
+        return;
+    const std::uint32_t node = FDocument->NodeOf(static_cast<size_t>(sel));
+    FDocument->Keep(FDocument->Relative(node), FDocument->Node(node).IsFolder());
 }
 
 void TFolderView::SortBy(TFolderColumn column)

@@ -75,6 +75,10 @@ private:
     void RemoveSide(int side);
     void ApplyFilters();
     void SetFilters(const TFolderFilters& filters);
+    // The selected pair, to be selected again once the trees are walked again.
+    void KeepSelected();
+    // Scrolled so that the row shows.
+    void InView(int row);
     void DrawRow(int index, const TRect& rect, bool selected);
     void SortBy(TFolderColumn column);
     void TellProblem();

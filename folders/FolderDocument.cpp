@@ -257,10 +257,12 @@ void TFolderDocument::SetFilters(TFolderFilters filters)
     const bool walkAgain = filters.Include != FFilters.Include || filters.Exclude != FFilters.Exclude ||
                            filters.GitIgnore != FFilters.GitIgnore;
     FFilters = std::move(filters);
-    if (walkAgain)
+    if (walkAgain) {
         Refresh();
-    else
+    } else {
         Rebuild();
+        ResolveKept();
+    }
 }
 
 std::u16string TFolderDocument::TakeProblem() { return std::exchange(FProblem, {}); }
@@ -291,7 +293,100 @@ bool TFolderDocument::Absorb()
     }
     if (changed)
         Rebuild();
+    ResolveKept();
     return changed;
+}
+
+void TFolderDocument::Keep(std::u16string relative, bool folder)
+{
+    FKept = TKept{std::move(relative), folder};
+}
+
+std::optional<std::uint32_t> TFolderDocument::TakeKept()
+{
+    if (!FKept || !FKept->Row)
+        return std::nullopt;
+    const std::uint32_t node = *FKept->Row;
+    FKept.reset();
+    return node;
+}
+
+void TFolderDocument::ResolveKept()
+{
+    if (!FKept || FKept->Row)
+        return;
+    if (FKept->Found != kNone && !Hidden(FNodes[FKept->Found])) {
+        Reveal(FKept->Found);
+        FKept->Row = FKept->Found;
+    } else if (!Walking()) {
+        const std::optional<std::uint32_t> near = NearestKept();
+        if (!near) {
+            FKept.reset();  // nothing before it: the first row stays
+            return;
+        }
+        Reveal(*near);
+        FKept->Row = *near;
+    }
+}
+
+std::optional<std::uint32_t> TFolderDocument::NearestKept()
+{
+    // Down the kept path by its names, as the walk paired them.
+    const std::u16string& path = FKept->Relative;
+    std::uint32_t parent = kNone;
+    for (size_t from = 0;;) {
+        const size_t slash = path.find(u'/', from);
+        const bool last = slash == std::u16string::npos;
+        const std::u16string name = path.substr(from, last ? std::u16string::npos : slash - from);
+        const bool folder = !last || FKept->Folder;
+        const std::uint32_t list = parent == kNone ? 0 : FNodes[parent].Folder;
+        SortChildren(list);
+        const std::vector<std::uint32_t>& children = FChildren[list];
+        const std::string key = NameKey(name);
+        std::uint32_t at = kNone;
+        for (const std::uint32_t c : children)
+            if (!FNodes[c].Gone && NameKey(FNodes[c].Name) == key)
+                at = c;
+        // A file in a kept folder's place is the nearest there is.
+        if (at != kNone && (last || !FNodes[at].IsFolder()) && !Hidden(FNodes[at]))
+            return at;
+        if (at != kNone && !Hidden(FNodes[at])) {
+            parent = at;
+            from = slash + 1;
+            continue;
+        }
+        // Not here (or hidden): the last shown sibling before it, where the
+        // rows sorted by name put it (folders first), or where it stands.
+        std::uint32_t before = kNone;
+        for (const std::uint32_t c : children) {
+            const TFolderNode& n = FNodes[c];
+            if (c == at)
+                break;
+            if (at == kNone) {
+                const bool isFolder = n.HasFolder();
+                const bool earlier = isFolder != folder ? isFolder
+                                                        : (FSortDescending ? NameKey(n.Name) > key : NameKey(n.Name) < key);
+                if (!earlier)
+                    continue;
+            }
+            if (!Hidden(n))
+                before = c;
+        }
+        if (before == kNone)
+            return parent == kNone ? std::nullopt : std::optional(parent);
+        // The last row of what it holds, where it is unfolded.
+        while (FNodes[before].Expanded && FNodes[before].IsFolder()) {
+            SortChildren(FNodes[before].Folder);
+            std::uint32_t inner = kNone;
+            for (const std::uint32_t c : FChildren[FNodes[before].Folder])
+                if (!Hidden(FNodes[c]))
+                    inner = c;
+            if (inner == kNone)
+                break;
+            before = inner;
+        }
+        return before;
+    }
 }
 
 void TFolderDocument::Add(TTreePair& pair)
@@ -321,6 +416,8 @@ void TFolderDocument::Add(TTreePair& pair)
     const size_t slash = path.find_last_of(u'/');
     node.Name = path.empty() ? FTop[s] : path.substr(slash == std::u16string::npos ? 0 : slash + 1);
     Update(id, pair);
+    if (FKept && FKept->Found == kNone && path == FKept->Relative)
+        FKept->Found = id;
     const std::uint32_t list = node.Parent == kNone ? 0 : FNodes[node.Parent].Folder;
     node.Place = static_cast<std::uint32_t>(FChildren[list].size());
     FChildren[list].push_back(id);

@@ -83,8 +83,15 @@ public:
     void Cancel();
     // The last walk was stopped before its end (until the next walk).
     bool Stopped() const { return FStopped; }
-    // Both trees walked again; folds and the selection as they were.
+    // Both trees walked again; folds as they were.
     void Refresh();
+    // A pair to find again after the next walk or filter change, by its
+    // path (Relative): TakeKept gives it once the walk has reached it, or
+    // once the walk has ended without it (gone, or hidden now) the row
+    // nearest before it where it would be by name (its parent, else none),
+    // its folders unfolded.
+    void Keep(std::u16string relative, bool folder);
+    std::optional<std::uint32_t> TakeKept();
 
     size_t RowCount() const { return FRows.size(); }
     std::uint32_t NodeOf(size_t row) const { return FRows[row]; }
@@ -143,6 +150,8 @@ private:
     void RecountAbove(std::uint32_t node);
     void Update(std::uint32_t node, const TTreePair& pair);
     void Rebuild();
+    void ResolveKept();
+    std::optional<std::uint32_t> NearestKept();
     void AddVisible(std::uint32_t node, std::vector<std::uint32_t>& rows);
     void SortChildren(std::uint32_t folder);
     bool Hidden(const TFolderNode& node) const;
@@ -176,6 +185,13 @@ private:
     std::unordered_set<std::u16string> FUnfold;
     std::unordered_map<std::uint32_t, std::u16string> FReasons;  // few: kept apart from the nodes
     std::u16string FProblem;
+    struct TKept {
+        std::u16string Relative;
+        bool Folder = false;
+        std::uint32_t Found = TFolderNode::kNone;  // by the walk as it came
+        std::optional<std::uint32_t> Row;          // resolved: the node to select
+    };
+    std::optional<TKept> FKept;
     std::uint64_t FGeneration = 0;  // a refresh makes the nodes others
 
     std::shared_ptr<TFound> FFound;  // shared with the walk's thread

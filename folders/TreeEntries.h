@@ -30,6 +30,9 @@ struct TFolderEntry {
     TFileTime Time;
 };
 
+// The Key of a name, as a folder's listing gives it.
+std::string NameKey(const std::u16string& name);
+
 // The entries of a folder but "." and "..", ordered by Key; false with the
 // reason when the folder cannot be listed.
 bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason);

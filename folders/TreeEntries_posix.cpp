@@ -115,6 +115,8 @@ bool TOpenFolder::List(std::vector<TFolderEntry>& entries, std::u16string& reaso
     return true;
 }
 
+std::string NameKey(const std::u16string& name) { return FileNameBytes(name); }
+
 bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason)
 {
     entries.clear();

@@ -90,6 +90,8 @@ struct TReparseData {
 
 } // namespace
 
+std::string NameKey(const std::u16string& name) { return FoldedKey(name); }
+
 bool ListFolder(const std::u16string& folder, std::vector<TFolderEntry>& entries, std::u16string& reason)
 {
     entries.clear();

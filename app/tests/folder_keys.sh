@@ -2,8 +2,9 @@
 # A folder comparison in the real window with real keys: two folders open
 # folded, Right unfolds one, F7 goes from pair to pair that differs, Enter
 # opens a file pair, Alt+Right copies it across (after a question) byte for
-# byte, F5 sees a file changed meanwhile, Delete moves a file to the Recycle
-# Bin; a pair of one side only opens against nothing, which takes no change.
+# byte, F5 sees a file changed meanwhile and keeps the selected pair, Delete
+# moves a file to the Recycle Bin; a pair of one side only opens against
+# nothing, which takes no change.
 # What the rows and tabs say is read as a screen reader reads them.
 #   folder_keys.sh EXE FOLDER_PROBE_EXE [ACCESS_PROBE_EXE LIST_PROBE_EXE]
 # Needs ZW_TEST_DISPLAY (tools/test starts an Xvfb for it); exits 77 (skipped)
@@ -78,12 +79,17 @@ expect "copied across" "src/main.c, identical, left 10 bytes, right 10 bytes" \
 if cmp -s "$l/src/main.c" "$r/src/main.c"; then echo "ok   the right's file holds the left's bytes"
 else echo "FAIL the right's file: $(cat "$r/src/main.c")"; status=1; fi
 
-# Changed behind the window's back: F5 sees it.
+# Changed behind the window's back: F5 sees it. A row before the selected
+# one goes meanwhile, so that the selection is kept by its pair, not its place.
 echo changed >"$r/same.txt"
+rm "$l/src/deep/x.h" "$r/src/deep/x.h"
 xdotool key F5
 sleep 2
 expect "after F5" "same.txt, different, left 5 bytes, right 8 bytes" \
   "$(rows | awk -F'\t' '$2 ~ /^same.txt/ { print $2 }')"
+# The pair opened and copied before F5 stays the selected row, its folder unfolded.
+expect "still selected after F5" "src/main.c, identical, left 10 bytes, right 10 bytes" \
+  "$(selected 'src/main.c, identical, left 10 bytes, right 10 bytes')"
 
 # Delete on a file of the left only, and yes: into the Recycle Bin.
 xdotool key End Up

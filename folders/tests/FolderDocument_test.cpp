@@ -335,6 +335,60 @@ TEST_F(FolderDocument, ACheckOfOnePairAndARefreshSeeChangesOnDisk)
     EXPECT_EQ(Rows(*doc)[*RowNamed(*doc, u"src/deep/new.h")], "src/deep/new.h: only left");
 }
 
+TEST_F(FolderDocument, TheKeptPairIsFoundAgainAfterARefreshOrAFilterOrTheRowBeforeIt)
+{
+    struct TCase {
+        const char* Kept;
+        bool Folder;
+        std::function<void(const fs::path& l, const fs::path& r)> Change;
+        bool HideIdentical;  // a filter changed instead of a refresh
+        const char* Expected;
+    };
+    const auto removeBoth = [](const char* relative) {
+        return [relative](const fs::path& l, const fs::path& r) {
+            fs::remove_all(l / relative);
+            fs::remove_all(r / relative);
+        };
+    };
+    const auto nothing = [](const fs::path&, const fs::path&) {};
+    const TCase cases[] = {
+        {"src/deep/x.h", false, nothing, false, "src/deep/x.h"},
+        {"src/deep", true, nothing, false, "src/deep"},
+        // Gone: the row before it is the last one of the unfolded folder before it.
+        {"src/main.c", false, removeBoth("src/main.c"), false, "src/deep/x.h"},
+        {"gone.txt", false, removeBoth("gone.txt"), false, "src/util.c"},
+        // Its folder gone too: the folder before that one.
+        {"src/deep/x.h", false, removeBoth("src"), false, "new/inner.txt"},
+        // Hidden by a filter that needs no walk.
+        {"src/util.c", false, nothing, true, "src/main.c"},
+        {"same.txt", false, nothing, true, "gone.txt"},
+        // Nothing before it: none kept.
+        {"build", true, removeBoth("build"), false, ""},
+    };
+    for (const TCase& c : cases) {
+        SetUp();
+        auto doc = Open();
+        UnfoldAll(*doc);
+        c.Change(L(), R());
+        doc->Keep(Utf8ToUtf16(c.Kept), c.Folder);
+        if (c.HideIdentical) {
+            TFolderFilters f = doc->Filters();
+            f.HideIdentical = true;
+            doc->SetFilters(f);
+        } else {
+            doc->Refresh();
+        }
+        Settle(*doc);
+        const std::optional<std::uint32_t> kept = doc->TakeKept();
+        EXPECT_EQ(kept ? U8(doc->Relative(*kept)) : "", c.Expected) << c.Kept;
+        if (kept)
+            EXPECT_TRUE(doc->RowOf(*kept)) << c.Kept << ": not a row";
+        EXPECT_FALSE(doc->TakeKept()) << c.Kept << ": given once";
+        fs::remove_all(L());
+        fs::remove_all(R());
+    }
+}
+
 TEST(FolderDocumentWalk, ShowsPairsBeforeTheWalkEndsStopsWhenCancelledAndWalksAgain)
 {
     TTempDir dir;
