@@ -3,8 +3,8 @@
 // the first rows are painted, until every pair is classified, and, with every
 // folder unfolded, a step of scrolling by a page and of folding and unfolding
 // a folder (from the key to the painted list). With --watch, how long the
-// window took at most to answer a message while the walk ran, and the
-// process's peak memory.
+// window took at most to answer a message while the walk ran (from the view
+// made on), and the process's peak memory; and how long making the view took.
 //
 //   zwfolderbench [--watch] LEFT RIGHT
 //
@@ -107,6 +107,12 @@ int wmain(int argc, wchar_t** argv)
     form->SetBounds(0, 0, 1000, 700);
     form->Show();
     Pump();
+    const double t0 = Now();
+    form->Open(names[0], names[1]);
+    // Making the view (its controls, the first in this process, and the
+    // walk started) is timed on its own; the walk runs from there on, and
+    // so from there on a message may not wait long for the window's thread.
+    const double openMs = Now() - t0;
     // How long a message waits for the window's thread, asked every 20 ms.
     std::atomic<bool> stop{false};
     std::atomic<double> worst{0};
@@ -127,8 +133,6 @@ int wmain(int argc, wchar_t** argv)
             watching = false;
         });
 
-    const double t0 = Now();
-    form->Open(names[0], names[1]);
     TFolderView& view = form->View();
     TFolderDocument& doc = view.Document();
     double first = 0;
@@ -158,9 +162,9 @@ int wmain(int argc, wchar_t** argv)
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
     const std::uint64_t pairs = doc.Found();
 
-    std::printf("pairs %llu first_ms %.1f all_ms %.1f headless_ms %.1f peak_mb %.1f worst_answer_ms %.1f",
+    std::printf("pairs %llu first_ms %.1f all_ms %.1f headless_ms %.1f peak_mb %.1f open_ms %.1f worst_answer_ms %.1f",
                 static_cast<unsigned long long>(pairs), first, all, headless,
-                static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), worst.load());
+                static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), openMs, worst.load());
     if (!watch) {
         // Every folder unfolded: every pair a row.
         for (size_t r = 0; r < doc.RowCount(); ++r)
