@@ -152,9 +152,17 @@ void TMainForm::Compare()
 {
     const std::u16string left = FileOf(0, ComboBox1->Text());
     const std::u16string right = FileOf(1, ComboBox2->Text());
-    // Two folders: their comparison opens in a tab of its own.
+    // Two folders: their comparison opens in a tab of its own, in place of
+    // the comparison tab they were chosen in if that one holds nothing.
     if (FileKind(left) == TFileKind::Directory && FileKind(right) == TFileKind::Directory) {
+        const TComparisonTab* chosenIn =
+            ShownIsActive() && !FShown->Comparison && !FShown->Document->Comparing() ? FShown : nullptr;
         OpenView(std::make_unique<TFolderView>(*this, left, right));
+        for (size_t i = 0; chosenIn && i < FTabs.size(); ++i)
+            if (FTabs[i].Compare.get() == chosenIn && i != FActive) {
+                RemoveTab(i);
+                break;
+            }
         return;
     }
     if (!CompareNames(left, right))

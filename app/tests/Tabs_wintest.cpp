@@ -325,6 +325,33 @@ TEST_F(TabsTest, AViewTakesTheAreaBelowTheStripAndTheKeysTheWindowLeaves)
     EXPECT_FALSE(Form->TabStrip1->Visible());
 }
 
+TEST_F(TabsTest, TwoFoldersComparedFromTheBoxesTakeTheEmptyTabTheyWereChosenIn)
+{
+    const std::u16string a = Write("a.txt", "a\r\n"), b = Write("b.txt", "b\r\n");
+    for (const char* side : {"l", "r"}) {
+        std::filesystem::create_directory(Dir / side);
+        Write(std::string(side) + "/x.txt", side);
+    }
+    OpenSized({a, b});
+    Form->RunCommand(TCommandId::NewComparison);
+    ASSERT_EQ(Form->TabCount(), 2u);
+    Form->ComboBox1->SetText(Path("l"));
+    Form->ComboBox2->SetText(Path("r"));
+    Form->RunCommand(TCommandId::Compare);
+    EXPECT_EQ(Form->TabCount(), 2u) << "no empty comparison left beside the folders";
+    EXPECT_EQ(Form->ActiveTab(), 1u);
+    EXPECT_FALSE(Form->ListBox1->Visible()) << "the folders' view in front";
+
+    // A tab holding a comparison stays: the folders open beside it.
+    Form->SelectTab(0);
+    ASSERT_TRUE(Form->ListBox1->Visible());
+    Form->ComboBox1->SetText(Path("l"));
+    Form->ComboBox2->SetText(Path("r"));
+    Form->RunCommand(TCommandId::Compare);
+    EXPECT_EQ(Form->TabCount(), 3u);
+    EXPECT_EQ(Form->TabStrip1->Text(1), Form->TabStrip1->Text(2));
+}
+
 TEST_F(TabsTest, AViewOpenedInAnEmptyWindowTakesItsOnlyTab)
 {
     OpenSized();
