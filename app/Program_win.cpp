@@ -166,6 +166,19 @@ zw::TApplication& StartApplication()
     return app;
 }
 
+// The window in its stored place until it closes; what it ends with is the
+// program's exit code.
+int RunMainForm(zw::TApplication& app, std::unique_ptr<zw::TMainForm> main)
+{
+    main->FormManager1->ReadPlacement(*main);
+    main->KeepOnScreen();
+    app.Run(*main);
+    main->FormManager1->WritePlacement(*main);
+    const int code = main->ExitCode();
+    main.reset();
+    return code;
+}
+
 // git mergetool's window: the main window with the merge of the command
 // line's three names for -o MERGED, or of a file's conflict markers
 // (marked), as its tab; the process ends with the view's exit code when the
@@ -190,13 +203,7 @@ int RunMergeWindow(const zw::TCommandLine& command, bool marked)
     if (!view->Document().ProblemText().empty())
         WriteText(STD_ERROR_HANDLE, u"zwilix: " + view->Document().ProblemText() + u"\n");
     main->OpenView(std::move(view));
-    main->FormManager1->ReadPlacement(*main);
-    main->KeepOnScreen();
-    app.Run(*main);
-    main->FormManager1->WritePlacement(*main);
-    const int code = main->ExitCode();
-    main.reset();
-    return code;
+    return RunMainForm(app, std::move(main));
 }
 
 // This program once more, with a window and no names, on its own.
@@ -257,13 +264,7 @@ int RunWindow(const zw::TCommandLine& command)
         if (!problem.empty())
             WriteText(STD_ERROR_HANDLE, u"zwilix: " + problem + u"\n");
     }
-    main->FormManager1->ReadPlacement(*main);
-    main->KeepOnScreen();
-    app.Run(*main);
-    main->FormManager1->WritePlacement(*main);
-    const int code = main->ExitCode();
-    main.reset();
-    return code;
+    return RunMainForm(app, std::move(main));
 }
 
 } // namespace

@@ -64,6 +64,10 @@ public:
     const std::u16string& Path() const { return FPath; }
 
 private:
+#ifndef _WIN32
+    // Holds fd as the folder's handle, or gives the reason it could not be opened.
+    bool Took(int fd, std::u16string& reason);
+#endif
     bool FOpen = false;
     bool FEntry = false;  // an entry of a walk, never reached through a link
     std::intptr_t FHandle = -1;

@@ -45,15 +45,9 @@ bool TOpenFolder::Open(const std::u16string& path, const TOpenFolder* parent, co
     // An entry of the walk was listed as a folder: a link put in its place
     // since is not followed. A top given by name may be a link.
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (entry ? O_NOFOLLOW : 0);
-    const int fd = parent && parent->FHandle >= 0 && entry ? ::openat(static_cast<int>(parent->FHandle), entry->Key.c_str(), flags)
-                                                          : ::open(FileNameBytes(path).c_str(), flags);
-    if (fd < 0) {
-        reason = Reason(errno);
-        return false;
-    }
-    FHandle = fd;
-    FOpen = true;
-    return true;
+    return Took(parent && parent->FHandle >= 0 && entry ? ::openat(static_cast<int>(parent->FHandle), entry->Key.c_str(), flags)
+                                                       : ::open(FileNameBytes(path).c_str(), flags),
+                reason);
 }
 
 bool TOpenFolder::OpenAgain(const TOpenFolder& folder, std::u16string& reason)
@@ -61,7 +55,12 @@ bool TOpenFolder::OpenAgain(const TOpenFolder& folder, std::u16string& reason)
     Close();
     FPath = folder.FPath;
     FEntry = folder.FEntry;
-    const int fd = ::open(FileNameBytes(FPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (FEntry ? O_NOFOLLOW : 0));
+    return Took(::open(FileNameBytes(FPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (FEntry ? O_NOFOLLOW : 0)),
+                reason);
+}
+
+bool TOpenFolder::Took(int fd, std::u16string& reason)
+{
     if (fd < 0) {
         reason = Reason(errno);
         return false;
