@@ -54,20 +54,28 @@ void Check(bool ok, const std::u16string& path, const std::u16string& reason)
 }
 
 // An entry and all it holds made again at to, files through the safe writer.
+// What is copied is read before anything is made for it, so that an entry
+// gone meanwhile leaves the other side as it was.
 void CopyEntry(const std::u16string& from, const std::u16string& to, TEntryKind kind, const TCancelToken& cancel)
 {
     CheckCancel(&cancel);
     std::u16string reason;
+    const auto makeFolder = [&](const std::u16string& folder) { Check(MakeFolders(folder, reason), folder, reason); };
     const size_t slash = to.find_last_of(u'/');
-    if (slash != std::u16string::npos && slash > 0)
-        Check(MakeFolders(to.substr(0, slash), reason), to.substr(0, slash), reason);
+    const std::u16string parent = slash != std::u16string::npos && slash > 0 ? to.substr(0, slash) : std::u16string();
     switch (kind) {
-    case TEntryKind::File:
-        WriteFileSafely(to, ReadFileBytes(from));
+    case TEntryKind::File: {
+        const auto bytes = ReadFileBytes(from);
+        if (!parent.empty())
+            makeFolder(parent);
+        WriteFileSafely(to, bytes);
         return;
+    }
     case TEntryKind::Link: {
         std::u16string target;
         Check(LinkTarget(from, target, reason), from, reason);
+        if (!parent.empty())
+            makeFolder(parent);
         TEntryInfo info;
         if (EntryInfo(to, info, reason))
             Check(RemoveEntry(to, reason), to, reason);
@@ -75,9 +83,9 @@ void CopyEntry(const std::u16string& from, const std::u16string& to, TEntryKind 
         return;
     }
     case TEntryKind::Folder: {
-        Check(MakeFolders(to, reason), to, reason);
         std::vector<TFolderEntry> entries;
         Check(ListFolder(from, entries, reason), from, reason);
+        makeFolder(to);
         for (const TFolderEntry& e : entries)
             CopyEntry(from + u'/' + e.Name, to + u'/' + e.Name, e.Kind, cancel);
         return;

@@ -263,6 +263,26 @@ TEST_F(FolderDocument, CopyingMakesTheOtherSideTheSameBytesAndAsksBeforeReplacin
     EXPECT_TRUE(fs::is_directory(L() / "clash"));
 }
 
+TEST_F(FolderDocument, ACopyOfAnEntryGoneMeanwhileMakesNothingOnTheOtherSide)
+{
+    Write(L() / "vanish/deep/f.txt", "f\n");
+    Write(L() / "lost.txt", "l\n");
+    auto doc = Open();
+    UnfoldAll(*doc);
+    // Each gone from the disk after the walk saw it, just before its copy.
+    for (const std::u16string_view name : {u"lost.txt", u"vanish"}) {
+        fs::remove_all(L() / fs::path(std::u16string(name)));
+        const std::optional<size_t> row = RowNamed(*doc, name);
+        ASSERT_TRUE(row) << U8(std::u16string(name));
+        doc->Copy(*row, 0);
+        std::u16string problem;
+        Settle(*doc, [&] { return !(problem = doc->TakeProblem()).empty(); });
+        EXPECT_FALSE(problem.empty()) << "the copy says why it failed";
+    }
+    EXPECT_FALSE(fs::exists(R() / "vanish"));
+    EXPECT_FALSE(fs::exists(R() / "lost.txt"));
+}
+
 TEST_F(FolderDocument, RemovingASideLeavesTheOtherOrTheRowGoes)
 {
     auto doc = Open();
